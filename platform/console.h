@@ -1,0 +1,42 @@
+// The keyboard queue with its DOS codes, delays, and the text console drawn
+// into the graphics screen in 8 x 8 character cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Extended keys arrive as 0 followed by their second code.
+namespace keys {
+constexpr std::uint8_t Extended = 0;
+constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Escape = 27, Space = 32;
+constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64,
+                       F7 = 65, F8 = 66, F9 = 67, F10 = 68;
+constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
+                       End = 79, Down = 80, PgDn = 81;
+}  // namespace keys
+
+// True when a key code is waiting. Handles window events; sleeps a little
+// when nothing is waiting, so that polling loops do not spin a core.
+bool KeyPressed();
+// Waits for and takes the next code.
+std::uint8_t ReadKey();
+// Empties the key queue.
+void FlushKeys();
+
+void Delay(int milliseconds);
+
+// Text console: 1-based columns and rows of 8 x 8 cells.
+void ClrScr();
+void TextColor(int colour);
+void GotoXY(int column, int row);
+// One line of input with echo at the text cursor; Backspace edits, Enter ends,
+// Esc clears the line. At most maxLength characters are kept.
+std::string ReadLine(int maxLength = 80);
+
+// A screenshot of the framebuffer into the current directory under a new
+// name; returns the name, or an empty text on failure.
+std::string SaveScreenshot();
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "rules/board.h"
+
+namespace rules {
+
+std::array<Board, PlyCount> BoardStack{};
+std::uint8_t Ply = 0;
+
+std::array<std::uint8_t, PlyCount> HumanMenCount{};
+std::array<std::uint8_t, PlyCount> ComputerMenCount{};
+std::array<std::uint8_t, PlyCount> HumanKingsCount{};
+std::array<std::uint8_t, PlyCount> ComputerKingsCount{};
+std::array<std::uint8_t, MaterialPlies> MaterialBalance{};
+
+namespace {
+
+constexpr int RowOf(int s) { return (s - 1) / 5; }
+constexpr int ColumnOf(int s) {
+    int r = RowOf(s);
+    return 2 * ((s - 1) % 5) + (r % 2 == 0 ? 1 : 0);
+}
+
+constexpr std::array<std::array<Square, 52>, 4> MakeNeighbours() {
+    constexpr int dr[4] = {-1, -1, 1, 1};
+    constexpr int dc[4] = {-1, 1, 1, -1};
+    std::array<std::array<Square, 52>, 4> t{};
+    for (int d = 0; d < 4; ++d) {
+        t[d][0] = OffBoard;
+        t[d][51] = OffBoard;
+        for (int s = 1; s <= 50; ++s) {
+            int r = RowOf(s) + dr[d], c = ColumnOf(s) + dc[d];
+            t[d][s] = (r < 0 || r > 9 || c < 0 || c > 9)
+                          ? OffBoard
+                          : static_cast<Square>(5 * r + c / 2 + 1);
+        }
+    }
+    return t;
+}
+
+template <int (*F)(int)>
+constexpr std::array<std::uint8_t, 51> MakeTable() {
+    std::array<std::uint8_t, 51> t{};
+    for (int s = 1; s <= 50; ++s) t[s] = static_cast<std::uint8_t>(F(s));
+    return t;
+}
+
+}  // namespace
+
+constexpr std::array<std::array<Square, 52>, 4> Neighbours = MakeNeighbours();
+const std::array<std::array<Square, 52>, 4> NeighbourTable = Neighbours;
+const std::array<std::uint8_t, 51> RowOfSquare = MakeTable<RowOf>();
+const std::array<std::uint8_t, 51> ColumnOfSquare = MakeTable<ColumnOf>();
+
+static_assert(Neighbours[0][7] == 1 && Neighbours[1][6] == 1);
+static_assert(Neighbours[2][1] == 7 && Neighbours[3][1] == 6);
+static_assert(Neighbours[0][6] == OffBoard && Neighbours[1][15] == OffBoard);
+static_assert(Neighbours[3][41] == 46 && Neighbours[2][45] == OffBoard);
+
+void ClearBoard(Board& board) {
+    board.cells[0] = EmptySquare;
+    for (int k = 1; k <= 50; ++k) board[k] = EmptySquare;
+    board[51] = BoardGuard;
+}
+
+void SetOpeningPosition(Board& board) {
+    ClearBoard(board);
+    for (int k = 1; k <= 20; ++k) board[k] = ComputerMan;
+    for (int k = 31; k <= 50; ++k) board[k] = HumanMan;
+}
+
+bool BoardFromText(std::string_view text, Board& board) {
+    if (text.size() != 51 || text[50] != BoardGuard) return false;
+    for (int k = 0; k < 50; ++k)
+        if (text[k] < EmptySquare || text[k] > ComputerKing) return false;
+    ClearBoard(board);
+    for (int k = 1; k <= 50; ++k) board[k] = text[k - 1];
+    return true;
+}
+
+void CountPieces() {
+    std::uint8_t hm = 0, cm = 0, hk = 0, ck = 0;
+    const Board& b = BoardStack[Ply];
+    for (int k = 1; k <= 50; ++k) {
+        switch (b[k]) {
+            case HumanMan: ++hm; break;
+            case ComputerMan: ++cm; break;
+            case HumanKing: ++hk; break;
+            case ComputerKing: ++ck; break;
+            default: break;
+        }
+    }
+    HumanMenCount[Ply] = hm;
+    ComputerMenCount[Ply] = cm;
+    HumanKingsCount[Ply] = hk;
+    ComputerKingsCount[Ply] = ck;
+}
+
+}  // namespace rules
