@@ -1,15 +1,11 @@
-// Placeholder until the turns land: the person's turn only waits for a key,
-// so that the loop neither spins a core nor keeps the window from closing.
+// Placeholder until the person's turn lands: it only waits for a key, so that
+// the loop neither spins a core nor keeps the window from closing.
 #include "game/game.h"
 #include "game/state.h"
 #include "platform/console.h"
-#include "rules/board.h"
 
 namespace game {
 
-void StartNewGame() { rules::SetOpeningPosition(rules::BoardStack[0]); }
-void SetupScreen() {}
-void PlayComputerTurn() {}
 void PlayHumanTurn() { KeyCode = platform::ReadKey(); }
 void PositionEditor() {}
 void QuitPrompt() {}
