@@ -30,6 +30,12 @@ void SetSchemeColours(std::int16_t scheme);
 void SelectPen(std::uint8_t role, std::uint8_t thickness, std::int16_t scheme);
 void DrawBoardBackground(std::int16_t scheme, std::int16_t cellWidth, std::int16_t cellHeight);
 
+// The colour a pen role gives in a scheme, or -1 when it sets none.
+int PenColour(std::uint8_t role, std::int16_t scheme);
+// How many colours the scheme's screen shows (2, 4 or 16); colour indices
+// are taken modulo this count.
+int ColourCount(std::int16_t scheme);
+
 // The pointer.
 extern std::int16_t MouseX, MouseY, MouseButtons;
 void MouseShow();
@@ -37,8 +43,14 @@ void MouseHide();
 void MouseRead(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
 void MouseMoveTo(const std::int16_t& x, const std::int16_t& y);
 void MouseSetRange(std::int16_t maxX, std::int16_t maxY);
+// A click the board takes: the left button alone, on the board.
+bool IsBoardClick(std::int16_t x, std::int16_t y, std::int16_t buttons);
 
 // Board and pieces. The code is a one-character piece text ("0".."5").
+// SquareImages[code] is the empty square (0) and the four pieces (1..4),
+// each a copy of one dark square with its frame, made by the title screen.
+extern std::array<platform::Image, 5> SquareImages;
+extern unsigned SquareImageSize;
 void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column);
 void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column);
 void RedrawBoard();

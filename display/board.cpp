@@ -1,0 +1,198 @@
+// The board: one dark square painted from shapes, the saved square images,
+// the whole board from Board 0 and the square numbers.
+#include <string>
+
+#include "display/display.h"
+#include "game/state.h"
+#include "platform/console.h"
+#include "rules/board.h"
+
+namespace display {
+
+std::array<platform::Image, 5> SquareImages;
+unsigned SquareImageSize = 0;
+
+namespace {
+
+using platform::Ellipse;
+using platform::FloodFill;
+using platform::SetFillPattern;
+
+// The light squares.
+constexpr int LightColour = 3;
+
+// Colour 5 of the second side's shading is colour 1 on the four-colour
+// screen, the starter's green: there the shading stays in the side's red.
+int SecondShadeColour() { return game::GraphMode == 4 ? 2 : 5; }
+
+int Masked(int colour, std::int16_t scheme) { return colour & (ColourCount(scheme) - 1); }
+
+// A colour that shows on the background: the given one, or when it would
+// vanish there, the colour most unlike the background.
+int VisibleOn(int colour, int background, std::int16_t scheme) {
+    if (Masked(colour, scheme) != Masked(background, scheme)) return colour;
+    const int count = ColourCount(scheme);
+    if (count == 2) return 1 - Masked(background, scheme);
+    return Masked(background, scheme) == count - 1 ? 0 : count - 1;
+}
+
+}  // namespace
+
+void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
+    const int W = game::CellWidth, H = game::CellHeight;
+    const int maxX = game::ScreenMaxX, maxY = game::ScreenMaxY;
+    const std::int16_t scheme = game::GraphMode;
+    const int x0 = column * W, y0 = row * H, x1 = (column + 1) * W, y1 = (row + 1) * H;
+    const int cx = x0 + maxX / 27;
+    const int rx = W / 3, ry = H / 4, ix = W / 5, iy = H / 8;
+    const int t = maxY / 60, u = maxY / 100;
+    const char kind = code.empty() ? '\0' : code[0];
+
+    SetSchemeColours(scheme);
+    SetFillPattern(EmptyPattern, 2);
+    switch (kind) {
+        case '1': {  // the second side's man
+            platform::Bar(x0, y0, x1, y1);
+            SelectPen(SecondOutlinePen, 0, scheme);
+            SetFillPattern(EmptyPattern, 2);
+            const int cy = y0 + maxY / 27;
+            Ellipse(cx, cy, 0, 360, rx, ry);
+            Ellipse(cx, cy, 0, 360, ix, iy);
+            Ellipse(cx, cy + t, 160, 20, rx, ry);
+            SetFillPattern(SolidPattern, 4);
+            FloodFill(cx, cy, OutlineColour);
+            SetFillPattern(HalftonePattern, SecondShadeColour());
+            if (OutlineColour != 2) FloodFill(cx, cy + t + u, OutlineColour);
+            platform::OutTextXY(x0 + maxX / 33, y0 + maxY / 33, "+");
+            break;
+        }
+        case '2': {  // the starter's man
+            platform::Bar(x0, y0, x1, y1);
+            SelectPen(StarterOutlinePen, 0, scheme);
+            const int cy = y0 + maxY / 27;
+            Ellipse(cx, cy, 0, 360, rx, ry);
+            Ellipse(cx, cy, 0, 360, ix, iy);
+            Ellipse(cx, cy + t, 160, 20, rx, ry);
+            SetFillPattern(SolidPattern, StarterColour);
+            FloodFill(cx, cy, StarterColour);
+            SetFillPattern(HalftonePattern, StarterColour);
+            if (OutlineColour != 2) FloodFill(cx, cy + t + u, StarterColour);
+            break;
+        }
+        case '3': {  // the second side's king
+            platform::Bar(x0, y0, x1, y1);
+            SelectPen(SecondOutlinePen, 0, scheme);
+            const int b = y0 + maxY / 25;
+            Ellipse(cx, b - t, 0, 360, rx, ry);
+            Ellipse(cx, b - t, 0, 360, ix, iy);
+            Ellipse(cx, b, 160, 20, rx, ry);
+            Ellipse(cx, b + t, 160, 20, rx, ry);
+            SetFillPattern(SolidPattern, 4);
+            FloodFill(cx, b - t, OutlineColour);
+            FloodFill(cx, b + t + u, OutlineColour);
+            SetFillPattern(HalftonePattern, SecondShadeColour());
+            FloodFill(cx, b + u, OutlineColour);
+            platform::OutTextXY(x0 + maxX / 33, y0 + maxY / 50, "+");
+            break;
+        }
+        case '4': {  // the starter's king
+            platform::Bar(x0, y0, x1, y1);
+            SelectPen(StarterOutlinePen, 0, scheme);
+            const int b = y0 + maxY / 27;
+            Ellipse(cx, b - t, 0, 360, rx, ry);
+            Ellipse(cx, b - t, 0, 360, ix, iy);
+            Ellipse(cx, b, 160, 20, rx, ry);
+            Ellipse(cx, b + t, 160, 20, rx, ry);
+            SetFillPattern(SolidPattern, StarterColour);
+            FloodFill(cx, b - t, StarterColour);
+            FloodFill(cx, b + t + u, StarterColour);
+            SetFillPattern(HalftonePattern, StarterColour);
+            FloodFill(cx, b + u, StarterColour);
+            break;
+        }
+        case '0':
+            SetFillPattern(HalftonePattern, 0);
+            SelectPen(EmptySquarePen, 0, scheme);
+            platform::Bar(x0, y0, x1, y1);
+            break;
+        case '5':  // the blink: only the inner frame changes
+            for (int i = 0; i < 4; ++i) {
+                SelectPen(EmptySquarePen, 1, scheme);
+                platform::Rectangle(x0 + 3, y0 + 3, x1 - 3, y1 - 3);
+                platform::Delay(50);
+                SelectPen(SecondBlinkPen, 1, scheme);
+                platform::Rectangle(x0 + 3, y0 + 3, x1 - 3, y1 - 3);
+                platform::Delay(50);
+            }
+            break;
+        default: break;
+    }
+    SetFillPattern(HalftonePattern, 0);
+    SelectPen(FramePen, 0, scheme);
+    platform::SetColor(FrameColour);
+    platform::Rectangle(x0, y0, x1, y1);
+}
+
+void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
+    char kind = code.empty() ? '\0' : code[0];
+    if (!game::ComputerStarts) {
+        switch (kind) {
+            case '1': kind = '2'; break;
+            case '2': kind = '1'; break;
+            case '3': kind = '4'; break;
+            case '4': kind = '3'; break;
+            default: break;
+        }
+    }
+    if (game::ComputerAtBottom) {
+        row = static_cast<std::uint8_t>(9 - row);
+        column = static_cast<std::uint8_t>(9 - column);
+    }
+    if (kind >= '0' && kind <= '4') {
+        const platform::Image& image = SquareImages[kind - '0'];
+        if (!image.empty())
+            platform::PutImage(column * game::CellWidth, row * game::CellHeight, image, 0);
+    } else if (kind == '5') {
+        PaintSquare("5", row, column);
+    }
+}
+
+void RedrawBoard() {
+    const int W = game::CellWidth, H = game::CellHeight;
+    platform::Bar(0, 0, 10 * W, (43 * H) / 4);
+    // The outline bounds the flood, so it is drawn in the flood's border
+    // colour whatever pen the caller left.
+    const int penColour = platform::GetColor();
+    platform::SetColor(15);
+    platform::Rectangle(0, 0, 10 * W, 10 * H);
+    SetFillPattern(SolidPattern, LightColour);
+    FloodFill(1, 1, platform::GetColor());
+    platform::SetColor(penColour);
+    for (int s = 1; s <= 50; ++s) {
+        const char code[2] = {rules::BoardStack[0][s], 0};
+        ShowSquare(code, rules::RowOfSquare[s], rules::ColumnOfSquare[s]);
+    }
+    SetFillPattern(StripePattern, 0);
+    DrawSquareNumbers(game::ComputerAtBottom, game::NumbersInverted,
+                      static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H), game::GraphMode);
+}
+
+void DrawSquareNumbers(std::uint8_t atBottom, std::uint8_t inverted, std::uint8_t cellWidth,
+                       std::uint8_t cellHeight, std::int16_t scheme) {
+    if (scheme != 4) {
+        const int penColour = platform::GetColor();
+        for (int s = 1; s <= 50; ++s) {
+            const int n = inverted ? 51 - s : s;
+            const int row = rules::RowOfSquare[s];
+            // Rows 0 to 8 write into a light square, the bottom row under the
+            // board; the number must show on either.
+            platform::SetColor(VisibleOn(penColour, row < 9 ? LightColour : 0, scheme));
+            platform::OutTextXY(rules::ColumnOfSquare[s] * cellWidth + 6,
+                                (row + 1) * cellHeight + 2, std::to_string(n));
+        }
+        platform::SetColor(penColour);
+    }
+    DrawSideLabels(atBottom, cellWidth, cellHeight);
+}
+
+}  // namespace display

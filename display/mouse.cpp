@@ -1,0 +1,30 @@
+// The pointer: a thin layer over the platform's, in screen pixels.
+#include "display/display.h"
+#include "game/state.h"
+#include "platform/pointer.h"
+
+namespace display {
+
+std::int16_t MouseX = 0, MouseY = 0, MouseButtons = 0;
+
+void MouseShow() { platform::PointerShow(); }
+
+void MouseHide() { platform::PointerHide(); }
+
+void MouseRead(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
+    platform::PointerRead(x, y, buttons);
+}
+
+void MouseMoveTo(const std::int16_t& x, const std::int16_t& y) { platform::PointerMoveTo(x, y); }
+
+// The pointer is held to 0..maxX - 1 and 0..maxY - 1.
+void MouseSetRange(std::int16_t maxX, std::int16_t maxY) {
+    platform::PointerSetRange(static_cast<std::int16_t>(maxX - 1),
+                              static_cast<std::int16_t>(maxY - 1));
+}
+
+bool IsBoardClick(std::int16_t x, std::int16_t y, std::int16_t buttons) {
+    return buttons == 1 && x < 10 * game::CellWidth && y < 10 * game::CellHeight;
+}
+
+}  // namespace display

@@ -1,0 +1,66 @@
+// The title screen: pieces fall on a board, the five sample squares are
+// painted and kept as the square images, then the title box waits for a key.
+#include "display/display.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "rules/board.h"
+
+namespace display {
+
+namespace {
+
+constexpr int AnimationSteps = 500;
+
+// The title board is the game board two columns right and one row down.
+std::uint8_t TitleRow(int s) { return static_cast<std::uint8_t>(rules::RowOfSquare[s] + 1); }
+std::uint8_t TitleColumn(int s) { return static_cast<std::uint8_t>(rules::ColumnOfSquare[s] + 2); }
+
+}  // namespace
+
+void TitleScreen(std::int16_t cellWidth, std::int16_t cellHeight, std::int16_t screenMaxX,
+                 std::int16_t screenMaxY, std::int16_t scheme) {
+    const int W = cellWidth, H = cellHeight;
+
+    platform::SetFillPattern(SolidPattern, 3);
+    SetSchemeColours(scheme);
+    // Any colour but the flood's border lets the flood cover the screen.
+    platform::SetColor(OutlineColour);
+    platform::Rectangle(1, 1, screenMaxX, screenMaxY);
+    platform::FloodFill(1, 1, StarterColour);
+
+    for (int step = 1; step <= AnimationSteps; ++step) {
+        const bool last = platform::KeyPressed();
+        const int s = static_cast<int>(platform::RandomReal() * 50) + 1;
+        int v = static_cast<int>(platform::RandomReal() * 15);
+        if (v > 8) v = 0;
+        if (v > 6) v = 2;
+        if (v > 4) v = 1;
+        const char code[2] = {static_cast<char>('0' + v), 0};
+        PaintSquare(code, TitleRow(s), TitleColumn(s));
+        platform::Delay(10);
+        if (last) break;
+    }
+
+    // Squares 1 to 4 give the images of codes 1 to 4, square 5 the empty one.
+    constexpr const char* SampleCodes[6] = {"", "1", "2", "3", "4", "0"};
+    for (int k = 1; k <= 5; ++k) PaintSquare(SampleCodes[k], TitleRow(k), TitleColumn(k));
+
+    SquareImageSize = platform::ImageSize(W, H, 2 * W, 2 * H);
+    for (int k = 1; k <= 5; ++k) {
+        platform::Image& image = SquareImages[k == 5 ? 0 : k];
+        image.assign(SquareImageSize, 0);
+        const int column = rules::ColumnOfSquare[k], row = rules::RowOfSquare[k];
+        platform::GetImage((column + 2) * W, (row + 1) * H, (column + 3) * W, (row + 2) * H, image);
+    }
+
+    platform::SetFillPattern(SolidPattern, StarterColour);
+    platform::Bar(3 * W, 4 * H, 11 * W, 7 * H);
+    platform::SetColor(OutlineColour);
+    platform::Rectangle(3 * W, 4 * H, 11 * W, 7 * H);
+    platform::OutTextXY(6 * W, (9 * H) / 2, "ORVANDE");
+    platform::OutTextXY((23 * W) / 4, 5 * H, "Version V 3.11");
+
+    platform::ReadKey();
+}
+
+}  // namespace display
