@@ -34,8 +34,43 @@ extern std::array<std::uint8_t, 51> MoveIndex;
 constexpr std::uint8_t HumanSide = 0;
 constexpr std::uint8_t ComputerSide = 1;
 
+// Selectivity of the search: below ply 0, a further origin square is examined
+// for quiet moves only while fewer than QuietMoveLimit moves have been found,
+// and a capture step begins only while fewer than CandidateLimit capture steps
+// have been recorded. The game position (ply 0) is always generated complete.
+constexpr int QuietMoveLimit = 40;
+constexpr int CandidateLimit = 40;
+
+// When set, every ply is generated complete, as the game position is (perft).
+extern bool CompleteGeneration;
+
+// Capture generation state. CandidateCount counts every capture step recorded
+// in the current generation, whole sequences and their beginnings alike (it is
+// what CandidateLimit is tested against). The store keeps, in depth-first
+// pre-order, the records of the longest sequences found so far: records
+// 1..KeptCandidates, each of length CandidateLengths[n] (2K after K captures);
+// a shorter record could never become a move, so it is only counted.
+constexpr int CandidateCapacity = MaxMoves;
+extern std::array<MoveRecord, CandidateCapacity + 1> CandidateCaptures;
+extern std::array<std::uint8_t, CandidateCapacity + 1> CandidateLengths;
+extern int CandidateCount;
+extern int KeptCandidates;
+// The square the capturing piece stands on, and the path length so far; the
+// caller of the capture routines sets both (PathLength 0 for a new piece).
+extern Square CapturingSquare;
+extern std::uint8_t PathLength;
+
 void GenerateQuietMovesHuman();
 void GenerateQuietMovesComputer();
+
+// Captures of the piece on CapturingSquare of Board[Ply], with PathLength 0,
+// added to the candidate store and CaptureSlots[Ply]. A king is lifted off the
+// Board by the caller before its routine runs and put back afterwards.
+void GenerateManCapturesHuman();
+void GenerateManCapturesComputer();
+void GenerateKingCapturesHuman();
+void GenerateKingCapturesComputer();
+
 void GenerateMoves(std::uint8_t side);
 void GenerateHumanCaptures();
 

@@ -1,0 +1,75 @@
+#include "rules/perft.h"
+
+#include "rules/moves.h"
+
+namespace rules {
+
+namespace {
+
+std::uint64_t CapturedMask(const MoveRecord& m, int slots) {
+    std::uint64_t mask = 0;
+    for (int i = 1; i <= slots; i += 2) mask |= std::uint64_t{1} << m[i];
+    return mask;
+}
+
+std::uint64_t PerftFrom(std::uint8_t side, int depth) {
+    GenerateMoves(side);
+    const int count = MoveCount;
+    if (depth == 1) return static_cast<std::uint64_t>(DistinctMoveCount());
+    const std::uint8_t here = Ply;
+    const bool captures = CaptureFlag[here] != 0;
+    std::uint64_t total = 0;
+    for (int i = 1; i <= count; ++i) {
+        Ply = here;
+        if (captures && RepeatsEarlierMove(i)) continue;
+        Ply = static_cast<std::uint8_t>(here + 1);
+        ParentPly = here;
+        MoveIndex[Ply] = static_cast<std::uint8_t>(i);
+        MakeMove();
+        total += PerftFrom(side == HumanSide ? ComputerSide : HumanSide, depth - 1);
+    }
+    Ply = here;
+    return total;
+}
+
+}  // namespace
+
+bool RepeatsEarlierMove(int i) {
+    if (CaptureFlag[Ply] == 0) return false;  // quiet moves are all distinct
+    const MoveList& list = PlyMoveLists[Ply];
+    const int slots = CaptureSlots[Ply];
+    const MoveRecord& m = list[i];
+    std::uint64_t mask = 0;
+    for (int j = 1; j < i; ++j) {
+        const MoveRecord& e = list[j];
+        if (e[0] != m[0] || e[slots + 1] != m[slots + 1]) continue;
+        if (mask == 0) mask = CapturedMask(m, slots);
+        if (CapturedMask(e, slots) == mask) return true;
+    }
+    return false;
+}
+
+int DistinctMoveCount() {
+    if (CaptureFlag[Ply] == 0 || MoveCount < 2) return MoveCount;
+    int distinct = 0;
+    for (int i = 1; i <= MoveCount; ++i)
+        if (!RepeatsEarlierMove(i)) ++distinct;
+    return distinct;
+}
+
+std::uint64_t Perft(const Board& start, std::uint8_t side, int depth) {
+    if (depth <= 0) return 1;
+    const bool complete = CompleteGeneration;
+    CompleteGeneration = true;
+    Ply = 0;
+    BoardStack[0] = start;
+    CountPieces();
+    MaterialBalance[0] = static_cast<std::uint8_t>(100 + ComputerMenCount[0] + 3 * ComputerKingsCount[0] -
+                                                   HumanMenCount[0] - 3 * HumanKingsCount[0]);
+    const std::uint64_t total = PerftFrom(side, depth);
+    CompleteGeneration = complete;
+    Ply = 0;
+    return total;
+}
+
+}  // namespace rules

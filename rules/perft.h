@@ -1,0 +1,25 @@
+// Counting the positions a number of plies ahead, to check the move generator
+// against published tables.
+#pragma once
+
+#include <cstdint>
+
+#include "rules/board.h"
+
+namespace rules {
+
+// Whether move i of the list of Ply repeats an earlier move of that list:
+// the same origin, final square and set of captured pieces (two routes over
+// different intermediate squares, or round a circle either way).
+bool RepeatsEarlierMove(int i);
+
+// Number of distinct moves in the list of Ply just generated.
+int DistinctMoveCount();
+
+// Positions `depth` plies ahead of `start`, `side` to move first and the sides
+// alternating; moves that repeat an earlier one of their list are counted once.
+// Every list is generated complete. Uses plies 0..depth-1 of the BoardStack.
+constexpr int MaxPerftDepth = PlyCount - 1;
+std::uint64_t Perft(const Board& start, std::uint8_t side, int depth);
+
+}  // namespace rules
