@@ -1,21 +1,207 @@
-// Placeholder until the engine tools land.
+// orvande eval, think and bench: the evaluation of a position, the computer's
+// move choice on a position with every iteration's root scores, and the
+// benchmark over the committed suite of positions.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
 
+#include "engine/bench_positions.h"
+#include "engine/engine.h"
+#include "engine/search.h"
+#include "engine/settings.h"
 #include "game/commands.h"
+#include "game/state.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "rules/board.h"
+#include "rules/moves.h"
 
 namespace game {
 
-int RunEvalCommand(int, char**) {
-    std::fputs("orvande: eval is not available in this build\n", stderr);
+namespace {
+
+int Fail(const char* command, const std::string& message) {
+    std::fprintf(stderr, "orvande %s: %s\n", command, message.c_str());
     return 2;
 }
-int RunThinkCommand(int, char**) {
-    std::fputs("orvande: think is not available in this build\n", stderr);
-    return 2;
+
+bool ParsePosition(std::string_view text, rules::Board& board) {
+    if (text == "start") {
+        rules::SetOpeningPosition(board);
+        return true;
+    }
+    return rules::BoardFromText(text, board);
 }
-int RunBenchCommand(int, char**) {
-    std::fputs("orvande: bench is not available in this build\n", stderr);
-    return 2;
+
+bool ParseNumber(const char* text, int low, int high, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < low || v > high) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+// The headless screen in the VGA geometry, as start-up leaves it, and the
+// controlled clock: frozen at noon, or running from the time of day.
+void PrepareScreen(bool fixedClock) {
+    platform::UseBackend(platform::Backend::Headless);
+    if (fixedClock) {
+        platform::headless::SetClock(12, 0, 0);
+        platform::headless::FreezeClock(true);
+    } else {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        platform::headless::SetClock(local.tm_hour, local.tm_min, local.tm_sec);
+        platform::headless::FreezeClock(false);
+    }
+    int driver = platform::Detect, mode = 0;
+    platform::InitGraph(driver, mode, "");
+    GraphDriver = platform::VGA;
+    GraphMode = 2;
+    ScreenMaxX = 639;
+    ScreenMaxY = 479;
+    CellWidth = (ScreenMaxX - 100) / 12;
+    CellHeight = static_cast<std::int16_t>(ScreenMaxY * 10 / 115);
+}
+
+// The state of a new game left by the setup screen after the level key and
+// Enter, with the computer's legal moves on the position at ply 0.
+void PrepareChoice(const rules::Board& position, int level, int moveNumber, bool loaded) {
+    for (int k = 0; k <= 20; ++k) rules::ClearBoard(rules::BoardStack[k]);
+    ResetGameSettings();
+    HumanPasses = 0;
+    engine::ResetSearchSettings();
+    // The level key, then Enter; each key is followed by SetDepthParameters.
+    engine::SearchDepth = static_cast<std::uint8_t>(level + 1);
+    engine::LevelTimeBudget = engine::LevelTable[level].timeBudget;
+    engine::SetDepthParameters();
+    SetupDone = 1;
+    engine::SetDepthParameters();
+    engine::StartDepth = engine::SearchDepth;
+    engine::MaterialMargin = engine::SearchDepth > 5 ? 2 : engine::SearchDepth > 4 ? 1 : 0;
+    engine::LevelMaterialMargin = engine::MaterialMargin;
+    // The new game's resets.
+    GameRecord = GameRecordTable{};
+    GameOver = 0;
+    MoveNumber = 0;
+    CursorSquare = 33;
+    engine::MaxQuietLevels = 19;
+    engine::WideThresholdSaved = engine::WideThreshold;
+    for (auto& b : TakeBackBoards) rules::ClearBoard(b);
+    TakeBackCount = 0;
+    HumanTimeBefore = ComputerTimeBefore = ComputerClock = HumanClock = 0;
+
+    MoveNumber = static_cast<std::uint8_t>(moveNumber);
+    GameLoaded = loaded ? 1 : 0;
+    rules::BoardStack[0] = position;
+    for (int k = 0; k <= 20; ++k) rules::PlyMoveLists[k] = rules::MoveList{};
+    rules::Ply = 0;
+    rules::GenerateMoves(rules::ComputerSide);
+}
+
+void PrintIteration() {
+    std::printf("iteration %d %d %d\n", engine::IterationDepth, engine::BaseSearchDepth,
+                static_cast<int>(engine::PositionsMade));
+    const int last = rules::CaptureSlots[0] + 1;
+    for (int k = 1; k <= engine::RootMoveCount; ++k) {
+        const rules::MoveRecord& m = rules::PlyMoveLists[0][k];
+        std::printf("root %d %d %d %d\n", m[0], m[last], engine::RootScore[k],
+                    engine::RootTieScore[k]);
+    }
+}
+
+}  // namespace
+
+int RunEvalCommand(int argc, char** argv) {
+    if (argc != 2) return Fail("eval", "usage: orvande eval POS");
+    rules::Board board;
+    if (!ParsePosition(argv[1], board))
+        return Fail("eval", std::string("bad position '") + argv[1] + "'");
+    PrepareScreen(true);
+    rules::BoardStack[0] = board;
+    rules::Ply = 0;
+    rules::CountPieces();
+    rules::CaptureFlag[1] = 0;
+    MoveNumber = 0;
+    engine::Evaluate();
+    std::printf("%d\n", engine::EvalScore);
+    return 0;
+}
+
+int RunThinkCommand(int argc, char** argv) {
+    const char* usage =
+        "usage: orvande think POS --level L [--move-number N] [--loaded] [--fixed-clock]";
+    if (argc < 2) return Fail("think", usage);
+    rules::Board board;
+    if (!ParsePosition(argv[1], board))
+        return Fail("think", std::string("bad position '") + argv[1] + "'");
+    int level = -1, moveNumber = 10;
+    bool loaded = false, fixedClock = false;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--level") && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], 0, 5, level))
+                return Fail("think", std::string("level must be 0 to 5, not '") + argv[i] + "'");
+        } else if (!std::strcmp(argv[i], "--move-number") && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], 0, 255, moveNumber))
+                return Fail("think",
+                            std::string("move number must be 0 to 255, not '") + argv[i] + "'");
+        } else if (!std::strcmp(argv[i], "--loaded")) {
+            loaded = true;
+        } else if (!std::strcmp(argv[i], "--fixed-clock")) {
+            fixedClock = true;
+        } else {
+            return Fail("think", std::string("unexpected '") + argv[i] + "'; " + usage);
+        }
+    }
+    if (level < 0) return Fail("think", usage);
+
+    PrepareScreen(fixedClock);
+    PrepareChoice(board, level, moveNumber, loaded);
+    engine::IterationReport = PrintIteration;
+    engine::ChooseComputerMove();
+    engine::IterationReport = nullptr;
+
+    std::printf("candidates %d\n", rules::MoveCount);
+    const int last = rules::CaptureSlots[0] + 1;
+    for (int k = 1; k <= rules::MoveCount; ++k) {
+        std::printf("move");
+        for (int x = 0; x <= last; ++x) std::printf(" %d", rules::PlyMoveLists[0][k][x]);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int RunBenchCommand(int argc, char** argv) {
+    if (argc != 1) return Fail("bench", std::string("unexpected '") + argv[1] + "'");
+    PrepareScreen(true);
+    using Clock = std::chrono::steady_clock;
+    long long totalPositions = 0;
+    double totalSeconds = 0.0;
+    for (const engine::BenchPosition& position : engine::BenchSuite) {
+        rules::Board board;
+        if (!ParsePosition(position.board, board))
+            return Fail("bench", std::string("bad position in the suite: ") + position.name);
+        for (int level = 0; level <= 5; ++level) {
+            PrepareChoice(board, level, position.moveNumber, false);
+            const auto begin = Clock::now();
+            engine::ChooseComputerMove();
+            const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+            totalPositions += engine::PositionsMade;
+            totalSeconds += seconds;
+            std::printf("%-12s level %d  positions %9d  time %8.4f s  %8.3f M/s\n", position.name,
+                        level, static_cast<int>(engine::PositionsMade), seconds,
+                        seconds > 0 ? engine::PositionsMade / seconds / 1e6 : 0.0);
+        }
+    }
+    std::printf("total        positions %lld  time %.4f s  %.3f M/s\n", totalPositions,
+                totalSeconds, totalSeconds > 0 ? totalPositions / totalSeconds / 1e6 : 0.0);
+    std::printf("signature %lld\n", totalPositions);
+    return 0;
 }
 
 }  // namespace game
