@@ -1,8 +1,13 @@
 // Saved games and exercises: writing, choosing and reading them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "rules/board.h"
 
 namespace savedgames {
 
@@ -14,5 +19,115 @@ void ChooseAndLoadFile(std::uint8_t cellWidth, std::uint8_t cellHeight);
 // Reads one file into the game state; a file that fails its checks changes
 // nothing. Returns whether the game state was changed.
 bool ReadGameFile(std::string_view fileName);
+
+// ---------------------------------------------------------------------------
+// The file chooser.
+
+constexpr int FileListSize = 200;
+constexpr int FileEntryLength = 10;
+constexpr int ListLines = 5;
+
+// Entries 1..FileCount: the base names shown; FileNames the names to open.
+extern std::array<std::string, FileListSize + 1> FileList;
+extern std::array<std::string, FileListSize + 1> FileNames;
+extern int FileCount;
+extern std::uint8_t ListTop;
+extern std::uint8_t ListCursor;
+// Set by ChooseFromList when the person left with Escape.
+extern bool ChoiceCancelled;
+// Set by ChooseAndLoadFile when a file was chosen and changed the game.
+extern bool FileLoaded;
+// The two layout units ChooseFromList draws with (set by ChooseAndLoadFile).
+extern std::uint8_t ListCellWidth, ListCellHeight;
+
+// Draws the "Choisissez" box and handles the keys until Enter or Escape.
+void ChooseFromList();
+// The entry under the highlight: ListTop + ListCursor - 1.
+int SelectedEntry();
+
+// ---------------------------------------------------------------------------
+// The file layer: no screen, no keys. Tests and the fuzz target call it.
+
+constexpr std::string_view SavedGameExtension = ".orv";
+constexpr std::string_view ExerciseExtension = ".dat";
+constexpr int NameLength = 8;                  // characters of a typed name kept
+constexpr int TakeBackLinesRead = 20;          // entries 0..19 are read back
+constexpr int ExerciseLines = 9;
+constexpr int ExerciseLinesShown = 8;
+constexpr int ExerciseLineLength = 50;         // characters, not bytes
+constexpr std::size_t MaxFileSize = 16 * 1024; // a real file has under 2 KiB
+
+// The search's per-ply tables end at ply rules::PlyCount - 1 (21), and the
+// replies to a capture at the horizon go two plies beyond it.
+constexpr std::uint8_t MaxCaptureHorizon = rules::PlyCount - 3;
+constexpr std::uint8_t MaxMoveNumber = 200;     // the move record's size
+constexpr std::uint8_t MaxTakeBackCount = 20;
+
+// Lines 1..9 of the last exercise statement read, in UTF-8.
+extern std::array<std::string, ExerciseLines + 1> ExerciseText;
+
+enum class Marker { SavedGame, Exercise, Other };
+
+// A file that passed its checks, ready to be put into the game state.
+struct GameFile {
+    rules::Board board{};
+    // SearchDepth, CaptureHorizon, WideThreshold, LevelPlyAllowance,
+    // MaterialMargin, MoveNumber, TakeBackCount.
+    std::array<std::uint8_t, 7> numbers{};
+    std::array<char, 11> flags{};
+    Marker marker = Marker::Other;
+    int takeBackRead = 0;                        // board lines read after "*"
+    std::array<rules::Board, TakeBackLinesRead> takeBack{};
+    std::array<std::string, ExerciseLines + 1> text{};  // after "#", UTF-8
+};
+
+enum class ReadStatus {
+    Loaded,
+    CannotOpen,   // missing, unreadable, a folder...
+    TooLarge,
+    NotText,      // control characters: a binary file
+    Truncated,    // fewer than ten lines
+    BadBoard,     // line 1 or a take-back line is not a board
+    BadNumber,    // a number out of its range
+    BadFlags,     // fewer than eleven flag characters
+};
+
+// Checks a whole file; fills `file` only when it passes.
+ReadStatus ParseGameFile(std::string_view content, GameFile& file);
+// Puts a checked file into the game state (and shows nothing).
+void ApplyGameFile(const GameFile& file);
+// Check, then load: the game state changes only when the result is Loaded.
+ReadStatus LoadGameText(std::string_view content, Marker* marker = nullptr);
+// Reads the named file of the current folder and loads it as above.
+ReadStatus LoadGameFile(const std::string& path, Marker* marker = nullptr);
+
+// The current game in the saved-game layout, lines ended by CR LF.
+std::string GameFileText();
+// A take-back entry that holds no position.
+bool IsEmptyEntry(const rules::Board& board);
+
+// A typed name that may name a file: 1..8 letters, digits, '-' or '_'.
+bool IsPlainName(std::string_view name);
+// The name kept from a typed line: its first 8 characters.
+std::string_view KeptName(std::string_view line);
+
+// Writes `content` to a new file beside `path` and renames it over `path`,
+// so that `path` is either the old file or the whole new one. On failure the
+// temporary file is removed and `error` says why.
+bool WriteFileAtomically(const std::string& path, std::string_view content,
+                         std::string* error = nullptr);
+
+// Exercise lines: UTF-8 kept, older single-byte (code page 850) converted;
+// cut to `maxCharacters` characters.
+bool IsValidUtf8(std::string_view text);
+std::string Cp850ToUtf8(std::string_view text);
+std::string CutToCharacters(std::string_view utf8, int maxCharacters);
+
+// The short messages shown in the boxes.
+constexpr std::string_view NamePrompt = " Nom du fichier ?";
+constexpr std::string_view NameRefusedMessage = " Nom refusé";
+constexpr std::string_view SaveFailedMessage = " Erreur d'écriture";
+constexpr std::string_view CannotOpenMessage = " Fichier illisible";
+constexpr std::string_view BadFileMessage = " Fichier invalide";
 
 }  // namespace savedgames

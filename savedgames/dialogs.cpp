@@ -1,0 +1,233 @@
+// The dialogs: the name box of F8, the "Choisissez" list of F7 and F3, and
+// the exercise statement shown over the board.
+#include <algorithm>
+#include <string>
+
+#include "display/display.h"
+#include "game/state.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "savedgames/savedgames.h"
+
+namespace savedgames {
+
+std::array<std::string, FileListSize + 1> FileList{};
+std::array<std::string, FileListSize + 1> FileNames{};
+int FileCount = 0;
+std::uint8_t ListTop = 1;
+std::uint8_t ListCursor = 1;
+bool ChoiceCancelled = false;
+bool FileLoaded = false;
+std::uint8_t ListCellWidth = 0, ListCellHeight = 0;
+
+namespace {
+
+constexpr int CopyPut = 0;
+
+// The box of the name dialog and of the messages, over the board.
+struct Area {
+    int x1, y1, x2, y2;
+};
+Area DialogBox() {
+    const int w = game::CellWidth, h = game::CellHeight;
+    return {(7 * w) / 2, 5 * h, (15 * w) / 2, 6 * h};
+}
+
+void DrawDialog(const Area& box, std::string_view text) {
+    platform::SetColor(4);
+    platform::Bar(box.x1, box.y1, box.x2, box.y2);
+    platform::Rectangle(box.x1, box.y1, box.x2, box.y2);
+    platform::OutTextXY(4 * game::CellWidth, 5 * game::CellHeight + 2, text);
+}
+
+// Waits for a key; an extended key is taken whole.
+void WaitForAnyKey() {
+    if (platform::ReadKey() == platform::keys::Extended) platform::ReadKey();
+}
+
+// Shows a message in the dialog box until a key, then puts the screen back.
+void ShowMessage(std::string_view text) {
+    const Area box = DialogBox();
+    platform::Image under;
+    platform::GetImage(box.x1, box.y1, box.x2, box.y2, under);
+    DrawDialog(box, text);
+    WaitForAnyKey();
+    platform::SetColor(15);
+    platform::PutImage(box.x1, box.y1, under, CopyPut);
+}
+
+// Where the typed name is echoed: inside the box under the prompt when it
+// has room for a line of text, else at the console's column 25, row 15.
+struct EchoPlace {
+    int column, row;
+    bool insideBox;
+};
+EchoPlace NameEchoPlace(const Area& box) {
+    const int column = (4 * game::CellWidth + 7) / 8 + 1;
+    const int row = (5 * game::CellHeight + 12 + 7) / 8 + 1;
+    const int x = 8 * (column - 1), y = 8 * (row - 1);
+    if (y + 8 < box.y2 && x + 8 * (NameLength + 1) < box.x2) return {column, row, true};
+    return {25, 15, false};
+}
+
+}  // namespace
+
+void SaveGame() {
+    const Area box = DialogBox();
+    platform::Image under;
+    platform::GetImage(box.x1, box.y1, box.x2, box.y2, under);
+    DrawDialog(box, NamePrompt);
+
+    const EchoPlace echo = NameEchoPlace(box);
+    const Area echoArea{8 * (echo.column - 1), 8 * (echo.row - 1),
+                        8 * (echo.column + NameLength) - 1, 8 * echo.row - 1};
+    platform::Image underEcho;
+    if (!echo.insideBox)
+        platform::GetImage(echoArea.x1, echoArea.y1, echoArea.x2, echoArea.y2, underEcho);
+    platform::GotoXY(echo.column, echo.row);
+    const std::string line = platform::ReadLine(NameLength);
+    const std::string name(KeptName(line));
+
+    platform::SetColor(15);
+    if (!echo.insideBox) platform::PutImage(echoArea.x1, echoArea.y1, underEcho, CopyPut);
+    platform::PutImage(box.x1, box.y1, under, CopyPut);
+    if (name.empty()) return;
+
+    // The name chooses a path: only a plain name may, and nothing is written
+    // for any other.
+    if (!IsPlainName(name)) {
+        ShowMessage(NameRefusedMessage);
+        return;
+    }
+    if (!WriteFileAtomically(name + std::string(SavedGameExtension), GameFileText()))
+        ShowMessage(SaveFailedMessage);
+}
+
+int SelectedEntry() { return ListTop + ListCursor - 1; }
+
+void ChooseFromList() {
+    using platform::Bar;
+    using platform::FloodFill;
+    using platform::OutTextXY;
+    using platform::SetColor;
+    using platform::SetFillPattern;
+    const int w = ListCellWidth, h = ListCellHeight;
+    const int right = (27 * w) / 2;
+    ChoiceCancelled = false;
+
+    OutTextXY(12 * w - 5, h + 5, "Choisissez");
+    SetColor(1);
+    platform::Rectangle(12 * w - 5, (3 * h) / 2, right, 3 * h);
+    SetFillPattern(display::SolidPattern, 3);
+    FloodFill(12 * w + 1, (5 * h) / 2, 1);
+
+    ListTop = 1;
+    ListCursor = 1;
+    int shown = 0;
+    for (;;) {
+        if (ListTop + ListCursor != shown) {
+            // Each line's fill spreads over the whole box, so the five texts
+            // go on after the five fills: the page shows all its entries.
+            for (int i = ListTop; i <= ListTop + ListLines - 1; ++i) {
+                const int y = (3 * h) / 2 + (i - ListTop + 1) * 10;
+                SetFillPattern(display::SolidPattern, 3);
+                SetColor(0);
+                Bar(12 * w - 4, y, right - 1, y + 12);
+                FloodFill(12 * w - 3, y + 6, 1);
+            }
+            for (int i = ListTop; i <= ListTop + ListLines - 1; ++i)
+                OutTextXY(12 * w, (3 * h) / 2 + (i - ListTop + 1) * 10, FileList[i]);
+            const int y = (3 * h) / 2 + ListCursor * 10;
+            SetColor(2);
+            SetFillPattern(display::SolidPattern, 2);
+            Bar(12 * w, y, right - 10, y + 6);
+            FloodFill(12 * w + 1, y + 6, 2);
+            SetColor(15);
+            OutTextXY(12 * w, y, FileList[SelectedEntry()]);
+            display::SelectPen(display::FramePen, 0, game::GraphMode);
+            SetColor(display::FrameColour);
+        }
+        shown = ListTop + ListCursor;
+
+        if (platform::KeyPressed()) game::KeyCode = platform::ReadKey();
+        const std::uint8_t key = game::KeyCode;
+        if (key == platform::keys::Escape) {
+            ChoiceCancelled = true;
+            return;
+        }
+        if (key == platform::keys::Enter) {
+            OutTextXY(12 * w, (3 * h) / 2 + ListCursor * 10,
+                      FileList[SelectedEntry()] + std::string(8, ' '));
+            return;
+        }
+        if (key != platform::keys::Extended) continue;
+
+        game::KeyCode = platform::ReadKey();
+        if (game::KeyCode == platform::keys::Up) {
+            if (--ListCursor == 0) {
+                ListCursor = 1;
+                if (--ListTop == 0) ListTop = 1;
+            }
+        } else if (game::KeyCode == platform::keys::Down) {
+            int cursor = std::max(1, std::min<int>(ListCursor + 1, FileCount));
+            if (cursor == ListLines + 1) {
+                cursor = ListLines;
+                ListTop = static_cast<std::uint8_t>(
+                    std::max(1, std::min<int>(ListTop + 1, FileCount - (ListLines - 1))));
+            }
+            ListCursor = static_cast<std::uint8_t>(cursor);
+        }
+    }
+}
+
+void ChooseAndLoadFile(std::uint8_t cellWidth, std::uint8_t cellHeight) {
+    FileLoaded = false;
+    for (auto& entry : FileList) entry.clear();
+    for (auto& name : FileNames) name.clear();
+    FileCount = 0;
+    const std::string_view extension =
+        game::ExerciseChosen ? ExerciseExtension : SavedGameExtension;
+
+    // Only names the program could have written are listed, so that every
+    // entry shown opens exactly the file it names.
+    for (const std::string& name : platform::FindFiles("*" + std::string(extension))) {
+        if (FileCount >= FileListSize) break;
+        if (name.size() <= extension.size() ||
+            name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+            continue;
+        const std::string base = name.substr(0, name.size() - extension.size());
+        if (!IsPlainName(base)) continue;
+        ++FileCount;
+        FileList[FileCount] = base;
+        FileNames[FileCount] = name;
+    }
+
+    ListCellWidth = cellWidth;
+    ListCellHeight = cellHeight;
+    ChooseFromList();
+    const int chosen = SelectedEntry();
+    if (ChoiceCancelled || chosen < 1 || chosen > FileCount) return;
+    FileLoaded = ReadGameFile(FileNames[chosen]);
+}
+
+bool ReadGameFile(std::string_view fileName) {
+    Marker marker = Marker::Other;
+    const ReadStatus status = LoadGameFile(std::string(fileName), &marker);
+    if (status != ReadStatus::Loaded) {
+        ShowMessage(status == ReadStatus::CannotOpen ? CannotOpenMessage : BadFileMessage);
+        return false;
+    }
+    if (marker == Marker::Exercise) {
+        const int w = game::CellWidth, h = game::CellHeight;
+        platform::SetFillPattern(display::SolidPattern, 2);
+        platform::Bar(w, h, 10 * w, 10 * h);
+        platform::SetColor(15);
+        for (int i = 1; i <= ExerciseLinesShown; ++i)
+            platform::OutTextXY(w + 5, h * i + 5, ExerciseText[i]);
+        game::KeyCode = platform::ReadKey();
+    }
+    return true;
+}
+
+}  // namespace savedgames

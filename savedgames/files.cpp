@@ -1,0 +1,94 @@
+// Files on disk: reading a saved game whole, and writing one so that a
+// failure never leaves half a file in place of a good one.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "savedgames/savedgames.h"
+
+namespace savedgames {
+
+namespace {
+
+std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Reads at most `limit` + 1 bytes of a plain file.
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& content) {
+    // Non-blocking, so that a named pipe cannot hold the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char buffer[4096];
+    while (ok && content.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+ReadStatus LoadGameFile(const std::string& path, Marker* marker) {
+    std::string content;
+    if (!ReadWholeFile(path, MaxFileSize, content)) return ReadStatus::CannotOpen;
+    return LoadGameText(content, marker);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+    static std::atomic<unsigned> serial{0};
+    const std::string folder = FolderOf(path);
+    const std::string temporary = folder + "/.orvande-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(serial++) + ".tmp";
+    auto fail = [&](const char* what, bool created) {
+        if (error) *error = SystemError(what);
+        if (created) ::unlink(temporary.c_str());
+        return false;
+    };
+
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return fail("create", false);
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            const int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return fail("write", true);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return fail("sync", true);
+    }
+    if (::close(fd) != 0) return fail("close", true);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename", true);
+    // The new name itself is on disk once the folder is.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace savedgames
