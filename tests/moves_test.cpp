@@ -1,0 +1,769 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/settings.h"
+#include "platform/backend.h"
+#include "rules/board.h"
+#include "rules/moves.h"
+#include "rules/perft.h"
+
+using namespace rules;
+
+namespace {
+
+using Path = std::vector<int>;
+using Paths = std::vector<Path>;
+
+struct Piece {
+    int square;
+    char code;
+};
+
+Board MakeBoard(std::initializer_list<Piece> pieces) {
+    Board b;
+    ClearBoard(b);
+    for (Piece p : pieces) b[p.square] = p.code;
+    return b;
+}
+
+// The list of Ply as paths: indices 0 to CaptureSlots + 1 of every record.
+Paths ListedMoves() {
+    Paths out;
+    for (int i = 1; i <= MoveCount; ++i) {
+        Path p;
+        for (int k = 0; k <= CaptureSlots[Ply] + 1; ++k) p.push_back(PlyMoveLists[Ply][i][k]);
+        out.push_back(p);
+    }
+    return out;
+}
+
+Paths Generate(const Board& b, std::uint8_t side, std::uint8_t ply = 0) {
+    Ply = ply;
+    BoardStack[ply] = b;
+    GenerateMoves(side);
+    return ListedMoves();
+}
+
+// An independent generator on row and column coordinates, in the order the
+// game lists moves: captures by origin square, then direction 0..3, nearer
+// landing squares first, each followed by its continuations; only the
+// longest captures kept; quiet moves when there is none.
+struct Reference {
+    char cell[10][10];
+    bool human;
+    Paths captures;
+    std::size_t longest = 0;
+
+    static constexpr int dr[4] = {-1, -1, 1, 1};
+    static constexpr int dc[4] = {-1, 1, 1, -1};
+
+    static int SquareOf(int r, int c) { return 5 * r + c / 2 + 1; }
+    static bool Inside(int r, int c) { return r >= 0 && r < 10 && c >= 0 && c < 10; }
+
+    Reference(const Board& b, bool humanSide) : human(humanSide) {
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) cell[r][c] = ' ';
+        for (int s = 1; s <= 50; ++s) {
+            const int r = (s - 1) / 5, c = 2 * ((s - 1) % 5) + (r % 2 == 0 ? 1 : 0);
+            cell[r][c] = b[s];
+        }
+    }
+    bool Enemy(char x) const {
+        return human ? (x == ComputerMan || x == ComputerKing) : (x == HumanMan || x == HumanKing);
+    }
+    void Keep(const Path& p) {
+        if (p.size() > longest) {
+            longest = p.size();
+            captures.clear();
+        }
+        if (p.size() == longest) captures.push_back(p);
+    }
+    void Continue(int r, int c, bool king, Path& path) {
+        for (int d = 0; d < 4; ++d) {
+            int pr = r + dr[d], pc = c + dc[d];
+            if (king)
+                while (Inside(pr, pc) && cell[pr][pc] == EmptySquare) pr += dr[d], pc += dc[d];
+            if (!Inside(pr, pc) || !Enemy(cell[pr][pc])) continue;
+            int lr = pr + dr[d], lc = pc + dc[d];
+            if (!Inside(lr, lc) || cell[lr][lc] != EmptySquare) continue;
+            const char jumped = cell[pr][pc];
+            cell[pr][pc] = 'x';
+            while (Inside(lr, lc) && cell[lr][lc] == EmptySquare) {
+                path.push_back(SquareOf(pr, pc));
+                path.push_back(SquareOf(lr, lc));
+                Keep(path);
+                Continue(lr, lc, king, path);
+                path.resize(path.size() - 2);
+                if (!king) break;
+                lr += dr[d], lc += dc[d];
+            }
+            cell[pr][pc] = jumped;
+        }
+    }
+    Paths Moves() {
+        const char man = human ? HumanMan : ComputerMan, king = human ? HumanKing : ComputerKing;
+        for (int s = 1; s <= 50; ++s) {
+            const int r = (s - 1) / 5, c = 2 * ((s - 1) % 5) + (r % 2 == 0 ? 1 : 0);
+            if (cell[r][c] != man && cell[r][c] != king) continue;
+            const char piece = cell[r][c];
+            cell[r][c] = EmptySquare;
+            Path path{s};
+            Continue(r, c, piece == king, path);
+            cell[r][c] = piece;
+        }
+        if (!captures.empty()) return captures;
+        Paths quiet;
+        for (int s = 1; s <= 50; ++s) {
+            const int r = (s - 1) / 5, c = 2 * ((s - 1) % 5) + (r % 2 == 0 ? 1 : 0);
+            if (cell[r][c] == man) {
+                for (int d : human ? std::vector<int>{0, 1} : std::vector<int>{2, 3}) {
+                    const int tr = r + dr[d], tc = c + dc[d];
+                    if (Inside(tr, tc) && cell[tr][tc] == EmptySquare)
+                        quiet.push_back({s, 0, SquareOf(tr, tc)});
+                }
+            } else if (cell[r][c] == king) {
+                for (int d = 0; d < 4; ++d)
+                    for (int tr = r + dr[d], tc = c + dc[d];
+                         Inside(tr, tc) && cell[tr][tc] == EmptySquare; tr += dr[d], tc += dc[d])
+                        quiet.push_back({s, 0, SquareOf(tr, tc)});
+            }
+        }
+        return quiet;
+    }
+};
+
+Paths ReferenceMoves(const Board& b, std::uint8_t side) {
+    return Reference(b, side == HumanSide).Moves();
+}
+
+constexpr char HM = HumanMan, CM = ComputerMan, HK = HumanKing, CK = ComputerKing;
+
+// Ten kings on an open board: 57 quiet moves; the king on 33 is examined
+// with 34 moves found and brings 11 more.
+Board ManyKings() {
+    Board b;
+    ClearBoard(b);
+    for (int s : {1, 5, 13, 18, 23, 27, 33, 38, 46, 50}) b[s] = HumanKing;
+    b[3] = ComputerMan;
+    return b;
+}
+
+Board Opening() {
+    Board b;
+    SetOpeningPosition(b);
+    return b;
+}
+
+}  // namespace
+
+// The Parts' cases: position, side, the list in order, and the number of
+// capture steps recorded (-1: not checked).
+struct ListCase {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::uint8_t side;
+    Paths expected;
+    int candidates;
+};
+
+class MoveListCases : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(MoveListCases, ListInGenerationOrderAndBoardUnchanged) {
+    const ListCase& c = GetParam();
+    Board b;
+    ClearBoard(b);
+    for (Piece p : c.pieces) b[p.square] = p.code;
+    const Paths moves = Generate(b, c.side);
+    EXPECT_EQ(moves, c.expected);
+    EXPECT_EQ(BoardStack[0], b) << "generation changed the Board";
+    if (c.candidates >= 0) EXPECT_EQ(CandidateCount, c.candidates);
+    if (c.expected.empty() || c.expected[0][1] == 0) {
+        EXPECT_EQ(CaptureSlots[0], 1);
+        EXPECT_EQ(CaptureFlag[0], 0);
+    } else {
+        const int slots = static_cast<int>(c.expected[0].size()) - 2;
+        EXPECT_EQ(CaptureSlots[0], slots);
+        EXPECT_EQ(CaptureFlag[0], slots);
+    }
+    EXPECT_EQ(moves, ReferenceMoves(b, c.side));
+}
+
+std::vector<Piece> OpeningPieces() {
+    std::vector<Piece> p;
+    for (int s = 1; s <= 20; ++s) p.push_back({s, CM});
+    for (int s = 31; s <= 50; ++s) p.push_back({s, HM});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, MoveListCases,
+    ::testing::Values(
+        ListCase{"OpeningHuman", OpeningPieces(), HumanSide,
+                 {{31, 0, 26}, {31, 0, 27}, {32, 0, 27}, {32, 0, 28}, {33, 0, 28}, {33, 0, 29},
+                  {34, 0, 29}, {34, 0, 30}, {35, 0, 30}},
+                 0},
+        ListCase{"OpeningComputer", OpeningPieces(), ComputerSide,
+                 {{16, 0, 21}, {17, 0, 22}, {17, 0, 21}, {18, 0, 23}, {18, 0, 22}, {19, 0, 24},
+                  {19, 0, 23}, {20, 0, 25}, {20, 0, 24}},
+                 0},
+        ListCase{"LoneKingOn1", {{1, HK}}, HumanSide,
+                 {{1, 0, 7}, {1, 0, 12}, {1, 0, 18}, {1, 0, 23}, {1, 0, 29}, {1, 0, 34},
+                  {1, 0, 40}, {1, 0, 45}, {1, 0, 6}},
+                 0},
+        ListCase{"LoneKingOn23", {{23, CK}}, ComputerSide,
+                 {{23, 0, 18}, {23, 0, 12}, {23, 0, 7}, {23, 0, 1}, {23, 0, 19}, {23, 0, 14},
+                  {23, 0, 10}, {23, 0, 5}, {23, 0, 29}, {23, 0, 34}, {23, 0, 40}, {23, 0, 45},
+                  {23, 0, 28}, {23, 0, 32}, {23, 0, 37}, {23, 0, 41}, {23, 0, 46}},
+                 0},
+        ListCase{"ManTakesTwo", {{32, HM}, {45, HM}, {27, CM}, {17, CM}}, HumanSide,
+                 {{32, 27, 21, 17, 12}}, 2},
+        ListCase{"BackwardCapture", {{28, HM}, {33, CM}}, HumanSide, {{28, 33, 39}}, 1},
+        ListCase{"ComputerManBackward", {{28, CM}, {23, HK}}, ComputerSide, {{28, 23, 19}}, 1},
+        ListCase{"CircleRoundFour", {{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}}, HumanSide,
+                 {{28, 22, 17, 12, 8, 13, 19, 23, 28}, {28, 23, 19, 13, 8, 12, 17, 22, 28}}, 8},
+        ListCase{"KingTwoPiecesNineCandidates", {{46, HK}, {37, CM}, {24, CM}}, HumanSide,
+                 {{46, 37, 19, 24, 30}, {46, 37, 19, 24, 35}}, 9},
+        ListCase{"KingSameDiagonalNineMoves", {{46, HK}, {37, CM}, {19, CM}}, HumanSide,
+                 {{46, 37, 32, 19, 14}, {46, 37, 32, 19, 10}, {46, 37, 32, 19, 5},
+                  {46, 37, 28, 19, 14}, {46, 37, 28, 19, 10}, {46, 37, 28, 19, 5},
+                  {46, 37, 23, 19, 14}, {46, 37, 23, 19, 10}, {46, 37, 23, 19, 5}},
+                 12},
+        ListCase{"KingBeatsMan", {{42, HM}, {50, HK}, {37, CM}, {44, CM}}, HumanSide,
+                 {{50, 44, 28, 37, 41}, {50, 44, 28, 37, 46}}, -1},
+        ListCase{"ManAndKingEqual", {{42, HM}, {46, HK}, {37, CM}}, HumanSide,
+                 {{42, 37, 31}, {46, 37, 32}, {46, 37, 28}, {46, 37, 23}, {46, 37, 19},
+                  {46, 37, 14}, {46, 37, 10}, {46, 37, 5}},
+                 8},
+        ListCase{"KingTakesKing", {{1, CK}, {12, HK}, {50, HM}}, ComputerSide,
+                 {{1, 12, 18}, {1, 12, 23}, {1, 12, 29}, {1, 12, 34}, {1, 12, 40}, {1, 12, 45}},
+                 6},
+        // Two pieces in a row, an own piece, a piece at the edge: no capture.
+        ListCase{"NoCaptureThroughTwoOrOwnOrEdge",
+                 {{46, HK}, {37, CM}, {32, CM}, {50, HK}, {44, HM}, {6, HM}, {1, CM}},
+                 HumanSide, {{44, 0, 39}, {44, 0, 40}, {46, 0, 41}, {50, 0, 45}}, 0},
+        ListCase{"OnlyBlockedPieces",
+                 {{6, HM}, {1, CM}, {46, HK}, {41, CM}, {37, CM}, {50, HM}, {44, CM}, {45, CM},
+                  {39, CM}},
+                 HumanSide, {}, 0},
+        ListCase{"CapturingManCrossesTopRowAsMan", {{13, HM}, {8, CM}, {7, CM}}, HumanSide,
+                 {{13, 8, 2, 7, 11}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Captures, RepeatedGenerationDoesNotDependOnLeftovers) {
+    // A long capture list first, then a position with a single short one.
+    Generate(MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}}), HumanSide);
+    const Paths moves = Generate(MakeBoard({{28, HM}, {33, CM}}), HumanSide);
+    EXPECT_EQ(moves, (Paths{{28, 33, 39}}));
+    EXPECT_EQ(CaptureSlots[0], 1);
+    EXPECT_EQ(CandidateCount, 1);
+}
+
+TEST(Captures, KingRoundFourPiecesOverItsOrigin) {
+    const Board b = MakeBoard({{28, HK}, {22, CM}, {12, CM}, {13, CM}, {23, CM}});
+    const Paths moves = Generate(b, HumanSide);
+    ASSERT_FALSE(moves.empty());
+    std::vector<int> finals;
+    for (const Path& m : moves) {
+        EXPECT_EQ(m.size(), 9u);
+        finals.push_back(m.back());
+    }
+    std::sort(finals.begin(), finals.end());
+    finals.erase(std::unique(finals.begin(), finals.end()), finals.end());
+    EXPECT_EQ(finals, (std::vector<int>{28, 32, 33, 37, 39, 41, 44, 46, 50}));
+    EXPECT_EQ(BoardStack[0], b);
+    EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
+}
+
+TEST(Captures, GenerateHumanCapturesListsCapturesOnly) {
+    Ply = 0;
+    BoardStack[0] = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}});
+    GenerateHumanCaptures();
+    EXPECT_EQ(ListedMoves(), (Paths{{32, 27, 21, 17, 12}}));
+    EXPECT_EQ(CaptureSlots[0], 3);
+
+    // No capture: the list stays as it was and the counts are 0.
+    BoardStack[0] = Opening();
+    GenerateHumanCaptures();
+    EXPECT_EQ(MoveCount, 0);
+    EXPECT_EQ(CaptureSlots[0], 0);
+    EXPECT_EQ(CaptureFlag[0], 0);
+    EXPECT_EQ(PlyMoveLists[0][1][0], 32);
+    EXPECT_EQ(PlyMoveLists[0][1][4], 12);
+
+    MoveCount = 0;
+    GenerateQuietMovesHuman();
+    EXPECT_EQ(MoveCount, 9);
+    EXPECT_EQ(QuietOrigins[1], 31);
+    EXPECT_EQ(QuietTargets[1], 26);
+    EXPECT_EQ(QuietOrigins[9], 35);
+    EXPECT_EQ(QuietTargets[9], 30);
+}
+
+TEST(Captures, ComputerMovesAgreeWithReferenceOnRandomPositions) {
+    std::mt19937 rng(12345);
+    const char codes[] = {HM, CM, HK, CK};
+    for (int round = 0; round < 3000; ++round) {
+        Board b;
+        ClearBoard(b);
+        const int pieces = 4 + static_cast<int>(rng() % 24);
+        for (int i = 0; i < pieces; ++i) b[1 + rng() % 50] = codes[rng() % 4];
+        for (std::uint8_t side : {HumanSide, ComputerSide}) {
+            const Paths moves = Generate(b, side);
+            ASSERT_EQ(moves, ReferenceMoves(b, side)) << b.Text() << " side " << int(side);
+            ASSERT_EQ(BoardStack[0], b);
+        }
+    }
+}
+
+// Game positions are generated complete, however many moves there are.
+TEST(GamePosition, MoreThanFiftyQuietMovesAllListed) {
+    const Board b = ManyKings();
+    const Paths moves = Generate(b, HumanSide);
+    EXPECT_GT(moves.size(), 50u);
+    EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
+}
+
+TEST(GamePosition, MoreThanFortyCandidatesAllListed) {
+    // Four kings each with a choice of landing squares behind two pieces.
+    const Board b = MakeBoard({{46, HK}, {37, CM}, {19, CM}, {50, HK}, {44, CM}, {22, CM},
+                               {5, HK}, {10, CM}, {1, HK}, {7, CM}, {29, CM}});
+    const Paths moves = Generate(b, HumanSide);
+    EXPECT_GT(CandidateCount, 40);
+    EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
+    EXPECT_EQ(BoardStack[0], b);
+}
+
+// Below ply 0 the limits of 40 select, as the search expects.
+TEST(SearchPly, QuietLimitCountedPerOriginSquare) {
+    const Board b = ManyKings();
+    const Paths complete = Generate(b, HumanSide, 0);
+    const Paths limited = Generate(b, HumanSide, 1);
+    // The prefix of the complete list formed by the origins examined while
+    // fewer than 40 moves were found.
+    Paths expected;
+    for (std::size_t i = 0; i < complete.size();) {
+        if (expected.size() >= 40) break;
+        const int origin = complete[i][0];
+        while (i < complete.size() && complete[i][0] == origin) expected.push_back(complete[i++]);
+    }
+    ASSERT_LT(expected.size(), complete.size()) << "the case must exceed the limit";
+    EXPECT_GT(expected.size(), 40u) << "the last origin carries the count past 40";
+    EXPECT_EQ(limited, expected);
+}
+
+TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
+    // More than 40 capture steps in all: below ply 0 the steps already begun
+    // are finished, no new one begins.
+    const Board b = MakeBoard({{46, HK}, {37, CM}, {19, CM}, {50, HK}, {44, CM}, {22, CM},
+                               {5, HK}, {10, CM}, {1, HK}, {7, CM}, {29, CM}});
+    Generate(b, HumanSide, 0);
+    const int completeCount = CandidateCount;
+    const Paths limited = Generate(b, HumanSide, 1);
+    EXPECT_GE(CandidateCount, CandidateLimit);
+    EXPECT_LT(CandidateCount, completeCount);
+    EXPECT_EQ(BoardStack[1], b);
+    // Whatever is listed is a capture of the longest length found.
+    for (const Path& m : limited) EXPECT_EQ(static_cast<int>(m.size()), CaptureSlots[1] + 2);
+
+    CompleteGeneration = true;
+    const Paths full = Generate(b, HumanSide, 1);
+    CompleteGeneration = false;
+    EXPECT_EQ(CandidateCount, completeCount);
+    EXPECT_EQ(full, ReferenceMoves(b, HumanSide));
+}
+
+// MakeMove.
+class MakeMoveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ResetSearchSettings();
+        CompleteGeneration = false;
+    }
+    // Generates side's moves on b at ply 0 and makes the move `path` into ply 1.
+    void Play(const Board& b, std::uint8_t side, const Path& path) {
+        Ply = 0;
+        BoardStack[0] = b;
+        CountPieces();
+        MaterialBalance[0] = static_cast<std::uint8_t>(100 + ComputerMenCount[0] +
+                                                       3 * ComputerKingsCount[0] -
+                                                       HumanMenCount[0] - 3 * HumanKingsCount[0]);
+        GenerateMoves(side);
+        const Paths moves = ListedMoves();
+        int index = 0;
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            if (moves[i] == path) index = static_cast<int>(i) + 1;
+        ASSERT_NE(index, 0) << "move not generated";
+        Ply = 1;
+        ParentPly = 0;
+        MoveIndex[1] = static_cast<std::uint8_t>(index);
+        MakeMove();
+    }
+    void ExpectCountsAgree() {
+        const std::uint8_t saved = Ply;
+        const std::uint8_t balance = MaterialBalance[Ply];
+        const auto hm = HumanMenCount[Ply], cm = ComputerMenCount[Ply];
+        const auto hk = HumanKingsCount[Ply], ck = ComputerKingsCount[Ply];
+        CountPieces();
+        EXPECT_EQ(HumanMenCount[Ply], hm);
+        EXPECT_EQ(ComputerMenCount[Ply], cm);
+        EXPECT_EQ(HumanKingsCount[Ply], hk);
+        EXPECT_EQ(ComputerKingsCount[Ply], ck);
+        EXPECT_EQ(balance, 100 + cm + 3 * ck - hm - 3 * hk);
+        Ply = saved;
+    }
+};
+
+TEST_F(MakeMoveTest, QuietMoveFromTheOpening) {
+    Play(Opening(), HumanSide, {32, 0, 28});
+    Board expected = Opening();
+    expected[32] = EmptySquare;
+    expected[28] = HumanMan;
+    EXPECT_EQ(BoardStack[1], expected);
+    EXPECT_EQ(BoardStack[0], Opening());
+    EXPECT_EQ(HumanMenCount[1], 20);
+    EXPECT_EQ(ComputerMenCount[1], 20);
+    EXPECT_EQ(MaterialBalance[1], 100);
+    EXPECT_EQ(engine::PositionsMade, 1);
+    ExpectCountsAgree();
+}
+
+TEST_F(MakeMoveTest, CapturedPiecesRemovedAtTheEnd) {
+    Play(MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}, {5, CM}}), HumanSide,
+         {32, 27, 21, 17, 12});
+    EXPECT_EQ(BoardStack[1], MakeBoard({{12, HM}, {45, HM}, {5, CM}}));
+    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] - 2);
+    EXPECT_EQ(ComputerMenCount[1], ComputerMenCount[0] - 2);
+    ExpectCountsAgree();
+}
+
+TEST_F(MakeMoveTest, CircularCaptureEndsOnItsOrigin) {
+    Play(MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}, {50, CM}}), HumanSide,
+         {28, 22, 17, 12, 8, 13, 19, 23, 28});
+    EXPECT_EQ(BoardStack[1], MakeBoard({{28, HM}, {50, CM}}));
+    EXPECT_EQ(ComputerMenCount[1], 1);
+    ExpectCountsAgree();
+}
+
+TEST_F(MakeMoveTest, CrowningOnTheFinalSquareOnly) {
+    const Board tenMen = MakeBoard({{8, HM}, {46, HM}, {47, HM}, {48, HM}, {49, HM}, {50, HM},
+                                    {1, CM}, {2, CM}, {4, CM}, {5, CM}, {25, CM}});
+    Play(tenMen, HumanSide, {8, 0, 3});
+    EXPECT_EQ(BoardStack[1][3], HumanKing);
+    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] - 2);
+    EXPECT_EQ(HumanMenCount[1], HumanMenCount[0] - 1);
+    EXPECT_EQ(HumanKingsCount[1], 1);
+    EXPECT_EQ(engine::TensePosition, 1);
+    ExpectCountsAgree();
+
+    // A capture ending on the top row crowns.
+    Play(MakeBoard({{13, HM}, {8, CM}, {40, HM}, {45, CM}}), HumanSide, {13, 8, 2});
+    EXPECT_EQ(BoardStack[1][2], HumanKing);
+    EXPECT_EQ(HumanKingsCount[1], 1);
+    ExpectCountsAgree();
+
+    // Over the top row and down again: still a man.
+    Play(MakeBoard({{13, HM}, {8, CM}, {7, CM}, {40, HM}, {45, CM}}), HumanSide,
+         {13, 8, 2, 7, 11});
+    EXPECT_EQ(BoardStack[1][11], HumanMan);
+    EXPECT_EQ(BoardStack[1][2], EmptySquare);
+    EXPECT_EQ(HumanKingsCount[1], 0);
+    ExpectCountsAgree();
+
+    // A king arriving on the top row stays a king, a computer man stays a man.
+    Play(MakeBoard({{12, HK}, {40, HM}, {45, CM}}), HumanSide, {12, 0, 7});
+    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0]);
+    Play(MakeBoard({{13, CM}, {8, HM}, {40, HM}}), ComputerSide, {13, 8, 2});
+    EXPECT_EQ(BoardStack[1][2], ComputerMan);
+
+    // The computer crowns on 46..50.
+    Play(MakeBoard({{42, CM}, {1, HM}, {2, HM}}), ComputerSide, {42, 0, 47});
+    EXPECT_EQ(BoardStack[1][47], ComputerKing);
+    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] + 2);
+    ExpectCountsAgree();
+}
+
+TEST_F(MakeMoveTest, KingCountsThreeAndManOne) {
+    Play(MakeBoard({{28, CM}, {23, HK}, {1, CM}, {2, CM}, {45, HM}}), ComputerSide,
+         {28, 23, 19});
+    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] + 3);
+    EXPECT_EQ(HumanKingsCount[1], 0);
+    ExpectCountsAgree();
+    Play(MakeBoard({{28, HM}, {33, CM}, {1, CM}, {45, HM}}), HumanSide, {28, 33, 39});
+    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] - 1);
+    Play(MakeBoard({{28, HM}, {33, CK}, {1, CM}, {45, HM}}), HumanSide, {28, 33, 39});
+    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] - 3);
+    ExpectCountsAgree();
+}
+
+TEST_F(MakeMoveTest, TenseWhenMenNearTheCrowningRow) {
+    // Enough men on the board that the few-men rule does not apply.
+    std::vector<Piece> base;
+    for (int s = 1; s <= 5; ++s) base.push_back({s, CM});
+    for (int s = 46; s <= 50; ++s) base.push_back({s, HM});
+    auto board = [&](std::initializer_list<Piece> extra) {
+        Board b;
+        ClearBoard(b);
+        for (Piece p : base) b[p.square] = p.code;
+        for (Piece p : extra) b[p.square] = p.code;
+        return b;
+    };
+    Play(board({{17, HM}}), HumanSide, {17, 0, 12});
+    EXPECT_EQ(engine::TensePosition, 1);
+    Play(board({{34, CM}, {44, HM}}), ComputerSide, {34, 0, 39});
+    EXPECT_EQ(engine::TensePosition, 1);
+    Play(board({{44, HM}}), HumanSide, {44, 0, 39});
+    EXPECT_EQ(engine::TensePosition, 0);
+    EXPECT_EQ(engine::MaterialMargin, engine::LevelMaterialMargin);
+    EXPECT_EQ(engine::SearchDepth, engine::BaseSearchDepth);
+}
+
+TEST_F(MakeMoveTest, FewMenRule) {
+    engine::LevelMaterialMargin = 2;
+    engine::BaseSearchDepth = 6;
+    // Nine men after the move (kings do not count).
+    std::vector<Piece> nine = {{46, HM}, {47, HM}, {48, HM}, {49, HM}, {50, HM},
+                               {1, CM},  {2, CM},  {3, CM},  {36, HM}, {25, CK}, {24, HK}};
+    Board b;
+    ClearBoard(b);
+    for (Piece p : nine) b[p.square] = p.code;
+    Play(b, HumanSide, {36, 0, 31});
+    EXPECT_EQ(engine::MaterialMargin, 2 + 3);
+    EXPECT_EQ(engine::TensePosition, 1);
+    EXPECT_EQ(engine::SearchDepth, 6) << "6 + 1 = 7, turned into 6";
+    EXPECT_EQ(engine::WideThreshold, 16);
+    EXPECT_EQ(engine::LevelPlyAllowance, 4);
+
+    engine::BaseSearchDepth = 3;
+    Play(MakeBoard({{46, HM}, {47, HM}, {1, CM}, {25, CK}, {24, HK}}), HumanSide, {47, 0, 41});
+    EXPECT_EQ(engine::MaterialMargin, 2 + 7);
+    EXPECT_EQ(engine::SearchDepth, 4);
+    EXPECT_EQ(engine::WideThreshold, 14);
+    EXPECT_EQ(engine::LevelPlyAllowance, 3);
+
+    // Ten men: the margin of the level and the base depth.
+    std::vector<Piece> ten = nine;
+    ten.push_back({4, CM});
+    ClearBoard(b);
+    for (Piece p : ten) b[p.square] = p.code;
+    Play(b, HumanSide, {36, 0, 31});
+    EXPECT_EQ(engine::MaterialMargin, 2);
+    EXPECT_EQ(engine::SearchDepth, 3);
+    EXPECT_EQ(engine::WideThreshold, 12);
+}
+
+TEST_F(MakeMoveTest, SettingsRestoredFromSavedCopies) {
+    engine::BaseSearchDepth = 3;
+    engine::WideThresholdSaved = 99;
+    engine::LevelPlyAllowanceSaved = 98;
+    engine::WideThreshold = 1;
+    // SearchDepth 3 gives 12 and 3 whatever was saved.
+    Play(Opening(), HumanSide, {31, 0, 26});
+    EXPECT_EQ(engine::WideThreshold, 12);
+    EXPECT_EQ(engine::LevelPlyAllowance, 3);
+    EXPECT_EQ(engine::WideThresholdSaved, 12);
+    // A depth outside the table keeps the restored saved values.
+    engine::BaseSearchDepth = 0;
+    engine::WideThresholdSaved = 99;
+    engine::LevelPlyAllowanceSaved = 98;
+    Play(Opening(), HumanSide, {31, 0, 26});
+    EXPECT_EQ(engine::WideThreshold, 99);
+    EXPECT_EQ(engine::LevelPlyAllowance, 98);
+}
+
+TEST_F(MakeMoveTest, InPlaceOnTheGamePosition) {
+    Ply = 0;
+    BoardStack[0] = Opening();
+    CountPieces();
+    MaterialBalance[0] = 100;
+    GenerateMoves(ComputerSide);
+    ParentPly = 0;
+    MoveIndex[0] = 2;  // 17-22
+    MakeMove();
+    EXPECT_EQ(BoardStack[0][17], EmptySquare);
+    EXPECT_EQ(BoardStack[0][22], ComputerMan);
+    EXPECT_EQ(ComputerMenCount[0], 20);
+}
+
+// Perft: positions several plies ahead, identical moves counted once.
+TEST(Perft, OpeningPositionPublishedValues) {
+#if defined(__SANITIZE_ADDRESS__)
+    const int deepest = 6;
+#else
+    const int deepest = 7;
+#endif
+    const std::uint64_t published[] = {1, 9, 81, 658, 4265, 27117, 167140, 1049442};
+    for (int depth = 0; depth <= deepest; ++depth)
+        EXPECT_EQ(Perft(Opening(), HumanSide, depth), published[depth]) << "depth " << depth;
+    EXPECT_EQ(Perft(Opening(), ComputerSide, 4), 4265u);
+}
+
+TEST(Perft, SameCaptureByTwoRoutesCountedOnce) {
+    // Round the circle either way: two records, one move.
+    EXPECT_EQ(Perft(MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}}), HumanSide, 1),
+              1u);
+    // Three intermediate squares for each of three final squares.
+    EXPECT_EQ(Perft(MakeBoard({{46, HK}, {37, CM}, {19, CM}}), HumanSide, 1), 3u);
+    // Different final squares stay different.
+    EXPECT_EQ(Perft(MakeBoard({{46, HK}, {37, CM}, {24, CM}}), HumanSide, 1), 2u);
+}
+
+TEST(Perft, LimitsDoNotApplyAndAreRestored) {
+    const Board b = ManyKings();
+    const std::uint64_t first = ReferenceMoves(b, HumanSide).size();
+    EXPECT_GT(first, 50u);
+    EXPECT_EQ(Perft(b, HumanSide, 1), first);
+    EXPECT_FALSE(CompleteGeneration);
+    // Two plies: every reply of the lone man is counted.
+    std::uint64_t expected = 0;
+    Generate(b, HumanSide, 0);
+    const int count = MoveCount;
+    for (int i = 1; i <= count; ++i) {
+        Ply = 1;
+        ParentPly = 0;
+        MoveIndex[1] = static_cast<std::uint8_t>(i);
+        MakeMove();
+        expected += ReferenceMoves(BoardStack[1], ComputerSide).size();
+    }
+    EXPECT_EQ(Perft(b, HumanSide, 2), expected);
+}
+
+// Settings.
+TEST(Settings, SetDepthParametersTable) {
+    struct Case { int depth, wide, allowance, depthAfter; };
+    for (Case c : {Case{1, 8, 1, 1}, Case{2, 10, 2, 2}, Case{3, 12, 3, 3}, Case{4, 14, 3, 4},
+                   Case{5, 15, 4, 5}, Case{6, 16, 4, 6}, Case{7, 16, 4, 6}, Case{8, 16, 4, 8}}) {
+        engine::ResetSearchSettings();
+        engine::WideThresholdSaved = 0;
+        engine::LevelPlyAllowanceSaved = 0;
+        engine::SearchDepth = static_cast<std::uint8_t>(c.depth);
+        engine::SetDepthParameters();
+        EXPECT_EQ(engine::WideThreshold, c.wide) << c.depth;
+        EXPECT_EQ(engine::LevelPlyAllowance, c.allowance) << c.depth;
+        EXPECT_EQ(engine::WideThresholdSaved, c.wide) << c.depth;
+        EXPECT_EQ(engine::LevelPlyAllowanceSaved, c.allowance) << c.depth;
+        EXPECT_EQ(engine::SearchDepth, c.depthAfter) << c.depth;
+    }
+    for (int depth : {0, 9}) {
+        engine::SearchDepth = static_cast<std::uint8_t>(depth);
+        engine::WideThreshold = 33;
+        engine::LevelPlyAllowance = 44;
+        engine::WideThresholdSaved = 0;
+        engine::LevelPlyAllowanceSaved = 0;
+        engine::SetDepthParameters();
+        EXPECT_EQ(engine::WideThreshold, 33);
+        EXPECT_EQ(engine::LevelPlyAllowance, 44);
+        EXPECT_EQ(engine::WideThresholdSaved, 33);
+        EXPECT_EQ(engine::LevelPlyAllowanceSaved, 44);
+        EXPECT_EQ(engine::SearchDepth, depth);
+    }
+    engine::ResetSearchSettings();
+}
+
+TEST(Settings, LevelTable) {
+    const int depth[] = {1, 2, 3, 4, 5, 6}, seconds[] = {5, 10, 15, 25, 50, 90};
+    for (int level = 0; level < 6; ++level) {
+        EXPECT_EQ(engine::LevelTable[level].startDepth, depth[level]);
+        EXPECT_EQ(engine::LevelTable[level].timeBudget, seconds[level]);
+    }
+    engine::ResetSearchSettings();
+    EXPECT_EQ(engine::StartDepth, 3);
+    EXPECT_EQ(engine::LevelTimeBudget, 15);
+    EXPECT_EQ(engine::MaxQuietLevels, 19);
+    EXPECT_EQ(engine::CaptureHorizon, 18);
+}
+
+TEST(Settings, ReadClockGivesSecondsSinceMidnight) {
+    platform::UseBackend(platform::Backend::Headless);
+    platform::headless::SetClock(1, 2, 5);
+    platform::headless::FreezeClock(true);
+    engine::ReadClock();
+    EXPECT_EQ(engine::TimeOfDay, 1 * 3600 + 2 * 60 + 5);
+    EXPECT_EQ(engine::ClockHours, 1);
+    EXPECT_EQ(engine::ClockMinutes, 2);
+    EXPECT_EQ(engine::ClockSeconds, 5);
+    platform::headless::FreezeClock(false);
+}
+
+// The command-line tools, as other programs read them.
+namespace {
+
+struct CommandRun {
+    int code;
+    std::string out, err;
+};
+
+CommandRun RunOrvande(const std::string& arguments) {
+    const std::string errPath = ::testing::TempDir() + "orvande_rules_err.txt";
+    const std::string command = std::string(ORVANDE_BINARY) + " " + arguments + " 2>" + errPath;
+    CommandRun r{-1, {}, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* f = fopen(errPath.c_str(), "r")) {
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) r.err.append(buffer, n);
+        fclose(f);
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(Commands, MovesPrintsRecordsInOrder) {
+    CommandRun r = RunOrvande("moves start --side human");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "31 0 26\n31 0 27\n32 0 27\n32 0 28\n33 0 28\n33 0 29\n34 0 29\n34 0 30\n35 0 30\n");
+    EXPECT_EQ(r.err, "");
+
+    Board b = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}});
+    r = RunOrvande("moves " + std::string(b.Text()) + " --side human");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "32 27 21 17 12\n");
+
+    b = MakeBoard({{46, HK}, {41, CM}, {37, CM}});
+    r = RunOrvande("moves " + std::string(b.Text()) + " --side human");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "");
+
+    r = RunOrvande("moves start --side computer");
+    EXPECT_EQ(r.out.substr(0, 16), "16 0 21\n17 0 22\n");
+}
+
+TEST(Commands, PerftPrintsTheCount) {
+    CommandRun r = RunOrvande("perft start 3 --side human");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "658\n");
+    r = RunOrvande("perft start 0 --side computer");
+    EXPECT_EQ(r.out, "1\n");
+}
+
+TEST(Commands, BadArgumentsGiveOneLineAndExitTwo) {
+    for (const char* arguments :
+         {"moves", "moves start", "moves start --side", "moves start --side black",
+          "moves nowhere --side human", "moves 0000 --side human",
+          "moves 2222222222222222222200000000001111111111111111111118 --side human",
+          "moves 2222222222222222222200000000001111111111111111111197 --side human",
+          "moves start extra --side human", "moves start --side human --fast",
+          "perft start --side human", "perft start x --side human",
+          "perft start -1 --side human", "perft start 99 --side human",
+          "perft start 3", "perft start 3 4 --side human"}) {
+        const CommandRun r = RunOrvande(arguments);
+        EXPECT_EQ(r.code, 2) << arguments;
+        EXPECT_EQ(r.out, "") << arguments;
+        EXPECT_FALSE(r.err.empty()) << arguments;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << arguments << ": " << r.err;
+    }
+}
