@@ -1,0 +1,441 @@
+// The saved-game layout: writing it, checking it, loading it; names; writing
+// a file safely.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "savedgames_snapshot.h"
+
+using namespace savedgames;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Opening = std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
+
+std::string Board(char fill, int square = 0, char piece = '0') {
+    std::string b(50, fill);
+    if (square) b[square - 1] = piece;
+    return b + "7";
+}
+
+// A file from its lines, with the given line end.
+std::string Join(const std::vector<std::string>& lines, std::string_view eol = "\r\n") {
+    std::string out;
+    for (const auto& l : lines) out += l + std::string(eol);
+    return out;
+}
+
+std::vector<std::string> Header(const std::string& board = Opening,
+                                const std::string& flags = "00011110100",
+                                const std::string& marker = "*") {
+    return {board, "3", "18", "12", "3", "0", "4", "0", flags, marker};
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SavedGameFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::ResetGameSettings();
+        engine::ResetSearchSettings();
+        rules::SetOpeningPosition(rules::BoardStack[0]);
+        game::MoveNumber = 0;
+        game::TakeBackCount = 0;
+        game::TakeBackBoards.fill(rules::Board{});
+        ExerciseText.fill("");
+    }
+};
+
+// A folder of its own for each test, left again at the end.
+class FileSystem : public SavedGameFile {
+protected:
+    void SetUp() override {
+        SavedGameFile::SetUp();
+        char name[] = "/tmp/orvande-savedgames-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir = name;
+        old = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(old);
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, ignored);
+        fs::remove_all(dir, ignored);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir, old;
+};
+
+}  // namespace
+
+TEST_F(SavedGameFile, NewGameIsWrittenByteForByte) {
+    EXPECT_EQ(GameFileText(), Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n");
+}
+
+TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
+    engine::StartDepth = 5;  // level 4 chosen; SearchDepth still 3
+    const std::string text = GameFileText();
+    const GameSnapshot before = GameSnapshot::Take();
+    SetDistinctiveGame();
+    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
+    GameSnapshot after = GameSnapshot::Take();
+
+    EXPECT_EQ(after.board0, before.board0);
+    EXPECT_EQ(engine::SearchDepth, 5);   // line 2 is the start depth
+    EXPECT_EQ(engine::CaptureHorizon, 18);
+    EXPECT_EQ(game::MoveNumber, 0);
+    EXPECT_EQ(game::TakeBackCount, 0);
+    EXPECT_EQ(game::GameLoaded, 1);
+    // A new game's position was not prepared, so the computer does not start.
+    EXPECT_EQ(game::ComputerStarts, 0);
+    EXPECT_EQ(game::ShowThinking, 0);
+    EXPECT_EQ(game::NumbersInverted, 1);
+    EXPECT_EQ(game::RandomFirstMove, 1);
+    EXPECT_EQ(game::GameMode, 1);
+    // "*" then the end of the file: entry 0 is emptied, the others stay.
+    EXPECT_TRUE(IsEmptyEntry(game::TakeBackBoards[0]));
+    EXPECT_FALSE(IsEmptyEntry(game::TakeBackBoards[1]));
+    // Not held by the file.
+    EXPECT_EQ(engine::StartDepth, 5);
+    EXPECT_EQ(ExerciseText[1], "avant");
+}
+
+TEST_F(SavedGameFile, AGameInProgressComesBackAsItWas) {
+    rules::BoardStack[0][31] = rules::EmptySquare;
+    rules::BoardStack[0][27] = rules::HumanMan;
+    rules::BoardStack[0][46] = rules::ComputerKing;
+    game::MoveNumber = 7;
+    game::TakeBackCount = 3;
+    for (int i = 0; i < 3; ++i) {
+        rules::SetOpeningPosition(game::TakeBackBoards[i]);
+        game::TakeBackBoards[i][21 + i] = rules::HumanMan;
+    }
+    game::PositionPrepared = 1;
+    game::ComputerAtBottom = 1;
+    game::HumanPasses = 1;
+    engine::CaptureHorizon = 19;
+    const GameSnapshot saved = GameSnapshot::Take();
+    const std::string text = GameFileText();
+
+    SetDistinctiveGame();
+    game::TakeBackBoards[5] = game::TakeBackBoards[1];
+    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
+    GameSnapshot loaded = GameSnapshot::Take();
+    EXPECT_EQ(loaded.board0, saved.board0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(game::TakeBackBoards[i], saved.takeBack[i]) << i;
+    EXPECT_TRUE(IsEmptyEntry(game::TakeBackBoards[3]));
+    EXPECT_FALSE(IsEmptyEntry(game::TakeBackBoards[5]));  // past the list: kept
+    EXPECT_EQ(game::MoveNumber, 7);
+    EXPECT_EQ(game::TakeBackCount, 3);
+    EXPECT_EQ(engine::CaptureHorizon, 19);
+    EXPECT_EQ(game::ComputerStarts, 1);
+    EXPECT_EQ(game::ComputerAtBottom, 1);
+    EXPECT_EQ(game::HumanPasses, 1);
+    EXPECT_EQ(game::PositionPrepared, 1);
+}
+
+TEST_F(SavedGameFile, TwentyOneBoardsAreWrittenAndTwentyRead) {
+    for (int i = 0; i < game::TakeBackEntries; ++i) game::TakeBackBoards[i] = rules::BoardStack[0];
+    for (int i = 0; i < game::TakeBackEntries; ++i) game::TakeBackBoards[i][21 + i] = rules::HumanKing;
+    game::TakeBackCount = 20;
+    const std::string text = GameFileText();
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 10u + 21u);
+    EXPECT_EQ(lines[9], "*");
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(lines[10 + i], game::TakeBackBoards[i].Text()) << i;
+    const auto written = game::TakeBackBoards;
+
+    SetDistinctiveGame();
+    const rules::Board entry20 = game::TakeBackBoards[20];
+    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(game::TakeBackBoards[i], written[i]) << i;
+    EXPECT_EQ(game::TakeBackBoards[20], entry20);
+    EXPECT_NE(game::TakeBackBoards[20], written[20]);
+}
+
+TEST_F(SavedGameFile, FlagsAreReadByPosition) {
+    struct Case {
+        const char* flags;
+        std::uint8_t computerStarts, positionPrepared, showThinking, atBottom;
+    };
+    // The eleventh clears ComputerStarts whatever the fifth says; the sixth
+    // is not looked at; any character but '0' sets.
+    for (Case c : {Case{"00011110100", 0, 0, 0, 0}, Case{"00011110101", 1, 1, 0, 0},
+                   Case{"00001000001", 1, 1, 0, 0}, Case{"00000000001", 0, 1, 0, 0},
+                   Case{"10001011001", 1, 1, 1, 1}, Case{"x0001x0x00Y", 1, 1, 1, 1},
+                   Case{"00011110101 and more", 1, 1, 0, 0}}) {
+        SetDistinctiveGame();
+        ASSERT_EQ(LoadGameText(Join(Header(Opening, c.flags))), ReadStatus::Loaded) << c.flags;
+        EXPECT_EQ(game::ComputerStarts, c.computerStarts) << c.flags;
+        EXPECT_EQ(game::PositionPrepared, c.positionPrepared) << c.flags;
+        EXPECT_EQ(game::ShowThinking, c.showThinking) << c.flags;
+        EXPECT_EQ(game::ComputerAtBottom, c.atBottom) << c.flags;
+        EXPECT_EQ(game::GameLoaded, 1) << c.flags;
+    }
+}
+
+TEST_F(SavedGameFile, NumberLinesAsTheReaderConvertsThem) {
+    struct Case {
+        const char* line;
+        std::uint8_t value;
+    };
+    // First five characters, leading blanks skipped, anything else gives 0.
+    for (Case c : {Case{"17", 17}, Case{"  17", 17}, Case{"017", 17}, Case{"", 0},
+                   Case{"abc", 0}, Case{"1x", 0}, Case{"-3", 0}, Case{"12 ", 0},
+                   Case{"00012345", 12}, Case{"255", 255}, Case{"    9", 9}}) {
+        SetDistinctiveGame();
+        auto lines = Header();
+        lines[3] = c.line;  // WideThreshold
+        ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded) << c.line;
+        EXPECT_EQ(engine::WideThreshold, c.value) << c.line;
+    }
+}
+
+TEST_F(SavedGameFile, LineFeedsAloneReadLikeCarriageReturns) {
+    auto lines = Header(Board('0', 28, '3'), "00011110101");
+    lines.push_back(Opening);
+    lines.push_back(Board('0', 3, '1'));
+    lines[7] = "2";
+    SetDistinctiveGame();
+    ASSERT_EQ(LoadGameText(Join(lines, "\r\n")), ReadStatus::Loaded);
+    const GameSnapshot crlf = GameSnapshot::Take();
+    SetDistinctiveGame();
+    ASSERT_EQ(LoadGameText(Join(lines, "\n")), ReadStatus::Loaded);
+    EXPECT_EQ(GameSnapshot::Take(), crlf);
+    // The last line need not end at all.
+    SetDistinctiveGame();
+    std::string open = Join(lines, "\n");
+    open.pop_back();
+    ASSERT_EQ(LoadGameText(open), ReadStatus::Loaded);
+    EXPECT_EQ(GameSnapshot::Take(), crlf);
+}
+
+TEST_F(SavedGameFile, AnyOtherMarkerStopsAfterLineTen) {
+    for (const char* marker : {"", "**", "* ", "%", "#!"}) {
+        auto lines = Header(Opening, "00011110100", marker);
+        lines.push_back("garbage that is never read");
+        SetDistinctiveGame();
+        const GameSnapshot before = GameSnapshot::Take();
+        ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded) << marker;
+        EXPECT_EQ(game::TakeBackBoards, before.takeBack) << marker;
+        EXPECT_EQ(ExerciseText, before.text) << marker;
+    }
+}
+
+TEST_F(SavedGameFile, BadFilesChangeNothing) {
+    struct Case {
+        const char* what;
+        std::string content;
+        ReadStatus status;
+    };
+    auto with = [](int index, const std::string& line) {
+        auto lines = Header();
+        lines[index] = line;
+        return Join(lines);
+    };
+    auto tail = [](int count, std::vector<std::string> boards) {
+        auto lines = Header();
+        lines[7] = std::to_string(count);
+        lines.insert(lines.end(), boards.begin(), boards.end());
+        return Join(lines);
+    };
+    const std::string good = Join(Header());
+    auto nine = Header();
+    nine.resize(9);
+    std::vector<Case> cases = {
+        {"empty file", "", ReadStatus::Truncated},
+        {"nine lines", Join(nine), ReadStatus::Truncated},
+        {"cut inside the board", good.substr(0, 30), ReadStatus::Truncated},
+        {"board of 50", with(0, Opening.substr(1)), ReadStatus::BadBoard},
+        {"board of 52", with(0, Opening + "0"), ReadStatus::BadBoard},
+        {"board without guard", with(0, std::string(51, '0')), ReadStatus::BadBoard},
+        {"marks in the board", with(0, Board('0', 7, '5')), ReadStatus::BadBoard},
+        {"letters in the board", with(0, Board('0', 7, 'x')), ReadStatus::BadBoard},
+        {"number above a byte", with(4, "256"), ReadStatus::BadNumber},
+        {"number of five digits", with(1, "99999"), ReadStatus::BadNumber},
+        {"horizon past the tables", with(2, "20"), ReadStatus::BadNumber},
+        {"horizon 255", with(2, "255"), ReadStatus::BadNumber},
+        {"move past the record", with(6, "201"), ReadStatus::BadNumber},
+        {"take-back count 21", tail(21, std::vector<std::string>(21, Opening)), ReadStatus::BadNumber},
+        {"count past the boards", tail(3, {Opening, Opening}), ReadStatus::BadNumber},
+        {"take-back board too short", tail(1, {Opening, Opening.substr(2)}), ReadStatus::BadBoard},
+        {"take-back board of garbage", tail(0, {"hello"}), ReadStatus::BadBoard},
+        {"ten flags", with(8, "0001111010"), ReadStatus::BadFlags},
+        {"no flags", with(8, ""), ReadStatus::BadFlags},
+        {"zero byte", good.substr(0, 60) + std::string(1, '\0') + good.substr(60), ReadStatus::NotText},
+        {"carriage return alone", with(3, "12\r3"), ReadStatus::NotText},
+        {"escape character", with(5, "\x1b[2J"), ReadStatus::NotText},
+        {"over-long", good + std::string(MaxFileSize, ' '), ReadStatus::TooLarge},
+    };
+    std::string binary;
+    for (int i = 0; i < 2000; ++i) binary += static_cast<char>((i * 7919) % 256);
+    cases.push_back({"binary", binary, ReadStatus::NotText});
+    for (const Case& c : cases) {
+        SetDistinctiveGame();
+        const GameSnapshot before = GameSnapshot::Take();
+        EXPECT_EQ(LoadGameText(c.content), c.status) << c.what;
+        EXPECT_EQ(GameSnapshot::Take(), before) << c.what;
+    }
+}
+
+TEST_F(SavedGameFile, TheBoundsThemselvesLoad) {
+    auto lines = Header();
+    lines[2] = std::to_string(MaxCaptureHorizon);
+    lines[6] = "200";
+    lines[7] = "20";
+    for (int i = 0; i < 21; ++i) lines.push_back(Opening);
+    ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
+    EXPECT_EQ(engine::CaptureHorizon, 19);
+    EXPECT_EQ(game::MoveNumber, 200);
+    EXPECT_EQ(game::TakeBackCount, 20);
+    // The horizon takes the search to ply 21 at most, the last of its tables.
+    EXPECT_EQ(MaxCaptureHorizon + 2, rules::PlyCount - 1);
+}
+
+TEST_F(SavedGameFile, DosEndOfFileMarkAndUtf8MarkAreIgnored) {
+    ASSERT_EQ(LoadGameText("\xEF\xBB\xBF" + Join(Header(Board('0', 9, '4'))) + "\x1A\x01\x02"),
+              ReadStatus::Loaded);
+    EXPECT_EQ(rules::BoardStack[0][9], rules::ComputerKing);
+}
+
+TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
+    auto lines = Header(Board('0', 28, '1'), "00010100101", "#");
+    const std::vector<std::string> text = {
+        "Les blancs jouent et gagnent.", "", "Sacrifiez un pion, prenez-en trois : à vous !",
+        "Éèêàçù ÀÇ œ", std::string(60, 'x'), "é" + std::string(55, 'e'), "7", "8", "neuf"};
+    lines.insert(lines.end(), text.begin(), text.end());
+    lines.push_back("a tenth line is not read");
+    SetDistinctiveGame();
+    const auto takeBack = game::TakeBackBoards;
+    ASSERT_EQ(LoadGameText(Join(lines, "\n")), ReadStatus::Loaded);
+    EXPECT_EQ(ExerciseText[1], text[0]);
+    EXPECT_EQ(ExerciseText[2], "");
+    EXPECT_EQ(ExerciseText[3], text[2]);
+    EXPECT_EQ(ExerciseText[4], text[3]);
+    EXPECT_EQ(ExerciseText[5], std::string(50, 'x'));
+    EXPECT_EQ(ExerciseText[6], "é" + std::string(49, 'e'));  // 50 characters, 51 bytes
+    EXPECT_EQ(ExerciseText[9], "neuf");
+    EXPECT_EQ(game::TakeBackBoards, takeBack);
+    EXPECT_EQ(game::PositionPrepared, 1);
+    EXPECT_EQ(game::ComputerStarts, 0);
+
+    // The same statement from an old file: "à" "é" "è" "ç" in code page 850.
+    lines = Header(Board('0', 28, '1'), "00010100101", "#");
+    lines.push_back("Voil\x85 un coup \x82l\x82gant : pi\x8A" "ce, fa\x87on. " + std::string(50, '-'));
+    ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
+    EXPECT_TRUE(ExerciseText[1].starts_with("Voilà un coup élégant : pièce, façon. ---"))
+        << ExerciseText[1];
+    EXPECT_EQ(ExerciseText[1].size(), 50u + 5u);  // 50 characters, five of two bytes
+    EXPECT_TRUE(IsValidUtf8(ExerciseText[1]));
+    EXPECT_EQ(ExerciseText[2], "");  // a short statement: the rest is empty
+}
+
+TEST(Utf8, ValidityAndCutting) {
+    EXPECT_TRUE(IsValidUtf8("plain"));
+    EXPECT_TRUE(IsValidUtf8("é à ─ €"));
+    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));       // Latin-1
+    EXPECT_FALSE(IsValidUtf8("\xC3"));            // cut sequence
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));        // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));    // surrogate
+    EXPECT_EQ(CutToCharacters("ééé", 2), "éé");
+    EXPECT_EQ(Cp850ToUtf8("\x80\x90\xC4\xFF"), "ÇÉ─\u00A0");
+}
+
+TEST(Names, OnlyPlainNamesChooseAFile) {
+    for (const char* ok : {"partie", "PARTIE1", "a", "ma-vie", "x_2", "12345678"})
+        EXPECT_TRUE(IsPlainName(ok)) << ok;
+    for (const char* bad : {"", "../x", "a/b", "/etc", "..", ".", "a b", " a", "a\tb", "a\x01",
+                            "a.orv", "é", "a\\b", "123456789", "*", "a:b"})
+        EXPECT_FALSE(IsPlainName(bad)) << bad;
+    EXPECT_EQ(KeptName("abcdefghi"), "abcdefgh");
+    EXPECT_EQ(KeptName("abc"), "abc");
+    EXPECT_EQ(KeptName("abcdefg/../x"), "abcdefg/");
+}
+
+TEST_F(FileSystem, WritesAndReplacesWhole) {
+    ASSERT_TRUE(WriteFileAtomically("jeu.orv", "premier"));
+    EXPECT_EQ(ReadBytes("jeu.orv"), "premier");
+    ASSERT_TRUE(WriteFileAtomically("jeu.orv", "second, plus long"));
+    EXPECT_EQ(ReadBytes("jeu.orv"), "second, plus long");
+    EXPECT_EQ(Names(), std::vector<std::string>{"jeu.orv"});  // no temporary left
+}
+
+TEST_F(FileSystem, AFullDiskKeepsTheOlderFile) {
+    ASSERT_TRUE(WriteFileAtomically("jeu.orv", "ancienne partie"));
+    // A file size limit fails the write part-way, as a full disk does.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool ok = WriteFileAtomically("jeu.orv", std::string(5000, 'n'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error, "");
+    EXPECT_EQ(ReadBytes("jeu.orv"), "ancienne partie");
+    EXPECT_EQ(Names(), std::vector<std::string>{"jeu.orv"});
+}
+
+TEST_F(FileSystem, FailuresToCreateOrRenameLeaveNothing) {
+    // The target is a folder: the rename fails, the temporary goes.
+    fs::create_directory("dossier.orv");
+    std::ofstream(dir / "dossier.orv" / "x") << "x";
+    EXPECT_FALSE(WriteFileAtomically("dossier.orv", "contenu"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"dossier.orv"});
+    // A folder that is gone (root may write anywhere else).
+    fs::create_directory("parti");
+    fs::current_path(dir / "parti");
+    fs::remove(dir / "parti");
+    EXPECT_FALSE(WriteFileAtomically("jeu.orv", "contenu"));
+    fs::current_path(dir);
+    if (::geteuid() != 0) {
+        fs::create_directory("lecture");
+        fs::permissions("lecture", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(WriteFileAtomically("lecture/jeu.orv", "contenu"));
+        EXPECT_TRUE(fs::is_empty("lecture"));
+    }
+}
+
+TEST_F(FileSystem, FilesThatCannotBeOpened) {
+    SetDistinctiveGame();
+    const GameSnapshot before = GameSnapshot::Take();
+    EXPECT_EQ(LoadGameFile("absent.orv"), ReadStatus::CannotOpen);
+    fs::create_directory("dossier.orv");
+    EXPECT_EQ(LoadGameFile("dossier.orv"), ReadStatus::CannotOpen);
+    ASSERT_EQ(::mkfifo("tube.orv", 0600), 0);
+    EXPECT_EQ(LoadGameFile("tube.orv"), ReadStatus::CannotOpen);  // and does not hang
+    std::ofstream("gros.orv") << Join(Header()) << std::string(MaxFileSize * 4, '0');
+    EXPECT_EQ(LoadGameFile("gros.orv"), ReadStatus::TooLarge);
+    EXPECT_EQ(GameSnapshot::Take(), before);
+    std::ofstream("bon.orv") << Join(Header(Board('0', 50, '3')));
+    EXPECT_EQ(LoadGameFile("bon.orv"), ReadStatus::Loaded);
+    EXPECT_EQ(rules::BoardStack[0][50], rules::HumanKing);
+}
