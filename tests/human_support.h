@@ -1,0 +1,240 @@
+// The person's side in a headless VGA screen: a frozen clock, scripted keys
+// and clicks, positions set square by square, cycles of play run as the main
+// loop runs them, and a scripted person that plays a chosen legal move.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "display/display.h"
+#include "engine/settings.h"
+#include "game/game.h"
+#include "game/move_entry.h"
+#include "game/state.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "rules/board.h"
+#include "rules/moves.h"
+
+namespace humantest {
+
+namespace keys = platform::keys;
+using rules::Square;
+
+inline void ResetRecord() {
+    for (auto& move : game::GameRecord)
+        for (auto& half : move) half.fill(0);
+}
+
+class HumanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::UseBackend(platform::Backend::Headless);
+        platform::headless::Reset();
+        platform::headless::SetClock(12, 0, 0);
+        platform::headless::FreezeClock(true);
+        ASSERT_TRUE(platform::SelectAdapter("vga"));
+        int driver = platform::Detect, mode = 0;
+        platform::InitGraph(driver, mode, "");
+        ASSERT_EQ(platform::GraphResult(), platform::GrOk);
+        game::GraphDriver = static_cast<std::int16_t>(driver);
+        game::GraphMode = 2;
+        game::ScreenMaxX = static_cast<std::int16_t>(platform::GetMaxX());
+        game::ScreenMaxY = static_cast<std::int16_t>(platform::GetMaxY());
+        game::CellWidth = static_cast<std::int16_t>((game::ScreenMaxX - 100) / 12);
+        game::CellHeight = static_cast<std::int16_t>((game::ScreenMaxY * 10) / 115);
+        W = game::CellWidth;
+        H = game::CellHeight;
+        display::SetSchemeColours(game::GraphMode);
+        platform::headless::PushKey(' ');
+        display::TitleScreen(game::CellWidth, game::CellHeight, game::ScreenMaxX,
+                             game::ScreenMaxY, game::GraphMode);
+        platform::headless::Reset();
+
+        game::ResetGameSettings();
+        engine::ResetSearchSettings();
+        game::TakeBackDone = 0;
+        game::HumanPasses = 0;
+        game::GameOver = 0;
+        game::MoveNumber = 1;
+        game::CursorSquare = 33;
+        game::EntryIndex = 0;
+        game::HumanTimeBefore = game::HumanClock = 0;
+        ResetRecord();
+        for (auto& board : game::TakeBackBoards) board = rules::Board{};
+        game::TakeBackCount = 0;
+        for (auto& b : rules::BoardStack) rules::ClearBoard(b);
+        platform::ClearTextLog();
+    }
+
+    void TearDown() override { platform::headless::Reset(); }
+
+    // Board 0 holds exactly these pieces.
+    static void SetPosition(std::initializer_list<std::pair<int, char>> pieces) {
+        rules::ClearBoard(rules::BoardStack[0]);
+        for (auto [square, piece] : pieces) rules::BoardStack[0][square] = piece;
+    }
+
+    // The person's captures of Board 0 at ply 0, as the main loop leaves them.
+    static void GeneratePersonCaptures() {
+        rules::PlyMoveLists[0] = rules::MoveList{};
+        rules::Ply = 0;
+        rules::GenerateHumanCaptures();
+    }
+
+    // A point inside internal square s as the board is drawn now.
+    std::pair<int, int> PointOf(Square s) const {
+        int row = rules::RowOfSquare[s], column = rules::ColumnOfSquare[s];
+        if (game::ComputerAtBottom) {
+            row = 9 - row;
+            column = 9 - column;
+        }
+        return {column * W + W / 2, row * H + H / 2};
+    }
+    void Click(Square s, bool release = true) const {
+        const auto [x, y] = PointOf(s);
+        platform::headless::PushClick(x, y, 1, release);
+    }
+
+    // The person types the number shown for internal square s, then Enter.
+    static void TypeSquare(Square s) {
+        platform::headless::PushText(std::to_string(game::ShownNumber(s)));
+        platform::headless::PushKey(keys::Enter);
+    }
+
+    static int CountText(std::string_view text) {
+        const auto& log = platform::TextLog();
+        return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                              [&](const auto& e) { return e.text == text; }));
+    }
+
+    // Runs the person's turn; false when the script ran out inside it.
+    static bool RunHumanTurn() {
+        try {
+            game::PlayHumanTurn();
+        } catch (const platform::ScriptEnded&) {
+            return false;
+        }
+        return true;
+    }
+
+    int W = 0, H = 0;
+};
+
+// The legal moves of the person at ply 0, as the turn completes them: the
+// captures, or else the quiet moves.
+inline std::vector<rules::MoveRecord> PersonMoves(int& slots) {
+    std::vector<rules::MoveRecord> moves;
+    if (rules::CaptureSlots[0] != 0) {
+        slots = rules::CaptureSlots[0];
+        for (int r = 1; r <= rules::MoveCount; ++r) moves.push_back(rules::PlyMoveLists[0][r]);
+        return moves;
+    }
+    const int saved = rules::MoveCount;
+    rules::MoveCount = 0;
+    rules::GenerateQuietMovesHuman();
+    for (int i = 1; i <= rules::MoveCount; ++i) {
+        rules::MoveRecord r{};
+        r[0] = rules::QuietOrigins[i];
+        r[2] = rules::QuietTargets[i];
+        moves.push_back(r);
+    }
+    rules::MoveCount = saved;
+    slots = 1;
+    return moves;
+}
+
+// The squares the person must type to enter `move` among `moves`: the
+// origin, then each square the legal moves leave open, the rest being
+// filled in by the entry.
+inline std::vector<Square> SquaresToType(const std::vector<rules::MoveRecord>& moves,
+                                         const rules::MoveRecord& move, int slots) {
+    const int landings = (slots + 1) / 2;
+    std::vector<Square> typed{move[0]};
+    int k = 0;
+    while (k < landings) {
+        // Which moves hold the square just entered at its place of the path.
+        std::vector<const rules::MoveRecord*> fit;
+        for (const auto& r : moves)
+            if (r[2 * k] == move[2 * k]) fit.push_back(&r);
+        while (k < landings &&
+               std::all_of(fit.begin(), fit.end(),
+                           [&](const rules::MoveRecord* r) { return (*r)[2 * k + 2] == (*fit[0])[2 * k + 2]; }))
+            ++k;
+        if (k < landings) {
+            ++k;
+            typed.push_back(move[2 * k]);
+        }
+    }
+    return typed;
+}
+
+// Pushes the keys of the person's first legal move; returns false when the
+// person has none.
+inline bool PushFirstLegalMove(rules::MoveRecord* played = nullptr) {
+    int slots = 0;
+    const auto moves = PersonMoves(slots);
+    if (moves.empty()) return false;
+    for (Square s : SquaresToType(moves, moves[0], slots)) {
+        platform::headless::PushText(std::to_string(game::ShownNumber(s)));
+        platform::headless::PushKey(keys::Enter);
+    }
+    if (played) *played = moves[0];
+    return true;
+}
+
+// A new game as the main loop starts it, without the screen: the set-up
+// from these setup keys, then the per-game resets.
+inline void NewGame(std::string_view setupKeys) {
+    platform::headless::PushText(setupKeys);
+    game::StartNewGame();
+    platform::headless::Reset();
+    game::ComputerMovesThisCycle = game::ComputerStarts;
+    game::EmptyMoveList = rules::MoveList{};
+    ResetRecord();
+    game::GameOver = 0;
+    game::MoveNumber = 0;
+    game::CursorSquare = 33;
+    engine::MaxQuietLevels = 19;
+    engine::WideThresholdSaved = engine::WideThreshold;
+    for (auto& board : game::TakeBackBoards) board = rules::Board{};
+    game::TakeBackCount = 0;
+    game::HumanTimeBefore = game::ComputerTimeBefore = game::ComputerClock = game::HumanClock = 0;
+    game::TakeBackDone = 0;
+}
+
+// One cycle of the main loop; `person` pushes the person's input once the
+// person's moves are known. Returns false when the script ran out.
+template <typename Person>
+bool RunCycle(Person person) {
+    for (int p = 0; p <= 20; ++p) rules::PlyMoveLists[p] = game::EmptyMoveList;
+    rules::Ply = 0;
+    if (game::ComputerStarts) ++game::MoveNumber;
+    rules::GenerateMoves(rules::ComputerSide);
+    game::HumanPasses = 0;
+    // The key that dismisses " VOUS AVEZ GAGNE !".
+    if (game::ComputerMovesThisCycle && rules::MoveCount == 0) platform::headless::PushKey(' ');
+    if (game::ComputerMovesThisCycle) game::PlayComputerTurn();
+    game::ComputerMovesThisCycle = 1;
+    rules::Ply = 0;
+    rules::GenerateHumanCaptures();
+    if (!game::ComputerStarts) ++game::MoveNumber;
+    person();
+    try {
+        game::PlayHumanTurn();
+    } catch (const platform::ScriptEnded&) {
+        return false;
+    }
+    // Whatever the turn did not need is not carried to the next one.
+    platform::headless::Reset();
+    return true;
+}
+
+}  // namespace humantest
