@@ -77,7 +77,12 @@ std::array<std::uint8_t*, 7> NumberVariables() {
 
 }  // namespace
 
-bool IsEmptyEntry(const rules::Board& board) { return board == rules::Board{}; }
+bool IsEmptyEntry(const rules::Board& board) {
+    // Emptied entries hold no piece (the game clears them to empty squares).
+    for (int k = 1; k <= 50; ++k)
+        if (board[k] != rules::EmptySquare && board[k] != '\0') return false;
+    return true;
+}
 
 ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
     if (content.size() > MaxFileSize) return ReadStatus::TooLarge;
@@ -140,7 +145,8 @@ void ApplyGameFile(const GameFile& file) {
     if (file.marker == Marker::SavedGame) {
         for (int i = 0; i < file.takeBackRead; ++i) game::TakeBackBoards[i] = file.takeBack[i];
         // The line that ended the list empties its entry; entry 20 is never read.
-        if (file.takeBackRead < TakeBackLinesRead) game::TakeBackBoards[file.takeBackRead] = {};
+        if (file.takeBackRead < TakeBackLinesRead)
+            rules::ClearBoard(game::TakeBackBoards[file.takeBackRead]);
     } else if (file.marker == Marker::Exercise) {
         ExerciseText = file.text;
     }

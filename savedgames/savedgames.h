@@ -103,7 +103,7 @@ ReadStatus LoadGameFile(const std::string& path, Marker* marker = nullptr);
 
 // The current game in the saved-game layout, lines ended by CR LF.
 std::string GameFileText();
-// A take-back entry that holds no position.
+// A take-back entry that holds no position: no piece on any square.
 bool IsEmptyEntry(const rules::Board& board);
 
 // A typed name that may name a file: 1..8 letters, digits, '-' or '_'.

@@ -95,6 +95,14 @@ TEST_F(SavedGameFile, NewGameIsWrittenByteForByte) {
     EXPECT_EQ(GameFileText(), Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n");
 }
 
+TEST_F(SavedGameFile, EntriesEmptiedByTheGameAreNotWritten) {
+    for (auto& b : game::TakeBackBoards) rules::ClearBoard(b);
+    EXPECT_TRUE(GameFileText().ends_with("00011110100\r\n*\r\n"));
+    game::TakeBackBoards[0] = rules::BoardStack[0];
+    game::TakeBackBoards[2] = rules::BoardStack[0];  // past the first empty entry
+    EXPECT_TRUE(GameFileText().ends_with("*\r\n" + Opening + "\r\n"));
+}
+
 TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
     engine::StartDepth = 5;  // level 4 chosen; SearchDepth still 3
     const std::string text = GameFileText();
