@@ -1,10 +1,13 @@
 // The tie-break evaluation of a leaf: piece-square values, structure terms,
 // fixed patterns, the move that led here and the line's first move.
 #include <array>
+#include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/engine.h"
-#include "engine/geometry.h"
 #include "game/state.h"
 #include "rules/board.h"
 #include "rules/moves.h"
@@ -69,82 +72,164 @@ constexpr char CM = rules::ComputerMan;
 constexpr char HK = rules::HumanKing;
 constexpr char CK = rules::ComputerKing;
 
-inline bool IsComputerPiece(char c) { return c == CM || c == CK; }
-inline bool IsHumanPiece(char c) { return c == HM || c == HK; }
+// The Board as bit sets, bit SquareBit(s) for square s: two rows take eleven
+// bits, the eleventh a gap, so that the four neighbours of every square are
+// the same shifts (up-left -6, up-right -5, down-right +6, down-left +5) and a
+// step off the board lands on a gap or outside the 55 bits.
+using Bits = std::uint64_t;
+
+constexpr int SquareBit(int s) { return (s - 1) + (s - 1) / 10; }
+constexpr Bits RowsMask(int first, int last) {
+    Bits m = 0;
+    for (int s = first; s <= last; ++s) m |= Bits{1} << SquareBit(s);
+    return m;
+}
+constexpr Bits UpTo15 = RowsMask(1, 15), UpTo20 = RowsMask(1, 20);
+constexpr Bits From30 = RowsMask(30, 50), From35 = RowsMask(35, 50);
+
+// Squares in square order (bit s - 1) spread to the gapped layout.
+inline Bits Spread(Bits m) {
+    return (m & 0x3FF) | ((m & (Bits{0x3FF} << 10)) << 1) | ((m & (Bits{0x3FF} << 20)) << 2) |
+           ((m & (Bits{0x3FF} << 30)) << 3) | ((m & (Bits{0x3FF} << 40)) << 4);
+}
+
+struct BoardBits {
+    Bits empty, humanMen, computerMen, humanKings, computerKings;
+};
+
+inline BoardBits ToBits(const char* b) {
+    // Bit s - 1 of each kind, in square order.
+    Bits kind[5] = {0, 0, 0, 0, 0};
+#if defined(__SSE2__)
+    // Squares 1..48 in three blocks of 16, then 49 and 50.
+    for (int block = 0; block < 3; ++block) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1 + 16 * block));
+        for (int k = 0; k < 5; ++k) {
+            const unsigned m = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>('0' + k)))));
+            kind[k] |= Bits{m} << (16 * block);
+        }
+    }
+    for (int s = 49; s <= 50; ++s) {
+        const unsigned k = static_cast<unsigned char>(b[s]) - '0';
+        if (k < 5) kind[k] |= Bits{1} << (s - 1);
+    }
+#else
+    for (int s = 1; s <= 50; ++s) {
+        const unsigned k = static_cast<unsigned char>(b[s]) - '0';
+        if (k < 5) kind[k] |= Bits{1} << (s - 1);
+    }
+#endif
+    return {Spread(kind[0]), Spread(kind[1]), Spread(kind[2]), Spread(kind[3]), Spread(kind[4])};
+}
+
+// The squares whose neighbour `delta` away (in the gapped layout) is in x.
+template <int Delta>
+constexpr Bits WithNeighbourIn(Bits x) {
+    if constexpr (Delta > 0) return x >> Delta;
+    else return x << -Delta;
+}
+
+inline int Count(Bits x) { return std::popcount(x); }
+
+// Sum of a table over the squares of a set given in square order.
+struct RowSums {
+    std::array<std::array<std::int16_t, 32>, 10> row;
+};
+constexpr RowSums MakeRowSums(const std::array<std::int16_t, 51>& table) {
+    RowSums t{};
+    for (int r = 0; r < 10; ++r)
+        for (int m = 0; m < 32; ++m) {
+            int sum = 0;
+            for (int k = 0; k < 5; ++k)
+                if (m & (1 << k)) sum += table[5 * r + k + 1];
+            t.row[r][m] = static_cast<std::int16_t>(sum);
+        }
+    return t;
+}
+constexpr RowSums HumanMidgameSums = MakeRowSums(Midgame.human);
+constexpr RowSums ComputerMidgameSums = MakeRowSums(Midgame.computer);
+constexpr RowSums HumanEndgameSums = MakeRowSums(Endgame.human);
+constexpr RowSums ComputerEndgameSums = MakeRowSums(Endgame.computer);
+
+// The gapped layout back to square order, five squares a row.
+inline int TableSum(const RowSums& sums, Bits gapped) {
+    int total = 0;
+    for (int pair = 0; pair < 5; ++pair) {
+        const unsigned bits = static_cast<unsigned>(gapped >> (11 * pair)) & 0x3FF;
+        total += sums.row[2 * pair][bits & 31] + sums.row[2 * pair + 1][bits >> 5];
+    }
+    return total;
+}
 
 }  // namespace
 
-void Evaluate() {
+// The bit counts want the processor's own instruction where there is one.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define ORVANDE_EVALUATE_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define ORVANDE_EVALUATE_CLONES
+#endif
+
+ORVANDE_EVALUATE_CLONES void Evaluate() {
     using rules::BoardStack;
     const std::uint8_t ply = rules::Ply;
     const char* b = BoardStack[ply].cells.data();
     const std::uint8_t computerMen = rules::ComputerMenCount[ply];
-    const PhaseTables& phase = rules::ComputerMenCount[0] > 9 ? Midgame : Endgame;
+    const bool midgame = rules::ComputerMenCount[0] > 9;
     const int w = computerMen > 9 ? 4 : 1;
 
+    const BoardBits x = ToBits(b);
+    const Bits em = x.empty, hm = x.humanMen, cm = x.computerMen;
+    const Bits humanPieces = hm | x.humanKings, computerPieces = cm | x.computerKings;
+
     int e = 100;
-    for (int s = 1; s <= 50; ++s) {
-        const char c = b[s];
-        if (c == E) continue;
-        const Around& a = Geometry[s];
-        switch (c) {
-            case HM: {
-                e += phase.human[s];
-                for (int d = 0; d < 4; ++d) {
-                    const char n = b[a.step[d]];
-                    if (n == HM) e -= w;
-                    else if (IsComputerPiece(n) && b[a.jump[d]] == E) e -= 5;
-                }
-                // The two squares behind, then the three two rows behind.
-                if (b[a.step[2]] == E && b[a.step[3]] == E) {
-                    e += 12;
-                    if (b[a.jump[3]] == E && b[a.n3n2] == E && b[a.jump[2]] == E) {
-                        e += 15;
-                        if (b[a.step[0]] != HM && b[a.step[1]] != HM) e += 15;
-                    }
-                }
-                if (s <= 20 && b[a.step[0]] == E && b[a.step[1]] == E && b[a.jump[0]] == E &&
-                    b[a.n1n0] == E && b[a.jump[1]] == E) {
-                    e -= 10;
-                    if (s <= 15) e -= 20;
-                }
-                break;
-            }
-            case HK:
-                e -= 80;
-                for (int d = 0; d < 4; ++d)
-                    if (b[a.step[d]] == HM) e -= 1;
-                break;
-            case CM: {
-                e += phase.computer[s];
-                for (int d = 0; d < 4; ++d) {
-                    const char n = b[a.step[d]];
-                    if (n == CM) e += w;
-                    else if (IsHumanPiece(n) && b[a.jump[d]] == E) e += 5;
-                }
-                if (b[a.step[0]] == E && b[a.step[1]] == E) {
-                    e -= 12;
-                    if (b[a.jump[1]] == E && b[a.n1n0] == E && b[a.jump[0]] == E) {
-                        e -= 15;
-                        if (b[a.step[2]] != CM && b[a.step[3]] != CM) e -= 15;
-                    }
-                }
-                if (s >= 30 && b[a.step[2]] == E && b[a.step[3]] == E && b[a.jump[2]] == E &&
-                    b[a.n3n2] == E && b[a.jump[3]] == E) {
-                    e += 10;
-                    if (s >= 35) e += 20;
-                }
-                break;
-            }
-            case CK:
-                e += 80;
-                for (int d = 0; d < 4; ++d)
-                    if (b[a.step[d]] == CM) e += 1;
-                break;
-            default:
-                break;
-        }
-    }
+    e += midgame ? TableSum(HumanMidgameSums, hm) + TableSum(ComputerMidgameSums, cm)
+                 : TableSum(HumanEndgameSums, hm) + TableSum(ComputerEndgameSums, cm);
+
+    // Neighbours of the same kind, and pieces of the other side to take.
+    const Bits hmUL = WithNeighbourIn<-6>(hm), hmUR = WithNeighbourIn<-5>(hm);
+    const Bits hmDR = WithNeighbourIn<6>(hm), hmDL = WithNeighbourIn<5>(hm);
+    const Bits cmUL = WithNeighbourIn<-6>(cm), cmUR = WithNeighbourIn<-5>(cm);
+    const Bits cmDR = WithNeighbourIn<6>(cm), cmDL = WithNeighbourIn<5>(cm);
+    e -= w * (Count(hm & hmUL) + Count(hm & hmUR) + Count(hm & hmDR) + Count(hm & hmDL));
+    e += w * (Count(cm & cmUL) + Count(cm & cmUR) + Count(cm & cmDR) + Count(cm & cmDL));
+    e -= Count(x.humanKings & hmUL) + Count(x.humanKings & hmUR) + Count(x.humanKings & hmDR) +
+         Count(x.humanKings & hmDL);
+    e += Count(x.computerKings & cmUL) + Count(x.computerKings & cmUR) +
+         Count(x.computerKings & cmDR) + Count(x.computerKings & cmDL);
+    e -= 5 * (Count(hm & WithNeighbourIn<-6>(computerPieces) & WithNeighbourIn<-12>(em)) +
+              Count(hm & WithNeighbourIn<-5>(computerPieces) & WithNeighbourIn<-10>(em)) +
+              Count(hm & WithNeighbourIn<6>(computerPieces) & WithNeighbourIn<12>(em)) +
+              Count(hm & WithNeighbourIn<5>(computerPieces) & WithNeighbourIn<10>(em)));
+    e += 5 * (Count(cm & WithNeighbourIn<-6>(humanPieces) & WithNeighbourIn<-12>(em)) +
+              Count(cm & WithNeighbourIn<-5>(humanPieces) & WithNeighbourIn<-10>(em)) +
+              Count(cm & WithNeighbourIn<6>(humanPieces) & WithNeighbourIn<12>(em)) +
+              Count(cm & WithNeighbourIn<5>(humanPieces) & WithNeighbourIn<10>(em)));
+    e += 80 * (Count(x.computerKings) - Count(x.humanKings));
+
+    // Two rows from a square: the squares one step beyond the empty
+    // neighbours, so these shifts are taken only where both neighbours exist.
+    const Bits emUL = WithNeighbourIn<-6>(em), emUR = WithNeighbourIn<-5>(em);
+    const Bits emDR = WithNeighbourIn<6>(em), emDL = WithNeighbourIn<5>(em);
+    const Bits emUp2 = WithNeighbourIn<-10>(em) & WithNeighbourIn<-11>(em) & WithNeighbourIn<-12>(em);
+    const Bits emDown2 = WithNeighbourIn<10>(em) & WithNeighbourIn<11>(em) & WithNeighbourIn<12>(em);
+
+    // The squares behind a man empty, and further behind.
+    const Bits hmOpenBehind = hm & emDR & emDL;
+    const Bits hmOpenBehind2 = hmOpenBehind & emDown2;
+    const Bits hmAlone = hmOpenBehind2 & ~hmUL & ~hmUR;
+    e += 12 * Count(hmOpenBehind) + 15 * Count(hmOpenBehind2) + 15 * Count(hmAlone);
+    const Bits cmOpenBehind = cm & emUL & emUR;
+    const Bits cmOpenBehind2 = cmOpenBehind & emUp2;
+    const Bits cmAlone = cmOpenBehind2 & ~cmDR & ~cmDL;
+    e -= 12 * Count(cmOpenBehind) + 15 * Count(cmOpenBehind2) + 15 * Count(cmAlone);
+
+    // A man with an open way to the crowning row.
+    const Bits hmOpenAhead = hm & emUL & emUR & emUp2;
+    e -= 10 * Count(hmOpenAhead & UpTo20) + 20 * Count(hmOpenAhead & UpTo15);
+    const Bits cmOpenAhead = cm & emDR & emDL & emDown2;
+    e += 10 * Count(cmOpenAhead & From30) + 20 * Count(cmOpenAhead & From35);
 
     // Patterns on fixed squares.
     if (b[36] == CM && b[41] == E && b[46] == E && b[47] == E) {

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <random>
 
 #include "engine/engine.h"
-#include "engine/geometry.h"
 #include "game/state.h"
 #include "rules/board.h"
 #include "rules/moves.h"
@@ -117,13 +118,176 @@ TEST_F(Evaluation, CaptureForTheReplyAtPlyOne) {
     EXPECT_EQ(Evaluated({{}, {}, {28}, {23}}), 137);  // 75
 }
 
-TEST(EvaluationGeometry, MatchesTheBoardModel) {
-    for (int s = 1; s <= 51; ++s) {
-        for (int d = 0; d < 4; ++d) {
-            EXPECT_EQ(engine::Geometry[s].step[d], NeighbourTable[d][s]);
-            EXPECT_EQ(engine::Geometry[s].jump[d], NeighbourTable[d][NeighbourTable[d][s]]);
+namespace {
+
+// The evaluation square by square as the rules of the evaluation read, with
+// NeighbourTable walks, to check the fast form against.
+constexpr int HumanManMidgame[51] = {0,
+    15, 15, 15, 15, 15, 10, 12, 12, 12, 12, 4, 4, 4, 4, 8, 4, 3, 2, 2, 4, 2, 3, 4, 3, 3,
+    2, 3, 8, 3, 2, 1, 6, 6, 3, 4, 4, 4, 6, 4, 2, 0, 4, 4, 3, 6, 2, 5, 8, 5, 1};
+constexpr int ComputerManMidgame[51] = {0,
+    2, 4, 8, 4, 1, 6, 3, 4, 4, 0, 2, 4, 6, 4, 4, 4, 3, 6, 6, 1, 2, 5, 8, 5, 2,
+    3, 3, 4, 3, 2, 4, 2, 2, 3, 4, 8, 4, 4, 4, 4, 12, 12, 12, 12, 10, 15, 15, 15, 15, 15};
+constexpr int HumanManEndgame[51] = {0,
+    70, 70, 70, 70, 80, 47, 46, 46, 46, 47, 32, 31, 31, 31, 32, 23, 22, 22, 22, 23,
+    17, 16, 16, 16, 17, 12, 11, 11, 11, 12, 8, 7, 7, 7, 8, 5, 4, 4, 4, 5, 3, 2, 2, 2, 3,
+    1, 1, 2, 1, 1};
+constexpr int ComputerManEndgame[51] = {0,
+    1, 1, 2, 1, 1, 3, 2, 2, 2, 3, 5, 4, 4, 4, 5, 8, 7, 7, 7, 8, 12, 11, 11, 11, 12,
+    17, 16, 16, 16, 17, 23, 22, 22, 22, 23, 32, 31, 31, 31, 32, 87, 46, 46, 46, 47,
+    80, 70, 70, 70, 70};
+
+int ReferenceEvaluation() {
+    const Board& b = BoardStack[Ply];
+    auto N = [](int d, int s) { return static_cast<int>(NeighbourTable[d][s]); };
+    auto empty = [&](int s) { return b[s] == EmptySquare; };
+    auto computer = [&](int s) { return b[s] == ComputerMan || b[s] == ComputerKing; };
+    auto human = [&](int s) { return b[s] == HumanMan || b[s] == HumanKing; };
+    const bool midgame = ComputerMenCount[0] > 9;
+    const int w = ComputerMenCount[Ply] > 9 ? 4 : 1;
+    int e = 100;
+    for (int s = 1; s <= 50; ++s) {
+        if (b[s] == HumanMan) {
+            e -= midgame ? 2 * HumanManMidgame[s] : HumanManEndgame[s];
+            for (int d = 0; d < 4; ++d)
+                if (b[N(d, s)] == HumanMan) e -= w;
+            for (int d = 0; d < 4; ++d)
+                if (computer(N(d, s)) && empty(N(d, N(d, s)))) e -= 5;
+            if (empty(N(2, s)) && empty(N(3, s))) {
+                e += 12;
+                if (empty(N(3, N(3, s))) && empty(N(3, N(2, s))) && empty(N(2, N(2, s)))) {
+                    e += 15;
+                    if (b[N(0, s)] != HumanMan && b[N(1, s)] != HumanMan) e += 15;
+                }
+            }
+            if (s <= 20 && empty(N(0, s)) && empty(N(1, s)) && empty(N(0, N(0, s))) &&
+                empty(N(1, N(0, s))) && empty(N(1, N(1, s)))) {
+                e -= 10;
+                if (s <= 15) e -= 20;
+            }
+        } else if (b[s] == HumanKing) {
+            e -= 80;
+            for (int d = 0; d < 4; ++d)
+                if (b[N(d, s)] == HumanMan) e -= 1;
+        } else if (b[s] == ComputerMan) {
+            e += midgame ? 2 * ComputerManMidgame[s] : ComputerManEndgame[s];
+            for (int d = 0; d < 4; ++d)
+                if (b[N(d, s)] == ComputerMan) e += w;
+            for (int d = 0; d < 4; ++d)
+                if (human(N(d, s)) && empty(N(d, N(d, s)))) e += 5;
+            if (empty(N(0, s)) && empty(N(1, s))) {
+                e -= 12;
+                if (empty(N(1, N(1, s))) && empty(N(1, N(0, s))) && empty(N(0, N(0, s)))) {
+                    e -= 15;
+                    if (b[N(2, s)] != ComputerMan && b[N(3, s)] != ComputerMan) e -= 15;
+                }
+            }
+            if (s >= 30 && empty(N(2, s)) && empty(N(3, s)) && empty(N(2, N(2, s))) &&
+                empty(N(3, N(2, s))) && empty(N(3, N(3, s)))) {
+                e += 10;
+                if (s >= 35) e += 20;
+            }
+        } else if (b[s] == ComputerKing) {
+            e += 80;
+            for (int d = 0; d < 4; ++d)
+                if (b[N(d, s)] == ComputerMan) e += 1;
         }
-        EXPECT_EQ(engine::Geometry[s].n3n2, NeighbourTable[3][NeighbourTable[2][s]]);
-        EXPECT_EQ(engine::Geometry[s].n1n0, NeighbourTable[1][NeighbourTable[0][s]]);
     }
+    const char HM = HumanMan, CM = ComputerMan;
+    if (b[36] == CM && empty(41) && empty(46) && empty(47)) {
+        e += 10;
+        if (empty(37)) {
+            e += 10;
+            if (empty(42)) e += 10;
+        }
+    }
+    if (b[15] == HM && empty(10) && empty(5) && empty(4)) {
+        e -= 10;
+        if (empty(14)) {
+            e -= 10;
+            if (empty(9)) e -= 10;
+        }
+    }
+    if (b[41] == CM && empty(46) && empty(47) && empty(42)) e += 20;
+    if (b[10] == HM && empty(5) && empty(4) && empty(9)) e -= 20;
+    if (b[46] == HM) {
+        if (b[36] == CM) e -= 2;
+        else if (b[37] == CM) e += 2;
+    }
+    if (b[5] == HM) {
+        if (b[15] == CM) e += 2;
+        else if (b[37] == HM) e -= 2;
+    }
+    if (b[40] == HM && b[35] == HM) {
+        if (b[45] == HM) e -= 15;
+        if (b[34] == HM && empty(30)) e -= 15;
+    }
+    if (b[11] == CM && b[16] == CM) {
+        if (b[6] == CM) e += 15;
+        if (b[17] == CM && empty(21)) e += 15;
+    }
+    if (b[26] == HM && b[21] == CM) e -= 30;
+    if (b[25] == CM && b[30] == HM) e += 30;
+    if (b[20] == CM && !empty(25) && empty(15)) e -= 20;
+    if (b[11] == CM && !empty(16) && empty(6)) e -= 20;
+    if (HumanKingsCount[Ply] >= 1 && HumanMenCount[Ply] < 3 && ComputerKingsCount[Ply] == 0) e -= 30;
+    if (ComputerKingsCount[Ply] >= 1 && ComputerMenCount[Ply] < 3 && HumanKingsCount[Ply] == 0) e += 30;
+    if (Ply >= 1) {
+        const int f = PlyMoveLists[Ply - 1][MoveIndex[Ply]][CaptureSlots[Ply - 1] + 1];
+        if (b[f] == HM && f <= 10) e -= 10;
+        if (b[f] == CM && f >= 40) e += 10;
+        const MoveRecord& first = PlyMoveLists[0][MoveIndex[1]];
+        const int o = first[0], g = first[CaptureSlots[0] + 1];
+        if (b[o] == CM && b[g] == ComputerKing) e += 30;
+        if (b[o] == HM && b[g] == HumanKing) e -= 30;
+    }
+    if (CaptureFlag[1] != 0) {
+        e -= 5;
+        if (game::MoveNumber < 15) e -= 20;
+    }
+    if (ComputerMenCount[Ply] > 9) {
+        for (int s = 6; s <= 20; ++s) {
+            if (b[s] == HM) e -= 10;
+            if (b[51 - s] == CM) e += 10;
+        }
+    }
+    e = std::clamp(e, -190, 300);
+    return (e + 100) / 2 - Ply / 4 + 50;
+}
+
+}  // namespace
+
+// Random positions of every density, phases, plies and line moves: the fast
+// evaluation agrees with the square-by-square one everywhere.
+TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
+    std::mt19937 random(12345);
+    auto pick = [&](int n) { return static_cast<int>(random() % n); };
+    for (int round = 0; round < 6000; ++round) {
+        const int ply = pick(13);
+        Board& b = BoardStack[ply];
+        ClearBoard(b);
+        const int density = 1 + pick(9);
+        for (int s = 1; s <= 50; ++s) {
+            if (pick(10) >= density) continue;
+            const int kind = pick(10);
+            b[s] = kind < 4 ? HumanMan : kind < 8 ? ComputerMan : kind == 8 ? HumanKing : ComputerKing;
+        }
+        Ply = static_cast<std::uint8_t>(ply);
+        CountPieces();
+        if (ply != 0) ComputerMenCount[0] = static_cast<std::uint8_t>(pick(21));
+        for (int p = 0; p < ply; ++p) {
+            MoveIndex[p + 1] = static_cast<std::uint8_t>(1 + pick(3));
+            CaptureSlots[p] = static_cast<std::uint8_t>(1 + 2 * pick(3));
+            for (int k = 1; k <= 3; ++k)
+                for (int x = 0; x < RecordLength; ++x)
+                    PlyMoveLists[p][k][x] = static_cast<Square>(1 + pick(50));
+        }
+        CaptureFlag[1] = static_cast<std::uint8_t>(pick(2));
+        game::MoveNumber = static_cast<std::uint8_t>(pick(30));
+        const int expected = ReferenceEvaluation();
+        engine::Evaluate();
+        ASSERT_EQ(engine::EvalScore, expected) << "round " << round << " ply " << ply << " board "
+                                               << b.Text();
+    }
+    Ply = 0;
 }
