@@ -25,17 +25,6 @@ constexpr int LightColour = 3;
 // screen, the starter's green: there the shading stays in the side's red.
 int SecondShadeColour() { return game::GraphMode == 4 ? 2 : 5; }
 
-int Masked(int colour, std::int16_t scheme) { return colour & (ColourCount(scheme) - 1); }
-
-// A colour that shows on the background: the given one, or when it would
-// vanish there, the colour most unlike the background.
-int VisibleOn(int colour, int background, std::int16_t scheme) {
-    if (Masked(colour, scheme) != Masked(background, scheme)) return colour;
-    const int count = ColourCount(scheme);
-    if (count == 2) return 1 - Masked(background, scheme);
-    return Masked(background, scheme) == count - 1 ? 0 : count - 1;
-}
-
 }  // namespace
 
 void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {

@@ -35,6 +35,9 @@ int PenColour(std::uint8_t role, std::int16_t scheme);
 // How many colours the scheme's screen shows (2, 4 or 16); colour indices
 // are taken modulo this count.
 int ColourCount(std::int16_t scheme);
+// The colour itself when it shows on the background in the scheme, else the
+// colour most unlike the background.
+int VisibleOn(int colour, int background, std::int16_t scheme);
 
 // The pointer.
 extern std::int16_t MouseX, MouseY, MouseButtons;

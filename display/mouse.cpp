@@ -18,10 +18,7 @@ void MouseRead(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
 void MouseMoveTo(const std::int16_t& x, const std::int16_t& y) { platform::PointerMoveTo(x, y); }
 
 // The pointer is held to 0..maxX - 1 and 0..maxY - 1.
-void MouseSetRange(std::int16_t maxX, std::int16_t maxY) {
-    platform::PointerSetRange(static_cast<std::int16_t>(maxX - 1),
-                              static_cast<std::int16_t>(maxY - 1));
-}
+void MouseSetRange(std::int16_t maxX, std::int16_t maxY) { platform::PointerSetRange(maxX, maxY); }
 
 bool IsBoardClick(std::int16_t x, std::int16_t y, std::int16_t buttons) {
     return buttons == 1 && x < 10 * game::CellWidth && y < 10 * game::CellHeight;

@@ -11,13 +11,28 @@ namespace display {
 using platform::Bar;
 using platform::OutTextXY;
 
+namespace {
+
+// The panel's texts stand on cleared background: a pen that a caller left
+// in the background colour (the frame pen of some schemes) would hide them,
+// so for as long as they are written it is swapped for one that shows.
+int TakeTextPen() {
+    const int saved = platform::GetColor();
+    platform::SetColor(VisibleOn(saved, 0, game::GraphMode));
+    return saved;
+}
+
+}  // namespace
+
 void DrawSideLabels(std::uint8_t atBottom, std::int16_t cellWidth, std::int16_t cellHeight) {
     const int x = (41 * cellWidth) / 4;
     const int bottom = 10 * cellHeight;
     Bar(x - 5, 0, 12 * cellWidth, 6);
     Bar(x - 5, bottom, 12 * cellWidth, bottom + 6);
+    const int pen = TakeTextPen();
     OutTextXY(x, atBottom ? bottom : 0, "ORVAND");
     OutTextXY(x, atBottom ? 0 : bottom, "VOUS");
+    platform::SetColor(pen);
 }
 
 void DrawMoveList() {
@@ -30,6 +45,7 @@ void DrawMoveList() {
     if (first > 210 || first < 1) first = 1;
 
     Bar(X + 3, 30, game::ScreenMaxX, 10 * H + 1);
+    const int pen = TakeTextPen();
     platform::Rectangle(X + 3, 0, game::ScreenMaxX - 1, 10 * H + 1);
     for (int k = first; k <= last; ++k) {
         const int y = (k - first) * 10 + 35;
@@ -42,6 +58,7 @@ void DrawMoveList() {
             OutTextXY(X + 120, y, "- " + std::to_string(move[2][2]));
         }
     }
+    platform::SetColor(pen);
     DrawSideLabels(game::ComputerAtBottom, game::CellWidth, game::CellHeight);
 }
 
@@ -51,6 +68,7 @@ void ShowEditorPanel() {
     const int level = engine::StartDepth - 1;
 
     Bar(X + 1, 0, maxX, maxY);
+    const int pen = TakeTextPen();
     OutTextXY(X + 2, U / 2, "NIVEAU :  ");
     OutTextXY(12 * game::CellWidth, U / 2, std::to_string(level));
     OutTextXY(X + 2, U, "Taper le N° du niveau");
@@ -69,6 +87,7 @@ void ShowEditorPanel() {
     Bar(0, (45 * U) / 4, maxX, maxY);
     OutTextXY(0, (87 * U) / 8, "ESPACE POUR METTRE UN PION, LE CHANGER OU L'ENLEVER");
     OutTextXY(0, (91 * U) / 8, "FLECHES POUR SE DEPLACER, ENTRER POUR VALIDER");
+    platform::SetColor(pen);
     DrawSideLabels(game::ComputerAtBottom, game::CellWidth, game::CellHeight);
 }
 

@@ -61,6 +61,12 @@ int ColourCount(std::int16_t scheme) {
     }
 }
 
+int VisibleOn(int colour, int background, std::int16_t scheme) {
+    const int mask = ColourCount(scheme) - 1;
+    if ((colour & mask) != (background & mask)) return colour;
+    return (background & mask) == mask ? 0 : mask;
+}
+
 int PenColour(std::uint8_t role, std::int16_t scheme) {
     // The starter's pieces are outlined in their own colour: their fills are
     // bounded by it.
