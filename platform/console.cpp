@@ -1,0 +1,154 @@
+// The key queue, key waiting, delays, and the text console drawn into the
+// graphics screen in 8 x 8 cells.
+#include "platform/console.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+// Like the keyboard's own buffer, the queue holds a bounded number of codes;
+// keys typed beyond it are dropped.
+constexpr std::size_t QueueLimit = 64;
+std::deque<std::uint8_t> queue;
+
+int textColour = 7;
+int cursorColumn = 1, cursorRow = 1;
+
+void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+bool Headless() { return CurrentBackend() == Backend::Headless; }
+
+}  // namespace
+
+namespace detail {
+
+void QueueKey(std::uint8_t code) {
+    if (queue.size() < QueueLimit) queue.push_back(code);
+}
+bool KeyWaiting() { return !queue.empty(); }
+std::uint8_t TakeKey() {
+    const std::uint8_t c = queue.front();
+    queue.pop_front();
+    return c;
+}
+void ClearKeys() { queue.clear(); }
+
+}  // namespace detail
+
+bool KeyPressed() {
+    if (Headless()) return detail::HeadlessIdle(false);
+    detail::WindowPump();
+    if (!queue.empty()) return true;
+    Sleep(3);
+    detail::WindowPump();
+    return !queue.empty();
+}
+
+std::uint8_t ReadKey() {
+    if (Headless()) {
+        while (!detail::HeadlessIdle(true)) {
+        }
+        return detail::TakeKey();
+    }
+    if (!detail::WindowIsOpen() && queue.empty()) {
+        // No window: the terminal's input stands in.
+        const int c = std::getchar();
+        if (c == EOF) throw ProgramExit{0};
+        return static_cast<std::uint8_t>(c == '\n' ? keys::Enter : c);
+    }
+    for (;;) {
+        detail::WindowPump();
+        if (!queue.empty()) return detail::TakeKey();
+        Sleep(5);
+    }
+}
+
+void FlushKeys() {
+    if (!Headless()) detail::WindowPump();
+    queue.clear();
+}
+
+void Delay(int milliseconds) {
+    if (milliseconds <= 0) return;
+    if (Headless()) {
+        detail::HeadlessDelay(milliseconds);
+        return;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        detail::WindowPump();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        Sleep(static_cast<int>(std::min<long long>(left.count(), 10)));
+    }
+}
+
+void ClrScr() {
+    // In graphics mode the text screen is the graphics screen: it goes to
+    // the background colour 0.
+    if (detail::GraphicsOpen()) {
+        auto& pixels = detail::Frame().pixels;
+        std::fill(pixels.begin(), pixels.end(), 0);
+        detail::FrameChanged();
+    }
+    cursorColumn = cursorRow = 1;
+}
+
+void TextColor(int colour) { textColour = colour & 15; }
+
+void GotoXY(int column, int row) {
+    cursorColumn = std::max(column, 1);
+    cursorRow = std::max(row, 1);
+}
+
+std::string ReadLine(int maxLength) {
+    std::vector<std::uint8_t> line;
+    const int x0 = (cursorColumn - 1) * 8, y = (cursorRow - 1) * 8;
+    auto cell = [&](std::size_t i) { return x0 + 8 * static_cast<int>(i); };
+    auto erase = [&](std::size_t i) {
+        if (detail::GraphicsOpen()) detail::DrawGlyph(cell(i), y, ' ', 0, 0);
+    };
+    for (;;) {
+        const std::uint8_t k = ReadKey();
+        if (k == keys::Extended) {
+            ReadKey();  // no cursor editing in the line
+            continue;
+        }
+        if (k == keys::Enter) break;
+        if (k == keys::Backspace) {
+            if (!line.empty()) {
+                line.pop_back();
+                erase(line.size());
+            }
+            continue;
+        }
+        if (k == keys::Escape) {
+            while (!line.empty()) {
+                line.pop_back();
+                erase(line.size());
+            }
+            continue;
+        }
+        if (k < 32 || static_cast<int>(line.size()) >= maxLength) continue;
+        if (detail::GraphicsOpen())
+            detail::DrawGlyph(cell(line.size()), y, k, textColour & detail::ColourMask(), 0);
+        line.push_back(k);
+    }
+    cursorColumn = 1;
+    ++cursorRow;
+    std::string text;
+    for (std::uint8_t c : line) text += detail::CodePageToUtf8(c);
+    return text;
+}
+
+}  // namespace platform

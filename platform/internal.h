@@ -1,0 +1,76 @@
+// What the files of the platform layer share among themselves: the adapter,
+// the writable framebuffer, the font, the key queue, the backends' hooks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/graphics.h"
+
+namespace platform::detail {
+
+struct Adapter {
+    const char* name;
+    int driver;
+    int mode;  // the mode detection reports
+    int width, height;
+    int colours;  // 2, 4 or 16
+};
+
+// The adapter chosen by SelectAdapter or ORVANDE_ADAPTER; VGA otherwise.
+// Null when ORVANDE_ADAPTER names no adapter and SelectAdapter was not called.
+const Adapter* ChosenAdapter();
+const Adapter* FindAdapter(std::string_view name);
+
+// The framebuffer, writable; every change bumps its generation so that the
+// window knows when to present it again.
+Framebuffer& Frame();
+void FrameChanged();
+std::uint64_t FrameGeneration();
+bool GraphicsOpen();
+// Sizes the framebuffer for the adapter, cleared, drawing state at defaults.
+void OpenFrame(const Adapter& adapter);
+void CloseFrame();
+int ColourMask();  // colours - 1
+
+// Font: UTF-8 to the font's code page, and back.
+std::vector<std::uint8_t> Utf8ToCodePage(std::string_view text);
+std::string CodePageToUtf8(std::uint8_t code);
+// Paints one glyph's 1 bits in the colour (and its 0 bits in background
+// unless background < 0), clipped to the screen.
+void DrawGlyph(int x, int y, std::uint8_t code, int colour, int background = -1);
+
+// The key queue shared by both backends.
+void QueueKey(std::uint8_t code);
+bool KeyWaiting();
+std::uint8_t TakeKey();
+void ClearKeys();
+
+// PNG of the framebuffer through its palette to an open file descriptor.
+bool WritePngFd(int fd, std::string* error);
+
+// The window backend.
+bool WindowOpen(std::string* error);
+void WindowClose();
+bool WindowIsOpen();
+void WindowPump();  // events, and a present when the frame changed
+void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+void WindowShowCursor(bool shown);
+
+// The pointer's position and buttons as a backend reports them; clamped to
+// the range when read.
+void SetPointerState(int x, int y, int buttons);
+
+// The headless backend: a step of the script while the program waits.
+// Returns true when a key has been queued; throws ScriptEnded when the
+// script is exhausted (after a grace of idle polls when polling).
+bool HeadlessIdle(bool blocking);
+void HeadlessDelay(int milliseconds);
+// The program has read the pointer with these buttons down.
+void HeadlessPointerRead(int buttons);
+ClockTime HeadlessTime();
+
+}  // namespace platform::detail
