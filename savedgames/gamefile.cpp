@@ -112,21 +112,23 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
 
     std::size_t next = HeaderLines;
     if (parsed.marker == Marker::SavedGame) {
-        // Board lines up to the first empty line or the end, at most 20.
+        // Board lines up to the first empty line or the end, at most 20. A
+        // board without a piece is an empty entry too, and ends the list.
         while (parsed.takeBackRead < TakeBackLinesRead && next < lines.size() &&
                !lines[next].empty()) {
-            if (!rules::BoardFromText(lines[next], parsed.takeBack[parsed.takeBackRead]))
-                return ReadStatus::BadBoard;
+            rules::Board& entry = parsed.takeBack[parsed.takeBackRead];
+            if (!rules::BoardFromText(lines[next], entry)) return ReadStatus::BadBoard;
+            if (IsEmptyEntry(entry)) break;
             ++parsed.takeBackRead;
             ++next;
         }
         // The count says how many of them a take-back may walk through.
         if (parsed.numbers[6] > parsed.takeBackRead) return ReadStatus::BadNumber;
     } else if (parsed.marker == Marker::Exercise) {
-        std::string all;
-        for (int i = 1; i <= ExerciseLines && next < lines.size(); ++i, ++next) all.append(lines[next]);
-        const bool utf8 = IsValidUtf8(all);
-        next = HeaderLines;
+        // One encoding for the whole statement: UTF-8 when every line is.
+        bool utf8 = true;
+        for (std::size_t i = next; i < next + ExerciseLines && i < lines.size(); ++i)
+            utf8 = utf8 && IsValidUtf8(lines[i]);
         for (int i = 1; i <= ExerciseLines; ++i, ++next) {
             if (next >= lines.size()) break;  // a shorter statement: the rest stays empty
             parsed.text[i] = utf8 ? CutToCharacters(lines[next], ExerciseLineLength)

@@ -361,6 +361,14 @@ TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
     EXPECT_EQ(ExerciseText[1].size(), 50u + 5u);  // 50 characters, five of two bytes
     EXPECT_TRUE(IsValidUtf8(ExerciseText[1]));
     EXPECT_EQ(ExerciseText[2], "");  // a short statement: the rest is empty
+
+    // Two old bytes that would make one UTF-8 letter if the lines were joined.
+    lines = Header(Board('0', 28, '1'), "00010100101", "#");
+    lines.push_back("\xCD");
+    lines.push_back("\xAC");
+    ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
+    EXPECT_EQ(ExerciseText[1], "═");
+    EXPECT_EQ(ExerciseText[2], "¼");
 }
 
 TEST(Utf8, ValidityAndCutting) {

@@ -1,0 +1,52 @@
+// libFuzzer target for the saved-game reader: any bytes, no crash, and a file
+// that is refused leaves the game exactly as it was.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "tests/savedgames_snapshot.h"
+
+// The settings' clock is not reached from the reader.
+platform::ClockTime platform::GetTime() { return {12, 0, 0, 0}; }
+
+namespace {
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz_reader: %s\n", what);
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace savedgames;
+    SetDistinctiveGame();
+    const GameSnapshot before = GameSnapshot::Take();
+    const std::string_view content(reinterpret_cast<const char*>(data), size);
+    Marker marker = Marker::Other;
+    const ReadStatus status = LoadGameText(content, &marker);
+    if (status != ReadStatus::Loaded) {
+        Check(GameSnapshot::Take() == before, "a refused file changed the game");
+        return 0;
+    }
+    rules::Board board;
+    Check(rules::BoardFromText(rules::BoardStack[0].Text(), board), "Board 0 is not a board");
+    Check(engine::CaptureHorizon <= MaxCaptureHorizon, "capture horizon past the tables");
+    Check(game::MoveNumber <= MaxMoveNumber, "move number past the record");
+    Check(game::TakeBackCount <= MaxTakeBackCount, "take-back count past the entries");
+    Check(game::GameLoaded == 1, "GameLoaded not set");
+    for (const auto& line : ExerciseText)
+        Check(IsValidUtf8(line) && CutToCharacters(line, ExerciseLineLength) == line,
+              "statement line not UTF-8 or too long");
+    if (marker == Marker::SavedGame) {
+        for (int i = 0; i < game::TakeBackCount; ++i)
+            Check(!IsEmptyEntry(game::TakeBackBoards[i]), "take-back count past the boards");
+        // What was loaded can be saved and loaded again.
+        Check(LoadGameText(GameFileText()) == ReadStatus::Loaded, "saved game does not reload");
+    }
+    return 0;
+}

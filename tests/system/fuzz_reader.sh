@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Fuzzes the saved-game reader for a short while under AddressSanitizer and
+# UndefinedBehaviorSanitizer. The game binary ($1) is not needed.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+seconds="${FUZZ_SECONDS:-45}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -D_GLIBCXX_ASSERTIONS -I"$here" \
+  "$here/tests/fuzz/fuzz_reader.cpp" "$here/savedgames/gamefile.cpp" "$here/game/state.cpp" \
+  "$here/engine/settings.cpp" "$here/rules/board.cpp" -o "$work/fuzz_reader"
+
+# Seeds: the shipped exercises and a saved game in both line ends.
+mkdir "$work/corpus"
+cp "$here"/exercises/*.dat "$work/corpus/" 2>/dev/null || true
+board="22222222222222222222000000000011111111111111111111117"
+printf '%s\r\n3\r\n18\r\n12\r\n3\r\n0\r\n5\r\n2\r\n00011110101\r\n*\r\n%s\r\n%s\r\n' \
+  "$board" "$board" "$board" > "$work/corpus/game.orv"
+printf '%s\n3\n19\n12\n3\n0\n5\n0\n00010100101\n#\nUn énoncé\n\nfin\n' "$board" > "$work/corpus/ex.dat"
+
+cd "$work"
+status=0
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ./fuzz_reader -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix="$work/" corpus >"$work/log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  grep -E "fuzz_reader:|ERROR|SUMMARY|runtime error|Base64" "$work/log" || tail -n 40 "$work/log"
+  echo "fuzz_reader: FAILED (exit $status)"
+  exit "$status"
+fi
+grep -E "^stat::number_of_executed_units|Done [0-9]+ runs" "$work/log" || true
+echo "fuzz_reader: no crash and no report in ${seconds} s"
