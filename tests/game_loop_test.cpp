@@ -1,0 +1,124 @@
+#include "tests/game_flow_fixture.h"
+
+using namespace game;
+using namespace rules;
+namespace keys = platform::keys;
+
+namespace {
+
+// Runs the program until the script runs dry.
+void RunUntilScriptEnds() {
+    try {
+        RunGame();
+        FAIL() << "the loop of games returned";
+    } catch (const platform::ScriptEnded&) {
+    }
+}
+
+// Leaves traces of an earlier game in every piece of per-game state.
+void DirtyTheGameState() {
+    GameMode = 0;
+    ComputerAtBottom = 1;
+    NumbersInverted = 0;
+    ShowThinking = 1;
+    PositionPrepared = 1;
+    GameLoaded = 1;
+    GameOver = 1;
+    MoveNumber = 40;
+    CursorSquare = 7;
+    GameRecord[1][2] = {0, 12, 17};
+    GameRecord[40][1] = {0, 31, 27};
+    TakeBackCount = 6;
+    SetOpeningPosition(TakeBackBoards[5]);
+    HumanClock = HumanTimeBefore = 300;
+    ComputerClock = ComputerTimeBefore = 200;
+    engine::StartDepth = 6;
+    engine::LevelTimeBudget = 90;
+    engine::MaxQuietLevels = 2;
+}
+
+int Count(const Board& b, PieceCode piece) {
+    int n = 0;
+    for (int s = 1; s <= 50; ++s) n += b[s] == piece;
+    return n;
+}
+
+}  // namespace
+
+class GameLoopTest : public GameFlowTest {};
+
+// The title, the setup screen, Enter, and the computer opens the game.
+TEST_F(GameLoopTest, EnterAtOnceAndTheComputerOpens) {
+    DirtyTheGameState();
+    platform::headless::PushKey(' ');  // the title screen
+    platform::headless::PushKey(keys::Enter);
+    RunUntilScriptEnds();
+
+    EXPECT_EQ(CountText("ORVANDE"), 1) << "the title";
+    EXPECT_GE(CountText("ORVAND"), 1) << "the panel's label";
+    EXPECT_EQ(CountText("NIVEAU :"), 1);
+    EXPECT_EQ(CountText("JE JOUE : "), 1);
+    EXPECT_EQ(GameMode, 1);
+    EXPECT_EQ(ShowThinking, 0);
+    EXPECT_EQ(ComputerAtBottom, 0);
+    EXPECT_EQ(NumbersInverted, 1);
+    EXPECT_EQ(GameOver, 0);
+    EXPECT_EQ(MoveNumber, 1);
+    EXPECT_EQ(engine::StartDepth, 3);
+    EXPECT_EQ(engine::LevelTimeBudget, 15);
+    EXPECT_EQ(engine::MaxQuietLevels, 19);
+    EXPECT_EQ(ComputerClock, 0);
+    EXPECT_EQ(HumanClock, 0);
+
+    // One computer move from the opening, drawn at random.
+    const Board& b = BoardStack[0];
+    EXPECT_EQ(Count(b, ComputerMan), 20);
+    EXPECT_EQ(Count(b, HumanMan), 20);
+    int moved = 0;
+    for (int s = 16; s <= 20; ++s) moved += b[s] == EmptySquare;
+    EXPECT_EQ(moved, 1);
+    for (int n = 1; n <= RecordedMoves; ++n)
+        for (int h = 1; h <= 2; ++h)
+            if (n != 1 || h != 1) EXPECT_EQ(GameRecord[n][h][1], 0) << n << " " << h;
+    EXPECT_GE(GameRecord[1][1][1], 31);
+    EXPECT_LE(GameRecord[1][1][1], 35);
+    // The person's turn has begun: at most its own position saved for take-back.
+    EXPECT_LE(TakeBackCount, 1);
+    for (int k = 1; k < TakeBackEntries; ++k)
+        EXPECT_EQ(Count(TakeBackBoards[k], EmptySquare), 50) << k;
+    // The board is on the screen: the men of both sides at their places.
+    platform::Image square(display::SquareImageSize, 0);
+    platform::GetImage(ColumnOfSquare[1] * W, RowOfSquare[1] * H, (ColumnOfSquare[1] + 1) * W,
+                       (RowOfSquare[1] + 1) * H, square);
+    EXPECT_EQ(square, display::SquareImages[2]);
+    platform::GetImage(ColumnOfSquare[50] * W, RowOfSquare[50] * H,
+                       (ColumnOfSquare[50] + 1) * W, (RowOfSquare[50] + 1) * H, square);
+    EXPECT_EQ(square, display::SquareImages[1]);
+}
+
+// A game in which the computer cannot move ends, and the next one starts
+// from the defaults.
+TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
+    platform::headless::PushKey(' ');          // the title screen
+    platform::headless::PushKey('P');          // problem mode
+    platform::headless::PushKey(keys::Enter);  // leaves the setup screen
+    platform::headless::PushKey(keys::Enter);  // the empty position is validated
+    platform::headless::PushKey('a');          // after " VOUS AVEZ GAGNE !"
+    platform::headless::PushKey('b');          // the person cannot move either
+    platform::headless::PushKey(keys::Enter);  // the next game's setup screen
+    RunUntilScriptEnds();
+
+    EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
+    EXPECT_EQ(CountText("JE JOUE : "), 1) << "the second game's first move";
+    EXPECT_EQ(GameMode, 1);
+    EXPECT_EQ(PositionPrepared, 0);
+    EXPECT_EQ(ComputerAtBottom, 0);
+    EXPECT_EQ(NumbersInverted, 1);
+    EXPECT_EQ(GameOver, 0);
+    EXPECT_EQ(MoveNumber, 1);
+    EXPECT_EQ(Count(BoardStack[0], ComputerMan), 20);
+    EXPECT_EQ(Count(BoardStack[0], HumanMan), 20);
+    EXPECT_EQ(ComputerClock, 0);
+    EXPECT_EQ(HumanClock, 0);
+    EXPECT_LE(TakeBackCount, 1);
+}
