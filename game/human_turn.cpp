@@ -144,17 +144,13 @@ void ClearSidePanel() {
 // was loaded.
 bool LoadChosenGame() {
     const int W = CellWidth, H = CellHeight;
-    const std::uint8_t wasLoaded = GameLoaded;
-    GameLoaded = 0;
     ExerciseChosen = 0;
     savedgames::ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    const bool loaded = GameLoaded != 0;
-    if (!loaded) GameLoaded = wasLoaded;
     display::SelectPen(display::FramePen, 0, GraphMode);
     platform::SetFillPattern(display::SolidPattern, 0);
     platform::Bar(12 * W - 7, 1, 14 * W, 3 * H);
     display::RedrawBoard();
-    return loaded;
+    return savedgames::FileLoaded;
 }
 
 }  // namespace

@@ -115,6 +115,13 @@ protected:
                                               [&](const auto& e) { return e.text == text; }));
     }
 
+    static int CountTextAt(std::string_view text, int y) {
+        const auto& log = platform::TextLog();
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& e) {
+            return e.text == text && e.y == y;
+        }));
+    }
+
     // Runs the person's turn; false when the script ran out inside it.
     static bool RunHumanTurn() {
         try {
@@ -191,9 +198,8 @@ inline bool PushFirstLegalMove(rules::MoveRecord* played = nullptr) {
 }
 
 // A new game as the main loop starts it, without the screen: the set-up
-// from these setup keys, then the per-game resets.
-inline void NewGame(std::string_view setupKeys) {
-    platform::headless::PushText(setupKeys);
+// from the keys pushed so far, then the per-game resets.
+inline void NewGameFromPushedKeys() {
     game::StartNewGame();
     platform::headless::Reset();
     game::ComputerMovesThisCycle = game::ComputerStarts;
@@ -208,6 +214,13 @@ inline void NewGame(std::string_view setupKeys) {
     game::TakeBackCount = 0;
     game::HumanTimeBefore = game::ComputerTimeBefore = game::ComputerClock = game::HumanClock = 0;
     game::TakeBackDone = 0;
+}
+
+// The same from these setup keys and Enter.
+inline void NewGame(std::string_view setupKeys) {
+    platform::headless::PushText(setupKeys);
+    platform::headless::PushKey(keys::Enter);
+    NewGameFromPushedKeys();
 }
 
 // One cycle of the main loop; `person` pushes the person's input once the

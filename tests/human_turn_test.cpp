@@ -1,0 +1,341 @@
+// The person's turn: entering and playing moves, refusals, the record, the
+// take-back and the function keys.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/human_support.h"
+
+using namespace game;
+using namespace humantest;
+using rules::ComputerKing;
+using rules::ComputerMan;
+using rules::EmptySquare;
+using rules::HumanKing;
+using rules::HumanMan;
+
+class HumanTurnTest : public HumanTest {};
+
+TEST_F(HumanTurnTest, UniqueCaptureOfThreeIsEnteredByItsOriginAlone) {
+    SetPosition({{32, HumanMan}, {27, ComputerMan}, {17, ComputerMan}, {8, ComputerMan},
+                 {50, ComputerMan}});
+    GeneratePersonCaptures();
+    ASSERT_EQ(rules::MoveCount, 1);
+    ASSERT_EQ(rules::CaptureSlots[0], 5);
+    TypeSquare(32);
+    ASSERT_TRUE(RunHumanTurn());
+    const rules::Board& b = rules::BoardStack[0];
+    for (int s : {32, 27, 17, 8}) EXPECT_EQ(b[s], EmptySquare) << s;
+    EXPECT_EQ(b[3], HumanKing);  // crowned on its landing row
+    // The rest of the path was filled in and echoed, shown numbers 30, 39, 48.
+    for (const char* echo : {"- 19", "- 30", "- 39", "- 48"})
+        EXPECT_EQ(CountTextAt(echo, (45 * H) / 4), 1) << echo;
+    EXPECT_EQ(GameRecord[1][1][1], 19);
+    EXPECT_EQ(GameRecord[1][1][2], 48);
+    EXPECT_EQ(HumanTimeBefore, HumanClock);
+}
+
+TEST_F(HumanTurnTest, CaptureIsEnteredByTheOriginAndWherePathsPart) {
+    SetPosition({{46, HumanKing}, {37, ComputerMan}, {24, ComputerMan}});
+    GeneratePersonCaptures();
+    ASSERT_EQ(rules::MoveCount, 2);
+    TypeSquare(46);
+    TypeSquare(35);  // the landing on 19 is common to both and filled in
+    ASSERT_TRUE(RunHumanTurn());
+    const rules::Board& b = rules::BoardStack[0];
+    EXPECT_EQ(b[35], HumanKing);
+    for (int s : {46, 37, 24, 19, 30}) EXPECT_EQ(b[s], EmptySquare) << s;
+    EXPECT_EQ(CountText("COUP INTERDIT"), 0);
+    EXPECT_EQ(CountText("- " + std::to_string(ShownNumber(19))), 1);
+}
+
+TEST_F(HumanTurnTest, WrongSquareAndWrongPathAreRefusedAndTheEntryStartsAgain) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    TypeSquare(40);  // no piece there
+    TypeSquare(31);
+    TypeSquare(22);  // no move of 31 goes there
+    TypeSquare(31);
+    TypeSquare(27);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(CountText("COUP INTERDIT"), 2);
+    EXPECT_EQ(CountText("A VOUS DE JOUER"), 3);
+    EXPECT_EQ(rules::BoardStack[0][27], HumanMan);
+    EXPECT_EQ(rules::BoardStack[0][31], EmptySquare);
+}
+
+TEST_F(HumanTurnTest, EscapeAfterATypedSquareStartsTheEntryAgain) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushText(std::to_string(ShownNumber(31)));
+    platform::headless::PushKey(keys::Escape);
+    TypeSquare(31);
+    TypeSquare(26);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
+    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
+}
+
+TEST_F(HumanTurnTest, APieceWithOneMoveMovesAsSoonAsItIsChosen) {
+    SetPosition({{36, HumanMan}, {5, ComputerMan}});  // 36 can only go to 31
+    GeneratePersonCaptures();
+    Click(36);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(rules::BoardStack[0][31], HumanMan);
+    EXPECT_EQ(GameRecord[1][1][1], ShownNumber(36));
+    EXPECT_EQ(GameRecord[1][1][2], ShownNumber(31));
+}
+
+TEST_F(HumanTurnTest, NoMoveLosesAtOnce) {
+    // The man on 46 is blocked, and the man on 41 cannot be taken.
+    SetPosition({{46, HumanMan}, {41, ComputerMan}, {37, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushKey(' ');
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(GameOver, 1);
+    EXPECT_EQ(CountText(" VOUS AVEZ PERDU ! "), 1);
+    EXPECT_EQ(CountText("A VOUS DE JOUER"), 0);
+}
+
+TEST_F(HumanTurnTest, HelpLinesAndAPassedTurn) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    HumanPasses = 1;
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(HumanPasses, 0);
+    EXPECT_EQ(TakeBackCount, 1);
+    EXPECT_EQ(TakeBackBoards[0], rules::BoardStack[0]);
+    EXPECT_EQ(CountText("A VOUS DE JOUER"), 0);
+    for (const char* line : {"F6 : reprendre coups", "F7 : charger partie", "F8 : sauver partie",
+                             "F10 : quitter", "F9 : afficher reflexion"})
+        EXPECT_EQ(CountText(line), 1) << line;
+}
+
+TEST_F(HumanTurnTest, RecordStopsAtMove200AndTheGameGoesOn) {
+    for (int number : {200, 201, 255}) {
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        GeneratePersonCaptures();
+        ResetRecord();
+        GameRecord[200][1] = {0, 5, 10};
+        MoveNumber = static_cast<std::uint8_t>(number);
+        TypeSquare(31);
+        TypeSquare(26);
+        ASSERT_TRUE(RunHumanTurn()) << number;
+        EXPECT_EQ(rules::BoardStack[0][26], HumanMan) << number;
+        EXPECT_EQ(GameRecord[200][1][1], 5) << number;
+        EXPECT_EQ(GameRecord[200][2][1], number == 200 ? ShownNumber(31) : 0) << number;
+    }
+}
+
+TEST_F(HumanTurnTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Enter);
+    try {
+        PlayHumanTurn();
+        FAIL() << "the turn returned";
+    } catch (const platform::ProgramExit& exit) {
+        EXPECT_EQ(exit.code, 0);
+    }
+    EXPECT_EQ(CountText("Entrée : quitter, Echap : recommencer, Autre : continuer"), 1);
+}
+
+TEST_F(HumanTurnTest, QuitPromptEscapeEndsTheGameAndOtherKeysGoOn) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Escape);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(GameOver, 1);
+    EXPECT_EQ(rules::BoardStack[0][31], HumanMan);
+
+    // Any other key goes on and acts on the square prompt: here the first
+    // digit of the origin.
+    GameOver = 0;
+    platform::headless::PushExtendedKey(keys::F10);
+    const std::string origin = std::to_string(ShownNumber(31));
+    platform::headless::PushKey(static_cast<std::uint8_t>(origin[0]));
+    platform::headless::PushText(origin.substr(1));
+    platform::headless::PushKey(keys::Enter);
+    TypeSquare(27);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(GameOver, 0);
+    EXPECT_EQ(rules::BoardStack[0][27], HumanMan);
+
+    // An extended key in the prompt does not enter the cursor square.
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    CursorSquare = 31;
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushExtendedKey(keys::Up);
+    TypeSquare(31);
+    TypeSquare(26);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
+    EXPECT_EQ(CountText("COUP INTERDIT"), 0);
+}
+
+TEST_F(HumanTurnTest, F5SwapsThePlayersAndTheTurnStartsAgain) {
+    SetPosition({{32, HumanMan}, {10, ComputerMan}});
+    GeneratePersonCaptures();
+    const rules::Board before = rules::BoardStack[0];
+    platform::headless::PushExtendedKey(keys::F5);
+    // Turned and still inverted, the shown numbers are the internal ones.
+    platform::headless::PushText("41");
+    platform::headless::PushKey(keys::Enter);
+    platform::headless::PushText("36");
+    platform::headless::PushKey(keys::Enter);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(ComputerAtBottom, 1);
+    const rules::Board& b = rules::BoardStack[0];
+    EXPECT_EQ(b[19], ComputerMan);
+    EXPECT_EQ(b[36], HumanMan);
+    EXPECT_EQ(b[41], EmptySquare);
+    EXPECT_EQ(TakeBackCount, 1);  // the restarted turn saved nothing more
+    EXPECT_EQ(TakeBackBoards[0], before);
+    EXPECT_EQ(GameRecord[1][1][1], 41);
+    EXPECT_EQ(GameRecord[1][1][2], 36);
+}
+
+TEST_F(HumanTurnTest, SwapPlayersMirrorsAndExchangesEveryPiece) {
+    SetPosition({{1, HumanMan}, {2, ComputerKing}, {20, HumanKing}, {50, ComputerMan}});
+    SwapPlayers();
+    const rules::Board& b = rules::BoardStack[0];
+    EXPECT_EQ(b[50], ComputerMan);
+    EXPECT_EQ(b[49], HumanKing);
+    EXPECT_EQ(b[31], ComputerKing);
+    EXPECT_EQ(b[1], HumanMan);
+    EXPECT_EQ(b[51], rules::BoardGuard);
+    int pieces = 0;
+    for (int s = 1; s <= 50; ++s) pieces += b[s] != EmptySquare;
+    EXPECT_EQ(pieces, 4);
+    EXPECT_EQ(ComputerAtBottom, 1);
+}
+
+TEST_F(HumanTurnTest, F9TogglesTheThinkingDisplayAndTheEntryStartsAgain) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F9);
+    TypeSquare(31);
+    TypeSquare(26);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(ShowThinking, 1);
+    EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
+    EXPECT_EQ(CountText("1:"), 0);  // no move list under the thinking display
+
+    platform::ClearTextLog();
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F9);
+    TypeSquare(26);
+    TypeSquare(21);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(ShowThinking, 0);
+    EXPECT_EQ(CountText("F9 : afficher coups"), 1);
+    EXPECT_GE(CountText("1:"), 1);
+}
+
+// Files of the test in a folder of its own, the current folder meanwhile.
+class HumanFilesTest : public HumanTurnTest {
+protected:
+    void SetUp() override {
+        HumanTurnTest::SetUp();
+        previous = std::filesystem::current_path();
+        folder = std::filesystem::temp_directory_path() /
+                 ("orvande-human-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+        HumanTurnTest::TearDown();
+    }
+    // A saved game: the board, level 2 numbers, the move number, the flags
+    // and the take-back boards.
+    static void WriteGame(const std::string& name, const rules::Board& board, int moveNumber,
+                          const std::string& flags, const std::vector<rules::Board>& takeBack) {
+        std::ofstream out(name, std::ios::binary);
+        out << board.Text() << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n" << moveNumber << "\r\n"
+            << takeBack.size() << "\r\n" << flags << "\r\n*\r\n";
+        for (const auto& b : takeBack) out << b.Text() << "\r\n";
+    }
+
+    std::filesystem::path previous, folder;
+};
+
+TEST_F(HumanFilesTest, F7LoadingAGameWithTheComputerToMoveEndsTheTurn) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    rules::Board loaded;
+    rules::ClearBoard(loaded);
+    loaded[33] = HumanMan;
+    loaded[18] = ComputerKing;
+    // Computer to start and to move, the person passes, a prepared position.
+    WriteGame("suite.orv", loaded, 7, "00011101111", {});
+    GameRecord[1][1] = {0, 20, 25};
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F7);
+    platform::headless::PushKey(keys::Enter);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(rules::BoardStack[0], loaded);
+    EXPECT_EQ(GameLoaded, 1);
+    EXPECT_EQ(HumanPasses, 0);
+    EXPECT_EQ(MoveNumber, 7);
+    // The loaded position is saved for take-back; the old record is gone.
+    EXPECT_EQ(TakeBackBoards[0], loaded);
+    EXPECT_EQ(TakeBackCount, 1);
+    EXPECT_EQ(GameRecord[1][1][1], 0);
+    EXPECT_EQ(CountText("A VOUS DE JOUER"), 1);
+}
+
+TEST_F(HumanFilesTest, F7CancelledChangesNothingAndTheEntryStartsAgain) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    WriteGame("autre.orv", rules::BoardStack[0], 3, "00011101001", {});
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F7);
+    platform::headless::PushKey(keys::Escape);
+    TypeSquare(31);
+    TypeSquare(26);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(TakeBackCount, 1);
+    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
+    EXPECT_EQ(GameLoaded, 0);
+}
+
+TEST_F(HumanFilesTest, AGameSavedInItsTurnLoadsWithoutADoubleTakeBack) {
+    // Saved in the person's turn: entry 0 is the board itself.
+    rules::Board now, before;
+    rules::ClearBoard(now);
+    now[27] = HumanMan;
+    now[12] = ComputerMan;
+    rules::ClearBoard(before);
+    before[31] = HumanMan;
+    before[7] = ComputerMan;
+    WriteGame("milieu.orv", now, 2, "00011101000", {now, before});
+    SetPosition({{40, HumanMan}, {5, ComputerMan}});
+    MoveNumber = 9;
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F7);
+    platform::headless::PushKey(keys::Enter);
+    platform::headless::PushExtendedKey(keys::F6);
+    EXPECT_FALSE(RunHumanTurn());  // the script ends in the restarted turn
+    EXPECT_EQ(rules::BoardStack[0], before);
+    EXPECT_EQ(MoveNumber, 1);
+    EXPECT_EQ(TakeBackCount, 1);
+}
+
+TEST_F(HumanFilesTest, F8SavesAndTheEntryStartsAgain) {
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F8);
+    platform::headless::PushText("essai");
+    platform::headless::PushKey(keys::Enter);
+    TypeSquare(31);
+    TypeSquare(26);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_TRUE(std::filesystem::exists("essai.orv"));
+    EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
+    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
+}
