@@ -4,6 +4,7 @@
 #include "display/display.h"
 #include "engine/settings.h"
 #include "game/game.h"
+#include "game/main_loop.h"
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -20,6 +21,14 @@ void ClearArea(int x1, int y1, int x2, int y2, const platform::FillPattern& patt
     platform::SetFillPattern(pattern, 0);
     platform::Bar(x1, y1, x2, y2);
 }
+
+// The move number stops at its largest value instead of wrapping to 0, where
+// the record and the opening rules of the search would start again.
+void NextMoveNumber() {
+    if (MoveNumber < 255) ++MoveNumber;
+}
+
+}  // namespace
 
 // Steps 1 to 10 of a new game; returns when the cycles may run.
 void BeginGame() {
@@ -65,17 +74,15 @@ void BeginGame() {
 void PlayCycle() {
     for (int p = 0; p <= 20; ++p) PlyMoveLists[p] = EmptyMoveList;
     Ply = 0;
-    if (ComputerStarts) ++MoveNumber;
+    if (ComputerStarts) NextMoveNumber();
     GenerateMoves(ComputerSide);
     HumanPasses = 0;
     if (ComputerMovesThisCycle) PlayComputerTurn();
     ComputerMovesThisCycle = 1;
     GenerateHumanCaptures();
-    if (!ComputerStarts) ++MoveNumber;
+    if (!ComputerStarts) NextMoveNumber();
     PlayHumanTurn();
 }
-
-}  // namespace
 
 int RunGame() {
     const platform::ClockTime now = platform::GetTime();

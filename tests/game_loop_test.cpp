@@ -1,3 +1,4 @@
+#include "game/main_loop.h"
 #include "tests/game_flow_fixture.h"
 
 using namespace game;
@@ -121,4 +122,51 @@ TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
     EXPECT_EQ(ComputerClock, 0);
     EXPECT_EQ(HumanClock, 0);
     EXPECT_LE(TakeBackCount, 1);
+}
+
+// The computer opens under move 1, the person's reply is the second half of
+// move 1, and the computer's second move is searched and numbered 2.
+TEST_F(GameLoopTest, MovesAreNumberedFromTheSideThatStarted) {
+    platform::headless::PushKey(' ');
+    platform::headless::PushKey(keys::Enter);
+    // Internal 31 to 26, shown as 20 and 25: after any opening move it leaves
+    // the computer no capture, so its reply is chosen among many.
+    platform::headless::PushText("20\r25\r");
+    RunUntilScriptEnds();
+
+    EXPECT_EQ(MoveNumber, 2);
+    EXPECT_EQ(CountText("JE JOUE : "), 2);
+    EXPECT_EQ(TextsAt(10 * W + 5, 11 * H - 10).empty(), false) << "the second move was searched";
+    EXPECT_NE(GameRecord[1][1][1], 0);
+    EXPECT_EQ(GameRecord[1][2][1], 20);
+    EXPECT_EQ(GameRecord[1][2][2], 25);
+    EXPECT_NE(GameRecord[2][1][1], 0);
+    EXPECT_EQ(GameRecord[2][2][1], 0);
+    EXPECT_EQ(BoardStack[0][26], HumanMan);
+    EXPECT_EQ(Count(BoardStack[0], ComputerMan) + Count(BoardStack[0], ComputerKing), 20);
+}
+
+TEST_F(GameLoopTest, EveryCycleStartsFromEmptyMoveLists) {
+    ResetGameSettings();
+    for (auto& board : BoardStack) ClearBoard(board);
+    BoardStack[0][45] = HumanMan;  // the computer has no piece: no move
+    for (int p = 0; p <= 20; ++p) PlyMoveLists[p][7][3] = 9;
+    PlyMoveLists[21][7][3] = 9;
+    MoveNumber = 4;
+    GameOver = 0;
+    ComputerMovesThisCycle = 1;
+    EXPECT_THROW(PlayCycle(), platform::ScriptEnded);  // waits after " VOUS AVEZ GAGNE !"
+    for (int p = 0; p <= 20; ++p) EXPECT_EQ(PlyMoveLists[p][7][3], 0) << p;
+    EXPECT_EQ(MoveNumber, 5);
+    EXPECT_EQ(GameOver, 1);
+}
+
+TEST_F(GameLoopTest, MoveNumberStopsAtItsLargestValue) {
+    ResetGameSettings();
+    for (auto& board : BoardStack) ClearBoard(board);
+    BoardStack[0][45] = HumanMan;
+    MoveNumber = 255;
+    ComputerMovesThisCycle = 1;
+    EXPECT_THROW(PlayCycle(), platform::ScriptEnded);
+    EXPECT_EQ(MoveNumber, 255);
 }
