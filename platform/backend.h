@@ -46,7 +46,18 @@ void PushWait(int milliseconds);
 void PushScreenshot(const std::string& path);
 
 // Reads a script text, one item a line: key NAME|CODE, text CHARS,
-// click X Y [BUTTONS], wait MS, shot FILE. Returns false with a message.
+// click X Y [BUTTONS], wait MS, shot FILE; blank lines and lines starting
+// with # are skipped. NAME is one of Enter Esc Space Backspace Tab F1..F12
+// Up Down Left Right Home End PgUp PgDn Ins Del (any case; F12 takes a
+// numbered screenshot as in the window), CODE a plain code 0..255; text
+// types every character after "text " (UTF-8), blanks included. The items
+// are appended to what is queued. Returns false with "line N: why".
+//
+// Input is handed out only when the program asks for it. Each idle poll
+// (KeyPressed finding nothing) lets 10 ms pass on the clock and in a wait.
+// A click holds its buttons until the program has read the pointer once.
+// When the script is exhausted ReadKey throws ScriptEnded at once, and
+// KeyPressed after 100 further empty polls.
 bool LoadScript(std::string_view script, std::string* error);
 
 // The controlled clock: starts at this time of day and advances only by
@@ -57,6 +68,11 @@ void AdvanceClock(int milliseconds);
 
 // Forgets all queued input and pointer state.
 void Reset();
+
+// For tests: the headless backend on a fresh screen of this adapter (Reset,
+// SelectAdapter, InitGraph; the text log emptied, the clock unfrozen at
+// 12:00:00). Returns false for an unknown adapter.
+bool Start(std::string_view adapter = "vga");
 
 }  // namespace headless
 

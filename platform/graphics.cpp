@@ -208,6 +208,10 @@ void CloseFrame() {
 }  // namespace detail
 
 bool SelectAdapter(std::string_view name) {
+    if (name.empty()) {
+        detail::selectionMade = false;
+        return true;
+    }
     const detail::Adapter* a = detail::FindAdapter(name);
     if (a == nullptr) return false;
     detail::selected = a;
@@ -363,28 +367,28 @@ void FloodFill(int x, int y, int border) {
     if (!Inside(x, y) || GetPixel(x, y) == border) return;
     // The region first, then the paint: the fill may write the border colour
     // itself, so painting while searching would not terminate cleanly.
-    std::vector<std::uint8_t> region(f.pixels.size(), 0);
-    std::vector<int> stack;
+    static std::vector<std::uint8_t> inRegion;
+    static std::vector<int> region;
+    inRegion.assign(f.pixels.size(), 0);
+    region.clear();
     const int w = f.width;
     auto visit = [&](int px, int py) {
         if (!Inside(px, py)) return;
         const std::size_t i = static_cast<std::size_t>(py) * w + px;
-        if (region[i] || f.pixels[i] == border) return;
-        region[i] = 1;
-        stack.push_back(static_cast<int>(i));
+        if (inRegion[i] || f.pixels[i] == border) return;
+        inRegion[i] = 1;
+        region.push_back(static_cast<int>(i));
     };
     visit(x, y);
-    while (!stack.empty()) {
-        const int i = stack.back();
-        stack.pop_back();
+    for (std::size_t next = 0; next < region.size(); ++next) {
+        const int i = region[next];
         const int px = i % w, py = i / w;
         visit(px + 1, py);
         visit(px - 1, py);
         visit(px, py + 1);
         visit(px, py - 1);
     }
-    for (std::size_t i = 0; i < region.size(); ++i)
-        if (region[i]) f.pixels[i] = static_cast<std::uint8_t>(FillAt(int(i % w), int(i / w)));
+    for (const int i : region) f.pixels[i] = static_cast<std::uint8_t>(FillAt(i % w, i / w));
     FrameChanged();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/internal.h"
 
 namespace platform {
@@ -308,7 +309,22 @@ void Reset() {
     clickPolls = 0;
     waitEnd = -1;
     exhausted = 0;
-    detail::SetPointerState(0, 0, 0);
+    detail::ResetPointer();
+}
+
+bool Start(std::string_view adapter) {
+    UseBackend(Backend::Headless);
+    Reset();
+    if (!SelectAdapter(adapter) || adapter.empty()) return false;
+    int driver = Detect, mode = 0;
+    InitGraph(driver, mode, "");
+    if (GraphResult() != GrOk) return false;
+    ClearTextLog();
+    GotoXY(1, 1);
+    TextColor(7);
+    frozen = false;
+    SetClock(12, 0, 0);
+    return true;
 }
 
 }  // namespace headless

@@ -63,6 +63,8 @@ void WindowShowCursor(bool shown);
 // The pointer's position and buttons as a backend reports them; clamped to
 // the range when read.
 void SetPointerState(int x, int y, int buttons);
+// No pointer range, hidden, at (0, 0), no button.
+void ResetPointer();
 
 // The headless backend: a step of the script while the program waits.
 // Returns true when a key has been queued; throws ScriptEnded when the

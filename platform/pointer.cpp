@@ -30,6 +30,12 @@ void SetPointerState(int x, int y, int buttons) {
     pbuttons = buttons;
 }
 
+void ResetPointer() {
+    px = py = pbuttons = 0;
+    rangeX = rangeY = -1;
+    shown = -1;
+}
+
 }  // namespace detail
 
 void PointerShow() {

@@ -4,6 +4,9 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/backend.h"
@@ -34,9 +37,42 @@ void PumpEvents() {
     if (backend == Backend::Window) detail::WindowPump();
 }
 
+namespace {
+
+// ORVANDE_CLOCK=HH:MM:SS: the time of day starts there at the first reading
+// and then runs at the real pace.
+bool ClockStart(long long& startMs) {
+    static int state = -1;  // -1 unread, 0 none, 1 set
+    static long long start = 0;
+    if (state < 0) {
+        state = 0;
+        int h = 0, m = 0, s = 0;
+        const char* text = std::getenv("ORVANDE_CLOCK");
+        if (text && std::sscanf(text, "%d:%d:%d", &h, &m, &s) == 3 && h >= 0 && h < 24 && m >= 0 &&
+            m < 60 && s >= 0 && s < 60) {
+            state = 1;
+            start = ((h * 60LL + m) * 60 + s) * 1000;
+        }
+    }
+    startMs = start;
+    return state == 1;
+}
+
+}  // namespace
+
 ClockTime GetTime() {
     if (backend == Backend::Headless) return detail::HeadlessTime();
     detail::WindowPump();
+    long long startMs = 0;
+    if (ClockStart(startMs)) {
+        static const auto origin = std::chrono::steady_clock::now();
+        const long long ms =
+            (startMs + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin)
+                           .count()) %
+            (24LL * 3600 * 1000);
+        return {static_cast<std::uint16_t>(ms / 3600000), static_cast<std::uint16_t>(ms / 60000 % 60),
+                static_cast<std::uint16_t>(ms / 1000 % 60), static_cast<std::uint16_t>(ms / 10 % 100)};
+    }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};

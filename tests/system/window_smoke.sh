@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: it appears, shows what the headless backend
+# draws for the same input, takes a key, ends with 0 when closed, and the
+# program ends with 1 and one line on stderr when there is no display.
+set -euo pipefail
+orvande="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "window_smoke: $*" >&2; exit 1; }
+cd "$work"
+
+# Sends WM_DELETE_WINDOW, as a window manager's close button does.
+cat > close.c <<'C'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d || argc < 2) return 1;
+    Window w = (Window)strtoul(argv[1], NULL, 0);
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XCloseDisplay(d);
+    return 0;
+}
+C
+cc -o close close.c -lX11 || fail "cannot build the close helper"
+
+# A free display number.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display"
+# At 800 x 600 the 640 x 480 screen is shown at scale 1.
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >xvfb.log 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY="$display"
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+
+ORVANDE_CLOCK=12:00:00 "$orvande" >game.out 2>game.err &
+game_pid=$!
+wid=""
+for _ in $(seq 100); do
+  wid="$(xdotool search --name '^Orvande$' 2>/dev/null | head -1 || true)"
+  [ -n "$wid" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "orvande ended before its window appeared: $(cat game.err)"
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window appeared"
+
+# The picture once it stands still (the title animation takes a few seconds).
+settle() {
+  local out="$1" previous="" i
+  for i in $(seq 60); do
+    sleep 0.4
+    import -window "$wid" "$out.tmp.png" 2>/dev/null || continue
+    if [ -n "$previous" ] && [ "$(compare -metric AE "$out.tmp.png" "$previous" null: 2>&1 || true)" = "0" ]; then
+      mv "$out.tmp.png" "$out"; rm -f "$previous"; return 0
+    fi
+    mv "$out.tmp.png" "$out.prev.png"; previous="$out.prev.png"
+  done
+  fail "the window never stood still"
+}
+# The same run headless: its picture where it waits for the same input.
+headless() {
+  printf '%b' "$1" >"$2.script"
+  "$orvande" --headless --clock 12:00:00 --script "$2.script" --screenshot "$2" >/dev/null 2>&1 ||
+    fail "headless run failed"
+}
+same() {
+  local size diff
+  size="$(identify -format '%wx%h' "$1")"
+  [ "$size" = "$(identify -format '%wx%h' "$2")" ] || fail "$1 is $size, $2 is not"
+  diff="$(compare -metric AE "$1" "$2" null: 2>&1 || true)"
+  # A handful of pixels may differ (a clock text that ticked); not a screen.
+  [ "${diff%%[^0-9]*}" -le 200 ] 2>/dev/null || fail "$1 and $2 differ in $diff pixels"
+}
+
+settle window1.png
+[ "$(identify -format '%wx%h' window1.png)" = "640x480" ] || fail "window is $(identify -format '%wx%h' window1.png), not 640x480"
+headless 'wait 30000\n' headless1.png
+same window1.png headless1.png
+
+# A key reaches the program: the picture moves on as the headless one does.
+xdotool mousemove --window "$wid" 600 460 >/dev/null
+xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
+xdotool key Return
+sleep 0.3
+kill -0 "$game_pid" 2>/dev/null || fail "orvande ended after a key"
+settle window2.png
+headless 'wait 30000\nkey Enter\nwait 5000\n' headless2.png
+same window2.png headless2.png
+
+./close "$wid"
+code=0
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "orvande did not end when its window was closed"
+wait "$game_pid" || code=$?
+game_pid=""
+[ "$code" -eq 0 ] || fail "exit code $code after closing the window, not 0"
+
+# No display at all, and a display that cannot be reached.
+for how in unset unreachable; do
+  code=0
+  if [ "$how" = unset ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$orvande" </dev/null >out.txt 2>err.txt || code=$?
+  else
+    env -u WAYLAND_DISPLAY DISPLAY=:1999 timeout 10 "$orvande" </dev/null >out.txt 2>err.txt || code=$?
+  fi
+  [ "$code" -eq 1 ] || fail "display $how: exit code $code, not 1"
+  [ "$(wc -l <err.txt)" -eq 1 ] || fail "display $how: stderr is not one line: $(cat err.txt)"
+done
+echo "window_smoke: ok"
