@@ -1,0 +1,141 @@
+// What the display tests share: a headless screen opened as start-up opens
+// it, the square images, the first board of a game, and reading pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/display.h"
+#include "engine/settings.h"
+#include "game/main_loop.h"
+#include "game/state.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "rules/board.h"
+
+namespace display_test {
+
+// Opens the adapter on the headless backend and sets the geometry, the
+// scheme colours and the pointer's range as start-up does.
+inline void OpenScreen(std::string_view adapter) {
+    platform::UseBackend(platform::Backend::Headless);
+    platform::headless::Reset();
+    platform::headless::SetClock(12, 0, 0);
+    platform::SelectAdapter(adapter);
+    int driver = platform::Detect, mode = 0;
+    platform::InitGraph(driver, mode, "");
+    platform::DetectGraph(driver, mode);
+    switch (driver) {
+        case platform::MCGA: mode = 5; break;
+        case platform::EGA:
+        case platform::EGA64: mode = 1; break;
+        case platform::HercMono: mode = 0; break;
+        case platform::VGA: mode = 2; break;
+        default: break;
+    }
+    game::GraphDriver = static_cast<std::int16_t>(driver);
+    game::GraphMode = static_cast<std::int16_t>(mode);
+    game::ScreenMaxX = static_cast<std::int16_t>(platform::GetMaxX());
+    game::ScreenMaxY = static_cast<std::int16_t>(platform::GetMaxY());
+    display::SetSchemeColours(game::GraphMode);
+    if (driver == platform::CGA) {
+        game::ScreenMaxX = 320;
+        game::ScreenMaxY = 200;
+        platform::SetGraphMode(2);
+    }
+    display::MouseSetRange(game::ScreenMaxX, game::ScreenMaxY);
+    game::CellWidth = static_cast<std::int16_t>((game::ScreenMaxX - 100) / 12);
+    game::CellHeight = static_cast<std::int16_t>((game::ScreenMaxY * 10) / 115);
+
+    game::ResetGameSettings();
+    engine::ResetSearchSettings();
+    engine::StartDepth = engine::SearchDepth;
+    game::MoveNumber = 0;
+    for (auto& move : game::GameRecord)
+        for (auto& half : move) half.fill(0);
+    platform::ClearTextLog();
+}
+
+inline void RunTitleScreen() {
+    display::TitleScreen(game::CellWidth, game::CellHeight, game::ScreenMaxX, game::ScreenMaxY,
+                         game::GraphMode);
+}
+
+// The title screen cut short by a key at once: it makes the square images.
+inline void MakeSquareImages(std::uint32_t seed = 1) {
+    platform::Randomize(seed);
+    platform::headless::PushKey(platform::keys::Space);
+    RunTitleScreen();
+}
+
+// Start-up's clear after the title screen.
+inline void ClearScreen() {
+    platform::SetFillPattern(display::SolidPattern, 0);
+    platform::Bar(0, 0, game::ScreenMaxX, game::ScreenMaxY);
+}
+
+inline void ClearArea(int x1, int y1, int x2, int y2) {
+    platform::SetFillPattern(display::StripePattern, 0);
+    platform::Bar(x1, y1, x2, y2);
+}
+
+// The empty board a new game starts with, before the setup screen.
+inline void DrawEmptyBoard() {
+    const int W = game::CellWidth, H = game::CellHeight;
+    display::DrawBoardBackground(game::GraphMode, game::CellWidth, game::CellHeight);
+    for (int s = 1; s <= 50; ++s)
+        display::PaintSquare("0", rules::RowOfSquare[s], rules::ColumnOfSquare[s]);
+    ClearArea(0, 10 * H + 2, 14 * W, 12 * H);
+}
+
+// The first board of a new game as the main loop draws it, the setup
+// screen left at once with Enter: game mode, the default settings.
+inline void BeginDefaultGame() {
+    platform::headless::PushKey(platform::keys::Enter);
+    game::BeginGame();
+}
+
+inline int Pixel(int x, int y) { return platform::GetPixel(x, y); }
+
+// The pixels of a screen rectangle, both corners included, row by row.
+inline std::vector<std::uint8_t> Region(int x1, int y1, int x2, int y2) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) pixels.push_back(static_cast<std::uint8_t>(Pixel(x, y)));
+    return pixels;
+}
+
+// Top-left corner of the square at a board row and column.
+struct Corner {
+    int x, y;
+};
+inline Corner SquareCorner(int row, int column) {
+    return {column * game::CellWidth, row * game::CellHeight};
+}
+
+// The pixels of the square at a row and column with its frame, as the
+// square images hold them.
+inline std::vector<std::uint8_t> SquarePixels(int row, int column) {
+    const Corner c = SquareCorner(row, column);
+    return Region(c.x, c.y, c.x + game::CellWidth, c.y + game::CellHeight);
+}
+
+inline std::vector<std::uint8_t> ImagePixels(const platform::Image& image) {
+    return image.size() > 4 ? std::vector<std::uint8_t>(image.begin() + 4, image.end())
+                            : std::vector<std::uint8_t>{};
+}
+
+// The texts written since the log was last cleared.
+inline std::vector<platform::TextEvent> Texts() { return platform::TextLog(); }
+
+inline bool HasText(int x, int y, std::string_view text) {
+    for (const auto& t : platform::TextLog())
+        if (t.x == x && t.y == y && t.text == text) return true;
+    return false;
+}
+
+}  // namespace display_test

@@ -1,0 +1,187 @@
+// The screens a user sees, compared pixel for pixel with the committed
+// images in tests/golden. A difference writes NAME.actual.png and
+// NAME.diff.png (differing pixels red over a faded copy) into the working
+// directory. ORVANDE_UPDATE_GOLDEN=1 rewrites the committed images instead.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display_support.h"
+
+using namespace display_test;
+
+namespace {
+
+const std::string GoldenDir = std::string(ORVANDE_SOURCE_DIR) + "/tests/golden/";
+
+bool UpdatingGolden() {
+    const char* value = std::getenv("ORVANDE_UPDATE_GOLDEN");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+RgbImage ScreenAsRgb() {
+    const platform::Framebuffer& f = platform::Screen();
+    RgbImage image{f.width, f.height, std::vector<std::uint8_t>(f.pixels.size() * 3)};
+    std::uint8_t* out = image.rgb.data();
+    for (std::uint8_t index : f.pixels) {
+        const platform::Rgb c = f.palette[index & 15];
+        *out++ = c.r;
+        *out++ = c.g;
+        *out++ = c.b;
+    }
+    return image;
+}
+
+bool ReadPng(const std::string& path, RgbImage& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+    png.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgb.assign(PNG_IMAGE_SIZE(png), 0);
+    const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return ok;
+}
+
+bool WriteRgbPng(const std::string& path, const RgbImage& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
+}
+
+// Differing pixels in red over a faded grey copy of the actual screen.
+RgbImage DiffImage(const RgbImage& actual, const RgbImage& expected) {
+    RgbImage diff{actual.width, actual.height, std::vector<std::uint8_t>(actual.rgb.size())};
+    const bool sameSize = actual.width == expected.width && actual.height == expected.height;
+    for (std::size_t i = 0; i + 2 < actual.rgb.size(); i += 3) {
+        const bool same = sameSize && std::memcmp(&actual.rgb[i], &expected.rgb[i], 3) == 0;
+        if (same) {
+            const auto grey = static_cast<std::uint8_t>(
+                64 + (actual.rgb[i] + actual.rgb[i + 1] + actual.rgb[i + 2]) / 12);
+            diff.rgb[i] = diff.rgb[i + 1] = diff.rgb[i + 2] = grey;
+        } else {
+            diff.rgb[i] = 255;
+            diff.rgb[i + 1] = diff.rgb[i + 2] = 0;
+        }
+    }
+    return diff;
+}
+
+::testing::AssertionResult MatchesGolden(const std::string& name, const RgbImage& actual) {
+    const std::string goldenPath = GoldenDir + name + ".png";
+    if (UpdatingGolden()) {
+        if (!WriteRgbPng(goldenPath, actual))
+            return ::testing::AssertionFailure() << "cannot write " << goldenPath;
+        return ::testing::AssertionSuccess();
+    }
+    RgbImage expected;
+    if (!ReadPng(goldenPath, expected))
+        return ::testing::AssertionFailure()
+               << "cannot read " << goldenPath << " (ORVANDE_UPDATE_GOLDEN=1 writes it)";
+    long differing = 0;
+    if (actual.width == expected.width && actual.height == expected.height) {
+        if (actual.rgb == expected.rgb) return ::testing::AssertionSuccess();
+        for (std::size_t i = 0; i + 2 < actual.rgb.size(); i += 3)
+            if (std::memcmp(&actual.rgb[i], &expected.rgb[i], 3) != 0) ++differing;
+    }
+    WriteRgbPng(name + ".actual.png", actual);
+    WriteRgbPng(name + ".diff.png", DiffImage(actual, expected));
+    auto failure = ::testing::AssertionFailure();
+    if (actual.width != expected.width || actual.height != expected.height)
+        failure << name << ": screen " << actual.width << " x " << actual.height << ", golden "
+                << expected.width << " x " << expected.height;
+    else
+        failure << name << ": " << differing << " pixels differ";
+    return failure << "; see " << name << ".actual.png and " << name << ".diff.png";
+}
+
+::testing::AssertionResult MatchesGolden(const std::string& name) {
+    return MatchesGolden(name, ScreenAsRgb());
+}
+
+constexpr std::uint32_t TitleSeed = 20240;
+
+// The title screen as start-up shows it, its animation ended by a key after
+// about a second and a half.
+void ShowTitle() {
+    platform::Randomize(TitleSeed);
+    platform::headless::PushWait(1500);
+    platform::headless::PushKey(platform::keys::Enter);
+    RunTitleScreen();
+}
+
+class Golden : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        OpenScreen(GetParam());
+        ShowTitle();
+    }
+    std::string Name(const std::string& what) const { return what + "-" + GetParam(); }
+};
+
+TEST_P(Golden, TitleScreen) { EXPECT_TRUE(MatchesGolden(Name("title"))); }
+
+TEST_P(Golden, FirstBoardOfANewGame) {
+    ClearScreen();
+    BeginDefaultGame();
+    EXPECT_TRUE(MatchesGolden(Name("first-board")));
+}
+
+// The opening redrawn in each orientation and numbering, as F2 to F5 and a
+// loaded game redraw it.
+TEST_P(Golden, RedrawBoardInEveryOrientationAndNumbering) {
+    ClearScreen();
+    BeginDefaultGame();
+    struct Case {
+        std::uint8_t atBottom, inverted;
+        const char* name;
+    };
+    for (Case c : {Case{0, 1, "redraw-top-inverted"}, Case{0, 0, "redraw-top-plain"},
+                   Case{1, 0, "redraw-bottom-plain"}, Case{1, 1, "redraw-bottom-inverted"}}) {
+        game::ComputerAtBottom = c.atBottom;
+        game::NumbersInverted = c.inverted;
+        platform::SetColor(display::FrameColour);
+        platform::SetFillPattern(display::SolidPattern, 0);
+        display::RedrawBoard();
+        EXPECT_TRUE(MatchesGolden(Name(c.name)));
+    }
+}
+
+// The position editor as problem mode opens it ("P" then Enter on the setup
+// screen): the empty board turned with the computer's side at the bottom,
+// the help panel, the cursor on square 1. The screen is taken when the
+// editor first waits for input.
+TEST_P(Golden, EditorPanel) {
+    const std::string shot = Name("editor") + ".screen.png";
+    std::remove(shot.c_str());
+    ClearScreen();
+    platform::headless::PushKey('P');
+    platform::headless::PushKey(platform::keys::Enter);
+    platform::headless::PushScreenshot(shot);
+    platform::headless::PushKey(platform::keys::Enter);
+    game::BeginGame();
+    RgbImage screen;
+    ASSERT_TRUE(ReadPng(shot, screen)) << "the editor never waited for input";
+    std::remove(shot.c_str());
+    EXPECT_TRUE(MatchesGolden(Name("editor"), screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Golden, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
