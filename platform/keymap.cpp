@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/console.h"
 #include "platform/internal.h"
 
@@ -87,10 +89,11 @@ MappedKey MapKeyDown(std::int32_t keycode, std::uint16_t modifiers) {
 }
 
 std::vector<std::uint8_t> MapTextInput(std::string_view utf8) {
-    std::vector<std::uint8_t> codes;
-    for (std::uint8_t c : detail::Utf8ToCodePage(utf8))
-        if (c >= 32 && c != 127) codes.push_back(c);
-    return codes;
+    // Control characters are no text (they come as key-down events).
+    std::string printable;
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 32 && c != 127) printable += c;
+    return detail::Utf8ToCodePage(printable);
 }
 
 }  // namespace platform
