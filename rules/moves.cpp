@@ -2,6 +2,11 @@
 // capture taking the most pieces must be played, and making a move.
 #include "rules/moves.h"
 
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/settings.h"
 
 namespace rules {
@@ -44,6 +49,105 @@ template <bool Human>
 constexpr bool IsOpponent(char c) {
     return Human ? (c == ComputerMan || c == ComputerKing) : (c == HumanMan || c == HumanKing);
 }
+
+// Sets of squares as bits 1..50 of a word, to see at a glance whether a man
+// can capture at all; the captures themselves are found square by square.
+using SquareSet = std::uint64_t;
+
+constexpr SquareSet SetOf(std::initializer_list<int> squares) {
+    SquareSet set = 0;
+    for (int s : squares) set |= SquareSet{1} << s;
+    return set;
+}
+constexpr SquareSet AllSquares = ((SquareSet{1} << 51) - 1) & ~SquareSet{1};
+constexpr SquareSet EvenRows = SetOf({1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 21, 22, 23, 24, 25,
+                                      31, 32, 33, 34, 35, 41, 42, 43, 44, 45});
+constexpr SquareSet OddRows = AllSquares & ~EvenRows;
+constexpr SquareSet RightColumn = SetOf({5, 15, 25, 35, 45});
+constexpr SquareSet LeftColumn = SetOf({6, 16, 26, 36, 46});
+
+// The squares one step from each square of x in direction d.
+template <int d>
+constexpr SquareSet Step(SquareSet x) {
+    if constexpr (d == 0)
+        return (((x & EvenRows) >> 5) | ((x & OddRows & ~LeftColumn) >> 6)) & AllSquares;
+    else if constexpr (d == 1)
+        return (((x & EvenRows & ~RightColumn) >> 4) | ((x & OddRows) >> 5)) & AllSquares;
+    else if constexpr (d == 2)
+        return (((x & EvenRows & ~RightColumn) << 6) | ((x & OddRows) << 5)) & AllSquares;
+    else
+        return (((x & EvenRows) << 5) | ((x & OddRows & ~LeftColumn) << 4)) & AllSquares;
+}
+
+// Checked against the numbering: row r holds 5r+1..5r+5, in the odd columns
+// of the even rows and the even columns of the odd rows.
+template <int d>
+constexpr bool StepAgreesWithTable() {
+    constexpr int dr[4] = {-1, -1, 1, 1}, dc[4] = {-1, 1, 1, -1};
+    for (int s = 1; s <= 50; ++s) {
+        const int r = (s - 1) / 5, c = 2 * ((s - 1) % 5) + (r % 2 == 0 ? 1 : 0);
+        const int nr = r + dr[d], nc = c + dc[d];
+        const SquareSet expected =
+            (nr < 0 || nr > 9 || nc < 0 || nc > 9) ? 0 : SquareSet{1} << (5 * nr + nc / 2 + 1);
+        if (Step<d>(SquareSet{1} << s) != expected) return false;
+    }
+    return true;
+}
+static_assert(StepAgreesWithTable<0>() && StepAgreesWithTable<1>() && StepAgreesWithTable<2>() &&
+              StepAgreesWithTable<3>());
+
+// The squares of the Board holding the piece code c.
+struct CodeSets {
+    SquareSet empty, humanMen, computerMen, humanKings, computerKings;
+};
+
+CodeSets SetsOfBoard(const char* b) {
+    CodeSets sets;
+#if defined(__SSE2__)
+    // Characters 0..47 and 36..51: every square, read within the 52 cells.
+    const __m128i part[4] = {
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 32)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 36))};
+    auto setOf = [&](char c) {
+        const __m128i code = _mm_set1_epi8(c);
+        const auto bits = [&](int k) {
+            return static_cast<SquareSet>(
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(part[k], code))));
+        };
+        return (bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 36) & AllSquares;
+    };
+    sets.empty = setOf(EmptySquare);
+    sets.humanMen = setOf(HumanMan);
+    sets.computerMen = setOf(ComputerMan);
+    sets.humanKings = setOf(HumanKing);
+    sets.computerKings = setOf(ComputerKing);
+#else
+    sets = {};
+    for (int s = 1; s <= 50; ++s) {
+        const SquareSet bit = SquareSet{1} << s;
+        switch (b[s]) {
+            case EmptySquare: sets.empty |= bit; break;
+            case HumanMan: sets.humanMen |= bit; break;
+            case ComputerMan: sets.computerMen |= bit; break;
+            case HumanKing: sets.humanKings |= bit; break;
+            case ComputerKing: sets.computerKings |= bit; break;
+            default: break;
+        }
+    }
+#endif
+    return sets;
+}
+
+// The men that can jump an opponent piece onto an empty square; any other man
+// has no capture and adds nothing to the store.
+inline SquareSet MenThatCanCapture(SquareSet men, SquareSet opponents, SquareSet empty) {
+    return men & (Step<2>(Step<2>(empty) & opponents) | Step<3>(Step<3>(empty) & opponents) |
+                  Step<0>(Step<0>(empty) & opponents) | Step<1>(Step<1>(empty) & opponents));
+}
+
+inline int LowestSquare(SquareSet set) { return __builtin_ctzll(set); }
 
 // A capture step reaching odd index `slot` begins: if it is the longest so
 // far, everything kept until now is shorter and can no longer become a move.
@@ -159,30 +263,34 @@ void QuietMoves() {
 }
 
 // Steps 1 to 4 of a generation: every capture of the side into the store,
-// then the longest ones into the move list of Ply.
+// then the longest ones into the move list of Ply. Most positions have no
+// capture at all, and the sets tell which men have one.
 template <bool Human>
-void GenerateCaptures() {
+void GenerateCaptures(const CodeSets& sets) {
     StartGeneration();
     CaptureSlots[Ply] = 0;
     CandidateCount = 0;
     KeptCandidates = 0;
-    char* const b = GenBoard;
-    const char man = Human ? HumanMan : ComputerMan;
-    const char king = Human ? HumanKing : ComputerKing;
-    for (int s = 1; s <= 50; ++s) {
-        const char c = b[s];
-        if (c == man) {
-            CapturingSquare = static_cast<Square>(s);
+    const SquareSet men = Human ? sets.humanMen : sets.computerMen;
+    const SquareSet kings = Human ? sets.humanKings : sets.computerKings;
+    const SquareSet opponents =
+        Human ? (sets.computerMen | sets.computerKings) : (sets.humanMen | sets.humanKings);
+    const SquareSet capturers = MenThatCanCapture(men, opponents, sets.empty) | kings;
+    if (capturers != 0) {
+        char* const b = GenBoard;
+        const char king = Human ? HumanKing : ComputerKing;
+        for (SquareSet pieces = capturers; pieces != 0; pieces &= pieces - 1) {
+            const Square s = static_cast<Square>(LowestSquare(pieces));
+            CapturingSquare = s;
             PathLength = 0;
-            CurrentPath[0] = static_cast<Square>(s);
-            ManCaptures<Human>(static_cast<Square>(s), 0);
-        } else if (c == king) {
-            CapturingSquare = static_cast<Square>(s);
-            PathLength = 0;
-            CurrentPath[0] = static_cast<Square>(s);
-            b[s] = EmptySquare;
-            KingCaptures<Human>(static_cast<Square>(s), 0);
-            b[s] = king;
+            CurrentPath[0] = s;
+            if (b[s] == king) {
+                b[s] = EmptySquare;
+                KingCaptures<Human>(s, 0);
+                b[s] = king;
+            } else {
+                ManCaptures<Human>(s, 0);
+            }
         }
     }
     CaptureFlag[Ply] = CaptureSlots[Ply];
@@ -194,18 +302,63 @@ void GenerateCaptures() {
     }
 }
 
+// Origin, 0 and destination in one store; the fourth byte lies behind the
+// final square and is not part of the move.
+inline void WriteQuietRecord(MoveRecord& m, Square s, Square t) {
+    const Square bytes[4] = {s, 0, t, 0};
+    std::memcpy(m.data(), bytes, sizeof bytes);
+}
+
+// Quiet moves straight into the records of the list of Ply, in the order of
+// the quiet-move routines and with their limit.
+template <bool Human>
+void QuietRecords(const CodeSets& sets) {
+    const char* const b = GenBoard;
+    MoveList& list = PlyMoveLists[Ply];
+    const SquareSet men = Human ? sets.humanMen : sets.computerMen;
+    const SquareSet kings = Human ? sets.humanKings : sets.computerKings;
+    const SquareSet empty = sets.empty;
+    constexpr int first = Human ? 0 : 2, second = Human ? 1 : 3;
+    // The men with a free square in each of their two directions; a blocked
+    // man adds nothing and is passed over.
+    const SquareSet firstFree = men & Step<(first + 2) % 4>(empty);
+    const SquareSet secondFree = men & Step<(second + 2) % 4>(empty);
+    int count = 0;
+    auto add = [&](Square s, Square t) {
+        if (count >= MaxMoves) return;  // more than any position allows
+        WriteQuietRecord(list[++count], s, t);
+    };
+    // A side has at most 4 moves onto each empty square (the nearest piece
+    // along each diagonal), 200 in all, so a man's two records always fit;
+    // the second is written whether or not it is a move, and kept if it is.
+    static_assert(MaxMoves >= 4 * 50);
+    for (SquareSet pieces = firstFree | secondFree | kings; pieces != 0; pieces &= pieces - 1) {
+        if (Limited && count >= QuietMoveLimit) break;
+        const Square s = static_cast<Square>(LowestSquare(pieces));
+        if (men >> s & 1) {
+            const int c1 = count + static_cast<int>(firstFree >> s & 1);
+            WriteQuietRecord(list[count + 1], s, N[first][s]);
+            WriteQuietRecord(list[c1 + 1], s, N[second][s]);
+            count = c1 + static_cast<int>(secondFree >> s & 1);
+        } else {
+            for (int d = 0; d < 4; ++d) {
+                Square t = s;
+                while (b[N[d][t]] == EmptySquare) {
+                    t = N[d][t];
+                    add(s, t);
+                }
+            }
+        }
+    }
+    MoveCount = count;
+}
+
 template <bool Human>
 void CapturesOrQuietMoves() {
-    GenerateCaptures<Human>();
+    const CodeSets sets = SetsOfBoard(BoardStack[Ply].cells.data());
+    GenerateCaptures<Human>(sets);
     if (CaptureSlots[Ply] != 0) return;
-    QuietMoves<Human>();
-    MoveList& list = PlyMoveLists[Ply];
-    for (int i = 1; i <= MoveCount; ++i) {
-        MoveRecord& m = list[i];
-        m[0] = QuietOrigins[i];
-        m[1] = 0;
-        m[2] = QuietTargets[i];
-    }
+    QuietRecords<Human>(sets);
     CaptureSlots[Ply] = 1;
 }
 
@@ -236,7 +389,7 @@ void GenerateMoves(std::uint8_t side) {
         CapturesOrQuietMoves<false>();
 }
 
-void GenerateHumanCaptures() { GenerateCaptures<true>(); }
+void GenerateHumanCaptures() { GenerateCaptures<true>(SetsOfBoard(BoardStack[Ply].cells.data())); }
 
 void MakeMove() {
     const MoveRecord& m = PlyMoveLists[ParentPly][MoveIndex[Ply]];
@@ -295,12 +448,10 @@ void MakeMove() {
 
     // Men one or two rows from being crowned.
     if (!engine::TensePosition) {
-        for (int s = 6; s <= 15; ++s) {
-            if (b[s] == HumanMan || b[51 - s] == ComputerMan) {
-                engine::TensePosition = 1;
-                break;
-            }
-        }
+        bool nearCrowning = false;
+        for (int s = 6; s <= 15; ++s) nearCrowning |= b[s] == HumanMan;
+        for (int s = 36; s <= 45; ++s) nearCrowning |= b[s] == ComputerMan;
+        if (nearCrowning) engine::TensePosition = 1;
     }
 
     const int men = HumanMenCount[Ply] + ComputerMenCount[Ply];

@@ -185,7 +185,9 @@ TEST_P(MoveListCases, ListInGenerationOrderAndBoardUnchanged) {
     const Paths moves = Generate(b, c.side);
     EXPECT_EQ(moves, c.expected);
     EXPECT_EQ(BoardStack[0], b) << "generation changed the Board";
-    if (c.candidates >= 0) EXPECT_EQ(CandidateCount, c.candidates);
+    if (c.candidates >= 0) {
+        EXPECT_EQ(CandidateCount, c.candidates);
+    }
     if (c.expected.empty() || c.expected[0][1] == 0) {
         EXPECT_EQ(CaptureSlots[0], 1);
         EXPECT_EQ(CaptureFlag[0], 0);
