@@ -74,6 +74,7 @@ void ChooseComputerMove() {
     RootMoveCount = n;
 
     rules::Ply = 0;
+    for (auto& record : rules::CandidateCaptures) record.fill(0);
     for (auto& row : Score) row.fill(0);
     for (auto& row : TieScore) row.fill(0);
     ReadClock();
@@ -135,8 +136,12 @@ void ChooseComputerMove() {
         if (IterationReport) IterationReport();
     }
 
-    // The final choice: the best RootScore, then among those the best
-    // RootTieScore below 250.
+    FinalChoice(n);
+}
+
+// The root moves best by RootScore, then among those the best by RootTieScore
+// below 250, stay at the front of MoveList[0]; MoveCount is their number.
+void FinalChoice(int n) {
     MoveLimit[1] = static_cast<std::uint8_t>(n);
     SortRootMoves();
     std::uint8_t best = 0;
@@ -170,5 +175,6 @@ void ChooseComputerMove() {
     }
     rules::MoveCount = chosen;
 }
+
 
 }  // namespace engine

@@ -62,31 +62,6 @@ inline void KeepWindowAlive() {
     if ((++PumpCounter & 0x3FFF) == 0) platform::PumpEvents();
 }
 
-// The parent's running value takes the larger pair, the first of equals.
-inline void BackUpMaximum(std::uint8_t s, std::uint8_t t, std::uint8_t& ps, std::uint8_t& pt) {
-    if (s > ps) {
-        ps = s;
-        pt = t;
-    } else if (s == ps && t > pt) {
-        pt = t;
-    }
-}
-
-// The parent's running value takes the smaller pair; 0 is no value yet.
-inline void BackUpMinimum(std::uint8_t s, std::uint8_t t, std::uint8_t& ps, std::uint8_t& pt) {
-    if (s < ps || ps == 0) {
-        ps = s;
-        pt = t;
-    } else if (s == ps && t < pt) {
-        pt = t;
-    }
-}
-
-// Against a grandparent where the person moves: 0 there is no value yet.
-inline bool BeatsMinimum(std::uint8_t s, std::uint8_t t, std::uint8_t gs, std::uint8_t gt) {
-    return gs != 0 && (s > gs || (s == gs && t > gt && gt != 0));
-}
-
 // The replies to the capture j that the side to move plays from Board[p],
 // searched at ply q = p + 1 inside the same SearchMoves call.
 void CaptureSearch(std::uint8_t side, int p, int i) {

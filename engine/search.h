@@ -52,11 +52,38 @@ extern std::array<std::uint8_t, ScoreRowLength> RootTieScore;
 void SearchMoves(std::uint8_t side);
 void SearchRoot();
 void SortRootMoves();
+// The last step of ChooseComputerMove over the n root moves.
+void FinalChoice(int n);
 
 // Called after every iteration of ChooseComputerMove, once the iteration's
 // SearchRoot has run and before the root moves are sorted again; the command
 // tools print the iteration from it. Empty in the game.
 extern void (*IterationReport)();
+
+// The parent's running value takes the larger pair, the first of equals.
+inline void BackUpMaximum(std::uint8_t s, std::uint8_t t, std::uint8_t& ps, std::uint8_t& pt) {
+    if (s > ps) {
+        ps = s;
+        pt = t;
+    } else if (s == ps && t > pt) {
+        pt = t;
+    }
+}
+
+// The parent's running value takes the smaller pair; 0 is no value yet.
+inline void BackUpMinimum(std::uint8_t s, std::uint8_t t, std::uint8_t& ps, std::uint8_t& pt) {
+    if (s < ps || ps == 0) {
+        ps = s;
+        pt = t;
+    } else if (s == ps && t < pt) {
+        pt = t;
+    }
+}
+
+// Against a grandparent where the person moves: 0 there is no value yet.
+inline bool BeatsMinimum(std::uint8_t s, std::uint8_t t, std::uint8_t gs, std::uint8_t gt) {
+    return gs != 0 && (s > gs || (s == gs && t > gt && gt != 0));
+}
 
 // A leaf's corrected TieScore, kept within the byte (order preserved).
 constexpr std::uint8_t ClampTie(int value) {

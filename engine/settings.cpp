@@ -53,8 +53,10 @@ void SetDepthParameters() {
     if (SearchDepth == 7) SearchDepth = 6;
 }
 
+ClockReader ClockSource = platform::GetTime;
+
 void ReadClock() {
-    const platform::ClockTime t = platform::GetTime();
+    const platform::ClockTime t = ClockSource();
     TimeHour = t.hour;
     TimeMinute = t.minute;
     TimeSecond = t.second;

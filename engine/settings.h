@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace engine {
 
 extern std::uint8_t StartDepth;
@@ -38,6 +40,11 @@ extern std::int32_t TimeOfDay;
 extern std::int32_t ClockHours, ClockMinutes, ClockSeconds;
 
 void ReadClock();
+
+// Where ReadClock takes the time of day: the platform's clock unless a tool
+// or a test puts its own in.
+using ClockReader = platform::ClockTime (*)();
+extern ClockReader ClockSource;
 
 // Seconds from `earlier` to `later`, both times of day, right across midnight.
 constexpr std::int32_t ElapsedSeconds(std::int32_t earlier, std::int32_t later) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <time.h>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "engine/search.h"
 #include "engine/settings.h"
 #include "game/commands.h"
+#include "game/commands_engine.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -45,20 +47,35 @@ bool ParseNumber(const char* text, int low, int high, int& value) {
     return true;
 }
 
-// The headless screen in the VGA geometry, as start-up leaves it, and the
-// controlled clock: frozen at noon, or running from the time of day.
-void PrepareScreen(bool fixedClock) {
-    platform::UseBackend(platform::Backend::Headless);
-    if (fixedClock) {
-        platform::headless::SetClock(12, 0, 0);
-        platform::headless::FreezeClock(true);
-    } else {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        platform::headless::SetClock(local.tm_hour, local.tm_min, local.tm_sec);
-        platform::headless::FreezeClock(false);
+// The time of day from the system, for think without --fixed-clock.
+platform::ClockTime SystemTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return {static_cast<std::uint16_t>(local.tm_hour), static_cast<std::uint16_t>(local.tm_min),
+            static_cast<std::uint16_t>(local.tm_sec),
+            static_cast<std::uint16_t>(now.tv_nsec / 10000000)};
+}
+
+void PrintIteration() {
+    std::printf("iteration %d %d %d\n", engine::IterationDepth, engine::BaseSearchDepth,
+                static_cast<int>(engine::PositionsMade));
+    const int last = rules::CaptureSlots[0] + 1;
+    for (int k = 1; k <= engine::RootMoveCount; ++k) {
+        const rules::MoveRecord& m = rules::PlyMoveLists[0][k];
+        std::printf("root %d %d %d %d\n", m[0], m[last], engine::RootScore[k],
+                    engine::RootTieScore[k]);
     }
+}
+
+}  // namespace
+
+void PrepareThinkScreen(bool fixedClock) {
+    platform::UseBackend(platform::Backend::Headless);
+    platform::headless::SetClock(12, 0, 0);
+    platform::headless::FreezeClock(true);
+    engine::ClockSource = fixedClock ? platform::GetTime : SystemTime;
     int driver = platform::Detect, mode = 0;
     platform::InitGraph(driver, mode, "");
     GraphDriver = platform::VGA;
@@ -69,9 +86,7 @@ void PrepareScreen(bool fixedClock) {
     CellHeight = static_cast<std::int16_t>(ScreenMaxY * 10 / 115);
 }
 
-// The state of a new game left by the setup screen after the level key and
-// Enter, with the computer's legal moves on the position at ply 0.
-void PrepareChoice(const rules::Board& position, int level, int moveNumber, bool loaded) {
+void PrepareComputerChoice(const rules::Board& position, int level, int moveNumber, bool loaded) {
     for (int k = 0; k <= 20; ++k) rules::ClearBoard(rules::BoardStack[k]);
     ResetGameSettings();
     HumanPasses = 0;
@@ -104,25 +119,13 @@ void PrepareChoice(const rules::Board& position, int level, int moveNumber, bool
     rules::GenerateMoves(rules::ComputerSide);
 }
 
-void PrintIteration() {
-    std::printf("iteration %d %d %d\n", engine::IterationDepth, engine::BaseSearchDepth,
-                static_cast<int>(engine::PositionsMade));
-    const int last = rules::CaptureSlots[0] + 1;
-    for (int k = 1; k <= engine::RootMoveCount; ++k) {
-        const rules::MoveRecord& m = rules::PlyMoveLists[0][k];
-        std::printf("root %d %d %d %d\n", m[0], m[last], engine::RootScore[k],
-                    engine::RootTieScore[k]);
-    }
-}
-
-}  // namespace
 
 int RunEvalCommand(int argc, char** argv) {
     if (argc != 2) return Fail("eval", "usage: orvande eval POS");
     rules::Board board;
     if (!ParsePosition(argv[1], board))
         return Fail("eval", std::string("bad position '") + argv[1] + "'");
-    PrepareScreen(true);
+    PrepareThinkScreen(true);
     rules::BoardStack[0] = board;
     rules::Ply = 0;
     rules::CountPieces();
@@ -160,8 +163,8 @@ int RunThinkCommand(int argc, char** argv) {
     }
     if (level < 0) return Fail("think", usage);
 
-    PrepareScreen(fixedClock);
-    PrepareChoice(board, level, moveNumber, loaded);
+    PrepareThinkScreen(fixedClock);
+    PrepareComputerChoice(board, level, moveNumber, loaded);
     engine::IterationReport = PrintIteration;
     engine::ChooseComputerMove();
     engine::IterationReport = nullptr;
@@ -178,7 +181,7 @@ int RunThinkCommand(int argc, char** argv) {
 
 int RunBenchCommand(int argc, char** argv) {
     if (argc != 1) return Fail("bench", std::string("unexpected '") + argv[1] + "'");
-    PrepareScreen(true);
+    PrepareThinkScreen(true);
     using Clock = std::chrono::steady_clock;
     long long totalPositions = 0;
     double totalSeconds = 0.0;
@@ -187,7 +190,7 @@ int RunBenchCommand(int argc, char** argv) {
         if (!ParsePosition(position.board, board))
             return Fail("bench", std::string("bad position in the suite: ") + position.name);
         for (int level = 0; level <= 5; ++level) {
-            PrepareChoice(board, level, position.moveNumber, false);
+            PrepareComputerChoice(board, level, position.moveNumber, false);
             const auto begin = Clock::now();
             engine::ChooseComputerMove();
             const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();

@@ -1,0 +1,17 @@
+// The set-up shared by orvande think and bench, open to the tests.
+#pragma once
+
+#include "rules/board.h"
+
+namespace game {
+
+// The headless screen in the VGA geometry that start-up gives; the clock
+// frozen at noon, or the time of day running.
+void PrepareThinkScreen(bool fixedClock);
+
+// The state of a new game left by the setup screen after level key `level`
+// and Enter, then MoveNumber, GameLoaded and Board 0 as given, all move lists
+// cleared and the computer's legal moves generated at ply 0.
+void PrepareComputerChoice(const rules::Board& position, int level, int moveNumber, bool loaded);
+
+}  // namespace game

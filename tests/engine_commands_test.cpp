@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "engine/bench_positions.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
+#include "game/commands_engine.h"
+#include "rules/board.h"
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string out;
+};
+
+CommandRun Orvande(const std::string& arguments) {
+    const std::string command = std::string(ORVANDE_BINARY) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string out;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace
+
+TEST(EngineCommands, EvalPrintsTheScoreAtPlyZero) {
+    EXPECT_EQ(Orvande("eval start").out, "148\n");
+    // Lone human man on 28.
+    EXPECT_EQ(Orvande("eval 000000000000000000000000000100000000000000000000007").out, "165\n");
+}
+
+TEST(EngineCommands, ThinkPrintsIterationsRootsAndCandidates) {
+    // Human man on 46, computer men on 36 and 37.
+    const CommandRun run = Orvande("think 000000000000000000000000000000000002200000000100007 --level 0 --fixed-clock");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "iteration 1 1 6\n"
+              "root 36 41 150 0\n"
+              "root 37 42 101 0\n"
+              "root 37 41 50 0\n"
+              "candidates 1\n"
+              "move 36 0 41\n");
+}
+
+TEST(EngineCommands, ThinkWithoutASearch) {
+    EXPECT_EQ(Orvande("think 000000000000000000000000000000000002000000000000007 --level 3 --fixed-clock").out,
+              "candidates 1\nmove 36 0 41\n");
+    EXPECT_EQ(Orvande("think 000000000000000000000000000000000001000000000000007 --level 3").out,
+              "candidates 0\n");
+}
+
+TEST(EngineCommands, BadArgumentsExitWithTwo) {
+    for (const char* arguments :
+         {"eval", "eval nowhere", "eval 0000000000000000000000000000000000000000000000000008",
+          "think start", "think start --level 6", "think start --level x", "think bad --level 1",
+          "think start --level 1 --move-number 300", "think start --level 1 --fast", "bench extra"}) {
+        const CommandRun run = Orvande(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+}
+
+namespace {
+
+long long PositionsMadeFor(const engine::BenchPosition& position, int level) {
+    rules::Board b;
+    if (position.board == std::string("start")) rules::SetOpeningPosition(b);
+    else if (!rules::BoardFromText(position.board, b)) return -1;
+    game::PrepareComputerChoice(b, level, position.moveNumber, false);
+    engine::ChooseComputerMove();
+    return engine::PositionsMade;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr bool FastBuild = false;
+#else
+constexpr bool FastBuild = true;
+#endif
+
+}  // namespace
+
+// The positions made by the fixed suite: any change in what the search
+// visits changes them.
+TEST(BenchSignature, SampleCases) {
+    game::PrepareThinkScreen(true);
+    struct Case { const char* name; int level; long long positions; };
+    for (Case c : {Case{"long-king", 5, 45498}, Case{"middle-9", 3, 48596},
+                   Case{"king-ahead", 5, 66260}}) {
+        for (const engine::BenchPosition& p : engine::BenchSuite)
+            if (p.name == std::string(c.name))
+                EXPECT_EQ(PositionsMadeFor(p, c.level), c.positions) << c.name << " level " << c.level;
+    }
+}
+
+TEST(BenchSignature, WholeSuite) {
+    if (!FastBuild) GTEST_SKIP() << "the whole suite runs in the optimised build";
+    game::PrepareThinkScreen(true);
+    long long total = 0;
+    for (const engine::BenchPosition& p : engine::BenchSuite)
+        for (int level = 0; level <= 5; ++level) total += PositionsMadeFor(p, level);
+    EXPECT_EQ(total, 16400372);
+}

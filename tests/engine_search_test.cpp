@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/search.h"
+#include "engine/settings.h"
+#include "game/commands_engine.h"
+#include "game/state.h"
+#include "rules/board.h"
+#include "rules/moves.h"
+
+using namespace engine;
+
+namespace {
+
+rules::Board Position(std::initializer_list<int> humanMen, std::initializer_list<int> computerMen,
+                      std::initializer_list<int> humanKings = {},
+                      std::initializer_list<int> computerKings = {}) {
+    rules::Board b;
+    rules::ClearBoard(b);
+    for (int s : humanMen) b[s] = rules::HumanMan;
+    for (int s : computerMen) b[s] = rules::ComputerMan;
+    for (int s : humanKings) b[s] = rules::HumanKing;
+    for (int s : computerKings) b[s] = rules::ComputerKing;
+    return b;
+}
+
+struct RootLine {
+    int origin, final, score, tie;
+    bool operator==(const RootLine&) const = default;
+};
+struct Iteration {
+    int depth, baseDepth, positions, moveLimit;
+    std::vector<RootLine> roots;
+};
+
+std::vector<Iteration>* Recorded = nullptr;
+void Record() {
+    Iteration it{IterationDepth, BaseSearchDepth, PositionsMade, MoveLimit[1], {}};
+    const int last = rules::CaptureSlots[0] + 1;
+    for (int k = 1; k <= RootMoveCount; ++k)
+        it.roots.push_back({rules::PlyMoveLists[0][k][0], rules::PlyMoveLists[0][k][last],
+                            RootScore[k], RootTieScore[k]});
+    Recorded->push_back(it);
+}
+
+// A controlled time of day: frozen until started, then each reading is
+// `step` seconds later than the one before.
+int ClockNow = 12 * 3600;
+int ClockStep = 0;
+platform::ClockTime ControlledClock() {
+    ClockNow = (ClockNow + ClockStep) % 86400;
+    return {static_cast<std::uint16_t>(ClockNow / 3600),
+            static_cast<std::uint16_t>(ClockNow / 60 % 60), static_cast<std::uint16_t>(ClockNow % 60),
+            0};
+}
+
+// The computer's turn of a new game at a level, as orvande think runs it.
+class ComputerChoice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::PrepareThinkScreen(true);
+        ClockNow = 12 * 3600;
+        ClockStep = 0;
+        ClockSource = ControlledClock;
+        Recorded = &iterations;
+        IterationReport = Record;
+    }
+    void TearDown() override {
+        IterationReport = nullptr;
+        Recorded = nullptr;
+        ClockSource = platform::GetTime;
+    }
+
+    void Choose(const rules::Board& b, int level, int moveNumber = 10) {
+        game::PrepareComputerChoice(b, level, moveNumber, false);
+        ChooseComputerMove();
+    }
+    std::vector<std::vector<int>> Candidates() const {
+        std::vector<std::vector<int>> moves;
+        for (int k = 1; k <= rules::MoveCount; ++k) {
+            std::vector<int> m;
+            for (int x = 0; x <= rules::CaptureSlots[0] + 1; ++x) m.push_back(rules::PlyMoveLists[0][k][x]);
+            moves.push_back(m);
+        }
+        return moves;
+    }
+
+    std::vector<Iteration> iterations;
+};
+
+}  // namespace
+
+TEST(BackUp, EqualPairsKeepTheFirstAndCutOffsNeedBetter) {
+    struct Case { int s, t, ps, pt, wantPs, wantPt; };
+    // Maximum: a larger Score, or the same Score with a larger TieScore.
+    for (Case c : {Case{101, 90, 100, 200, 101, 90}, Case{100, 120, 100, 110, 100, 120},
+                   Case{100, 110, 100, 110, 100, 110}, Case{99, 250, 100, 10, 100, 10},
+                   Case{100, 90, 0, 0, 100, 90}}) {
+        std::uint8_t ps = static_cast<std::uint8_t>(c.ps), pt = static_cast<std::uint8_t>(c.pt);
+        BackUpMaximum(static_cast<std::uint8_t>(c.s), static_cast<std::uint8_t>(c.t), ps, pt);
+        EXPECT_EQ(ps, c.wantPs) << c.s << "/" << c.t << " into " << c.ps << "/" << c.pt;
+        EXPECT_EQ(pt, c.wantPt) << c.s << "/" << c.t << " into " << c.ps << "/" << c.pt;
+    }
+    // Minimum: 0 is no value yet and always replaced.
+    for (Case c : {Case{99, 200, 100, 10, 99, 200}, Case{100, 100, 100, 110, 100, 100},
+                   Case{100, 110, 100, 110, 100, 110}, Case{101, 0, 100, 110, 100, 110},
+                   Case{120, 140, 0, 0, 120, 140}}) {
+        std::uint8_t ps = static_cast<std::uint8_t>(c.ps), pt = static_cast<std::uint8_t>(c.pt);
+        BackUpMinimum(static_cast<std::uint8_t>(c.s), static_cast<std::uint8_t>(c.t), ps, pt);
+        EXPECT_EQ(ps, c.wantPs) << c.s << "/" << c.t << " into " << c.ps << "/" << c.pt;
+        EXPECT_EQ(pt, c.wantPt) << c.s << "/" << c.t << " into " << c.ps << "/" << c.pt;
+    }
+    struct Cut { int s, t, gs, gt; bool cut; };
+    for (Cut c : {Cut{101, 0, 100, 200, true}, Cut{100, 121, 100, 120, true},
+                  Cut{100, 120, 100, 120, false}, Cut{150, 250, 0, 0, false},
+                  Cut{100, 121, 100, 0, false}, Cut{99, 250, 100, 1, false}}) {
+        EXPECT_EQ(BeatsMinimum(static_cast<std::uint8_t>(c.s), static_cast<std::uint8_t>(c.t),
+                               static_cast<std::uint8_t>(c.gs), static_cast<std::uint8_t>(c.gt)),
+                  c.cut)
+            << c.s << "/" << c.t << " against " << c.gs << "/" << c.gt;
+    }
+}
+
+TEST(TieScoreByte, ClampedAtBothEnds) {
+    EXPECT_EQ(ClampTie(-7), 0);
+    EXPECT_EQ(ClampTie(0), 0);
+    EXPECT_EQ(ClampTie(137), 137);
+    EXPECT_EQ(ClampTie(255), 255);
+    EXPECT_EQ(ClampTie(262), 255);
+}
+
+TEST(FinalChoiceTest, KeepsTheBestScoresThenTheBestTieScores) {
+    struct Case {
+        std::vector<int> scores, ties;
+        std::vector<int> kept;  // origins of the candidates left, in order
+    };
+    const std::vector<Case> cases = {
+        {{103, 103, 101}, {90, 95, 99}, {12}},
+        {{103, 103, 101}, {95, 95, 99}, {12, 11}},
+        {{100, 104, 104, 104}, {200, 120, 251, 60}, {12}},
+        {{104, 104, 90}, {250, 252, 249}, {12, 11}},
+        {{104, 90, 90}, {250, 120, 100}, {11}},
+        {{100}, {0}, {11}},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.scores.size());
+        rules::CaptureSlots[0] = 1;
+        for (int k = 1; k <= n; ++k) {
+            rules::PlyMoveLists[0][k] = rules::MoveRecord{};
+            rules::PlyMoveLists[0][k][0] = static_cast<rules::Square>(10 + k);
+            rules::PlyMoveLists[0][k][2] = static_cast<rules::Square>(20 + k);
+            RootScore[k] = static_cast<std::uint8_t>(c.scores[k - 1]);
+            RootTieScore[k] = static_cast<std::uint8_t>(c.ties[k - 1]);
+        }
+        FinalChoice(n);
+        std::vector<int> kept;
+        for (int k = 1; k <= rules::MoveCount; ++k) {
+            kept.push_back(rules::PlyMoveLists[0][k][0]);
+            EXPECT_EQ(rules::PlyMoveLists[0][k][2], rules::PlyMoveLists[0][k][0] + 10);
+        }
+        EXPECT_EQ(kept, c.kept) << "first scores " << c.scores[0] << "/" << c.ties[0];
+    }
+}
+
+TEST_F(ComputerChoice, NoMoveOrOneMoveNeedsNoSearch) {
+    Choose(Position({38}, {}), 2);
+    EXPECT_EQ(rules::MoveCount, 0);
+    EXPECT_TRUE(iterations.empty());
+    EXPECT_EQ(PositionsMade, 0);
+
+    Choose(Position({}, {36}), 5);
+    EXPECT_TRUE(iterations.empty());
+    EXPECT_EQ(PositionsMade, 0);
+    EXPECT_EQ(Candidates(), (std::vector<std::vector<int>>{{36, 0, 41}}));
+}
+
+// The person's man on 46 is blocked by 36-41 (a win); 37-41 gives it a capture
+// after which the computer's last man is taken as well (a loss).
+TEST_F(ComputerChoice, NoLegalMoveScoresWonOrLost) {
+    Choose(Position({46}, {36, 37}), 0);
+    ASSERT_EQ(iterations.size(), 1u) << "a won root value ends the iterations";
+    const std::vector<RootLine> roots = iterations[0].roots;
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_EQ(roots[0], (RootLine{36, 41, WonScore, 0}));
+    EXPECT_EQ(roots[2], (RootLine{37, 41, LostScore, 0}));
+    EXPECT_EQ(Score[0][1], WonScore);
+    EXPECT_EQ(Candidates(), (std::vector<std::vector<int>>{{36, 0, 41}}));
+}
+
+// Taking the king on 18 from 12 gains most; the other captures fall below the
+// root bound and keep their material with no evaluation.
+TEST_F(ComputerChoice, FutilityAtTheRoot) {
+    const rules::Board b = Position({20, 46, 47, 48, 49, 50}, {7, 9, 12, 13, 15}, {18});
+    Choose(b, 0);
+    ASSERT_FALSE(iterations.empty());
+    const std::vector<RootLine>& roots = iterations[0].roots;
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_EQ(roots[0].score, 100);
+    EXPECT_GT(roots[0].tie, 0);
+    EXPECT_EQ(roots[1], (RootLine{13, 22, 99, 0})) << "the king taken, material 99";
+    EXPECT_EQ(roots[2], (RootLine{15, 24, 97, 0})) << "a man taken, material 97";
+}
+
+// With the horizon at ply 1 nothing is searched below the root moves, yet
+// the person's forced capture after 28-32 or 28-33 is still played.
+TEST_F(ComputerChoice, AForcedCaptureIsNeverALeaf) {
+    game::PrepareComputerChoice(Position({38, 46, 47, 48, 49, 50}, {1, 28}), 0, 10, false);
+    CaptureHorizon = 1;
+    ChooseComputerMove();
+    ASSERT_FALSE(iterations.empty());
+    for (const RootLine& r : iterations[0].roots) {
+        // Material 96 before the move.
+        if (r.origin == 28) EXPECT_EQ(r.score, 95) << "28-" << r.final;
+        else EXPECT_EQ(r.score, 96) << "1-" << r.final;
+    }
+}
+
+TEST_F(ComputerChoice, TheFirstIterationIsNeverCutShort) {
+    ClockStep = 100;  // every reading of the clock 100 s later
+    rules::Board b;
+    rules::SetOpeningPosition(b);
+    Choose(b, 2);
+    ASSERT_EQ(iterations.size(), 1u) << "no second iteration after the time is up";
+    EXPECT_EQ(iterations[0].moveLimit, 9);
+    for (const RootLine& r : iterations[0].roots) EXPECT_GT(r.score, 0) << r.origin << "-" << r.final;
+}
+
+namespace {
+void StartClockAfterFirstIteration() {
+    Record();
+    if (Recorded->size() == 1) ClockStep = 100;
+}
+}  // namespace
+
+TEST_F(ComputerChoice, LaterIterationsEndAfterTwoRootMovesOnceTimeIsUp) {
+    IterationReport = StartClockAfterFirstIteration;
+    rules::Board b;
+    rules::SetOpeningPosition(b);
+    Choose(b, 2);
+    ASSERT_EQ(iterations.size(), 2u);
+    EXPECT_EQ(iterations[0].moveLimit, 9);
+    EXPECT_EQ(iterations[1].moveLimit, 2);
+    EXPECT_EQ(iterations[1].depth, 4);
+}
+
+TEST_F(ComputerChoice, TimeRulesHoldAcrossMidnight) {
+    IterationReport = StartClockAfterFirstIteration;
+    ClockNow = 86400 - 10;  // 23:59:50
+    rules::Board b;
+    rules::SetOpeningPosition(b);
+    Choose(b, 2);
+    ASSERT_EQ(iterations.size(), 2u);
+    EXPECT_EQ(iterations[1].moveLimit, 2);
+    EXPECT_LT(ClockNow, 3600) << "the clock did pass midnight";
+}
+
+TEST_F(ComputerChoice, IterationDepthsOfTheLevels) {
+    rules::Board b;
+    ASSERT_TRUE(rules::BoardFromText("000040001122000100100200101004202010101002010000007", b));
+    Choose(b, 5);
+    ASSERT_EQ(iterations.size(), 2u);
+    EXPECT_EQ(iterations[0].depth, 6);
+    EXPECT_EQ(iterations[1].depth, 7);
+    EXPECT_EQ(iterations[1].baseDepth, 7);
+    EXPECT_GT(iterations[1].positions, iterations[0].positions);
+
+    iterations.clear();
+    rules::SetOpeningPosition(b);
+    Choose(b, 2, 3);  // the opening of a game: one ply less
+    ASSERT_FALSE(iterations.empty());
+    for (std::size_t k = 0; k < iterations.size(); ++k) {
+        EXPECT_EQ(iterations[k].depth, 3 + static_cast<int>(k));
+        EXPECT_EQ(iterations[k].baseDepth, 2 + static_cast<int>(k));
+    }
+    EXPECT_EQ(TimeBudget, 7);
+}
+
+// Between iterations the root moves are sorted by their two scores, equal
+// ones in the reverse of their order.
+TEST_F(ComputerChoice, RootMovesAreSortedBetweenIterations) {
+    rules::Board b;
+    ASSERT_TRUE(rules::BoardFromText("000000002020220200022012021110011110010000000000007", b));
+    Choose(b, 0);
+    ASSERT_GE(iterations.size(), 2u);
+    for (std::size_t k = 1; k < iterations.size(); ++k) {
+        std::vector<RootLine> before = iterations[k - 1].roots;
+        std::vector<RootLine> expected;
+        for (std::size_t place = 0; place < before.size(); ++place) {
+            for (std::size_t p = 0; p < before.size(); ++p) {
+                std::size_t ahead = 0;
+                for (std::size_t s = 0; s < before.size(); ++s) {
+                    const RootLine &a = before[s], &c = before[p];
+                    if (a.score > c.score || (a.score == c.score && a.tie > c.tie) ||
+                        (a.score == c.score && a.tie == c.tie && s > p))
+                        ++ahead;
+                }
+                if (ahead == place) expected.push_back(before[p]);
+            }
+        }
+        ASSERT_EQ(expected.size(), iterations[k].roots.size());
+        for (std::size_t m = 0; m < expected.size(); ++m) {
+            EXPECT_EQ(expected[m].origin, iterations[k].roots[m].origin) << "iteration " << k;
+            EXPECT_EQ(expected[m].final, iterations[k].roots[m].final) << "iteration " << k;
+        }
+    }
+}
