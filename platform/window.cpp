@@ -13,6 +13,7 @@
 #include "platform/internal.h"
 #include "platform/keymap.h"
 #include "platform/pointer.h"
+#include "platform/window.h"
 
 namespace platform::detail {
 
@@ -29,29 +30,11 @@ Clock::time_point lastPoll{}, lastPresent{};
 constexpr auto PollInterval = std::chrono::milliseconds(4);
 constexpr auto PresentInterval = std::chrono::milliseconds(16);
 
-// Where the framebuffer lands in the window's drawable area.
-struct Placement {
-    int x = 0, y = 0, w = 1, h = 1;
-};
-
-Placement Place() {
+Letterbox Place() {
     const Framebuffer& f = Frame();
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer, &ww, &wh);
-    Placement p;
-    const int scale = std::min(ww / std::max(f.width, 1), wh / std::max(f.height, 1));
-    if (scale >= 1) {
-        p.w = f.width * scale;
-        p.h = f.height * scale;
-    } else {
-        // Smaller than the framebuffer: shrink, still keeping the aspect.
-        const double s = std::min(double(ww) / f.width, double(wh) / f.height);
-        p.w = std::max(1, int(f.width * s));
-        p.h = std::max(1, int(f.height * s));
-    }
-    p.x = (ww - p.w) / 2;
-    p.y = (wh - p.h) / 2;
-    return p;
+    return FitFrame(ww, wh, f.width, f.height);
 }
 
 void Present() {
@@ -66,7 +49,7 @@ void Present() {
     SDL_UpdateTexture(texture, nullptr, rgba.data(), f.width * 4);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    const Placement p = Place();
+    const Letterbox p = Place();
     const SDL_Rect target{p.x, p.y, p.w, p.h};
     SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
@@ -74,20 +57,12 @@ void Present() {
     lastPresent = Clock::now();
 }
 
-// Window pixels to framebuffer pixels, whatever the scale and the borders.
 void ToFrame(int wx, int wy, int& fx, int& fy) {
     const Framebuffer& f = Frame();
     int winW = 0, winH = 0, outW = 0, outH = 0;
     SDL_GetWindowSize(window, &winW, &winH);
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    // Events come in window units; the renderer may count more pixels.
-    const double ux = winW > 0 ? double(outW) / winW : 1.0;
-    const double uy = winH > 0 ? double(outH) / winH : 1.0;
-    const Placement p = Place();
-    fx = int((wx * ux - p.x) * f.width / p.w);
-    fy = int((wy * uy - p.y) * f.height / p.h);
-    if (wx * ux < p.x) fx = -1;
-    if (wy * uy < p.y) fy = -1;
+    WindowToFrame(wx, wy, winW, winH, outW, outH, f.width, f.height, fx, fy);
 }
 
 int buttonMask = 0;
@@ -248,3 +223,34 @@ void WindowShowCursor(bool shown) {
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+
+Letterbox FitFrame(int drawableW, int drawableH, int frameW, int frameH) {
+    Letterbox p;
+    if (frameW <= 0 || frameH <= 0) return p;
+    const int scale = std::min(drawableW / frameW, drawableH / frameH);
+    if (scale >= 1) {
+        p.w = frameW * scale;
+        p.h = frameH * scale;
+    } else {
+        const double s = std::min(double(drawableW) / frameW, double(drawableH) / frameH);
+        p.w = std::max(1, int(frameW * s));
+        p.h = std::max(1, int(frameH * s));
+    }
+    p.x = (drawableW - p.w) / 2;
+    p.y = (drawableH - p.h) / 2;
+    return p;
+}
+
+void WindowToFrame(int wx, int wy, int windowW, int windowH, int drawableW, int drawableH,
+                   int frameW, int frameH, int& fx, int& fy) {
+    const double ux = windowW > 0 ? double(drawableW) / windowW : 1.0;
+    const double uy = windowH > 0 ? double(drawableH) / windowH : 1.0;
+    const Letterbox p = FitFrame(drawableW, drawableH, frameW, frameH);
+    const double dx = wx * ux - p.x, dy = wy * uy - p.y;
+    fx = dx < 0 ? -1 : int(dx * frameW / p.w);
+    fy = dy < 0 ? -1 : int(dy * frameH / p.h);
+}
+
+}  // namespace platform

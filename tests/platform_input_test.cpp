@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/pointer.h"
+#include "platform/window.h"
 
 using namespace platform;
 
@@ -387,6 +388,50 @@ TEST(PlatformRandom, SameSeedSameSequenceAndWithinRange) {
     for (int n : seen) EXPECT_NEAR(n, 1000, 150);
     EXPECT_NEAR(sum / 15000, 0.5, 0.02);
     EXPECT_EQ(Random(1), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlatformWindow, FrameIsScaledByAWholeFactorAndLetterboxed) {
+    struct Case {
+        int dw, dh, fw, fh;
+        platform::Letterbox box;
+    };
+    const Case table[] = {
+        {640, 480, 640, 480, {0, 0, 640, 480}},      {1280, 960, 640, 480, {0, 0, 1280, 960}},
+        {1000, 700, 640, 480, {180, 110, 640, 480}}, {1400, 960, 640, 480, {60, 0, 1280, 960}},
+        {1920, 1080, 320, 200, {160, 40, 1600, 1000}}, {1440, 700, 720, 348, {0, 2, 1440, 696}},
+        {400, 300, 640, 480, {0, 0, 400, 300}},      {640, 200, 640, 480, {187, 0, 266, 200}},
+    };
+    for (const Case& c : table) {
+        const platform::Letterbox b = platform::FitFrame(c.dw, c.dh, c.fw, c.fh);
+        EXPECT_EQ(b.x, c.box.x) << c.dw << "x" << c.dh;
+        EXPECT_EQ(b.y, c.box.y) << c.dw << "x" << c.dh;
+        EXPECT_EQ(b.w, c.box.w) << c.dw << "x" << c.dh;
+        EXPECT_EQ(b.h, c.box.h) << c.dw << "x" << c.dh;
+    }
+}
+
+TEST(PlatformWindow, PointerPositionsMapToFramebufferPixels) {
+    struct Case {
+        int wx, wy, ww, wh, dw, dh, fx, fy;
+    };
+    const Case table[] = {
+        {0, 0, 640, 480, 640, 480, 0, 0},          {639, 479, 640, 480, 640, 480, 639, 479},
+        {60, 0, 1400, 960, 1400, 960, 0, 0},       {61, 1, 1400, 960, 1400, 960, 0, 0},
+        {62, 2, 1400, 960, 1400, 960, 1, 1},       {1339, 959, 1400, 960, 1400, 960, 639, 479},
+        {59, 10, 1400, 960, 1400, 960, -1, 5},     {1340, 10, 1400, 960, 1400, 960, 640, 5},
+        // A high-density screen: the window counts half the drawable pixels.
+        {30, 0, 700, 480, 1400, 960, 0, 0},        {350, 240, 700, 480, 1400, 960, 320, 240},
+    };
+    for (const Case& c : table) {
+        int fx = 0, fy = 0;
+        platform::WindowToFrame(c.wx, c.wy, c.ww, c.wh, c.dw, c.dh, 640, 480, fx, fy);
+        EXPECT_EQ(fx, c.fx) << c.wx << "," << c.wy << " in " << c.dw;
+        EXPECT_EQ(fy, c.fy) << c.wx << "," << c.wy << " in " << c.dw;
+    }
 }
 
 }  // namespace
