@@ -2,7 +2,8 @@
 # Installs what the build, the game and the tests need on Debian 12.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev console-data clang xvfb xdotool x11-apps imagemagick)
+          libbenchmark-dev console-data clang xvfb xdotool x11-apps imagemagick
+          libx11-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
