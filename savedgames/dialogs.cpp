@@ -127,15 +127,21 @@ void ChooseFromList() {
     int shown = 0;
     for (;;) {
         if (ListTop + ListCursor != shown) {
-            // Each line's fill spreads over the whole box, so the five texts
-            // go on after the five fills: the page shows all its entries.
+            // The lines' bars only. A flood fill seeded on each of them would
+            // spread over the whole box and wipe the texts drawn before; and
+            // where the last bar covers the frame's bottom edge (or, on the
+            // smaller screens, lies below the box) it would leak out of the
+            // box over the screen. So the frame is drawn again instead and
+            // all five entries of the page stay shown.
             for (int i = ListTop; i <= ListTop + ListLines - 1; ++i) {
                 const int y = (3 * h) / 2 + (i - ListTop + 1) * 10;
                 SetFillPattern(display::SolidPattern, 3);
                 SetColor(0);
                 Bar(12 * w - 4, y, right - 1, y + 12);
-                FloodFill(12 * w - 3, y + 6, 1);
             }
+            SetColor(1);
+            platform::Rectangle(12 * w - 5, (3 * h) / 2, right, 3 * h);
+            SetColor(0);
             for (int i = ListTop; i <= ListTop + ListLines - 1; ++i)
                 OutTextXY(12 * w, (3 * h) / 2 + (i - ListTop + 1) * 10, FileList[i]);
             const int y = (3 * h) / 2 + ListCursor * 10;
