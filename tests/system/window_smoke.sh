@@ -89,12 +89,32 @@ same() {
   diff="$(compare -metric AE "$1" "$2" null: 2>&1 || true)"
   # A handful of pixels may differ (a clock text that ticked); not a screen.
   [ "${diff%%[^0-9]*}" -le 200 ] 2>/dev/null || fail "$1 and $2 differ in $diff pixels"
+  echo "window_smoke: $1 and $2: $diff pixels differ"
 }
 
 settle window1.png
 [ "$(identify -format '%wx%h' window1.png)" = "640x480" ] || fail "window is $(identify -format '%wx%h' window1.png), not 640x480"
 headless 'wait 30000\n' headless1.png
 same window1.png headless1.png
+
+# Resized (within the 800 x 600 screen, so that the capture sees all of
+# it), the window shows the same picture at scale 1 in black borders.
+xdotool windowmove "$wid" 0 0 >/dev/null
+xdotool windowsize "$wid" 760 540 >/dev/null
+for _ in $(seq 50); do
+  [ "$(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')" = "760x540" ] && break
+  sleep 0.1
+done
+sleep 0.5
+import -window "$wid" resized.png
+[ "$(identify -format '%wx%h' resized.png)" = "760x540" ] || fail "window not resized"
+convert resized.png -crop 640x480+60+30 +repage centre.png
+same centre.png headless1.png
+for corner in 0,0 759,539 59,270 700,270 380,29 380,510; do
+  [ "$(convert resized.png -format "%[pixel:p{$corner}]" info:)" = "srgb(0,0,0)" ] ||
+    fail "border pixel $corner is not black"
+done
+xdotool windowsize "$wid" 640 480 >/dev/null
 
 # A key reaches the program: the picture moves on as the headless one does.
 xdotool mousemove --window "$wid" 600 460 >/dev/null
