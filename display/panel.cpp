@@ -1,5 +1,6 @@
 // The side panel: the player labels, the list of the last moves, and the
 // help of the position editor with its two lines under the board.
+#include <algorithm>
 #include <string>
 
 #include "display/display.h"
@@ -27,8 +28,11 @@ int TakeTextPen() {
 void DrawSideLabels(std::uint8_t atBottom, std::int16_t cellWidth, std::int16_t cellHeight) {
     const int x = (41 * cellWidth) / 4;
     const int bottom = 10 * cellHeight;
-    Bar(x - 5, 0, 12 * cellWidth, 6);
-    Bar(x - 5, bottom, 12 * cellWidth, bottom + 6);
+    // The strips reach past the longer label even where 12 units are too
+    // short for it (320 x 200), so that no letter of an old label is left.
+    const int right = std::max(12 * cellWidth, x + 8 * 6 - 1);
+    Bar(x - 5, 0, right, 6);
+    Bar(x - 5, bottom, right, bottom + 6);
     const int pen = TakeTextPen();
     OutTextXY(x, atBottom ? bottom : 0, "ORVAND");
     OutTextXY(x, atBottom ? 0 : bottom, "VOUS");

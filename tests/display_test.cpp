@@ -497,13 +497,27 @@ TEST_F(Panel, LabelsNameThePlayerAtEachEnd) {
     display::DrawSideLabels(1, 44, 41);
     EXPECT_TRUE(HasText(451, 410, "ORVAND"));
     EXPECT_TRUE(HasText(451, 0, "VOUS"));
-    // The old labels are cleared first: the strips show the new ones alone.
-    const auto top = Region(446, 0, 528, 8), bottom = Region(446, 410, 528, 418);
-    ClearScreen();
-    platform::SetFillPattern(display::SolidPattern, 0);
-    display::DrawSideLabels(1, 44, 41);
-    EXPECT_EQ(Region(446, 0, 528, 8), top);
-    EXPECT_EQ(Region(446, 410, 528, 418), bottom);
+}
+
+// Turning the board swaps the labels: the strips then show the new ones
+// alone, also where the panel is narrow.
+TEST_F(Panel, SwappedLabelsLeaveNothingOfTheOldOnes) {
+    for (const char* adapter : {"vga", "cga"}) {
+        OpenScreen(adapter);
+        ClearScreen();
+        platform::SetFillPattern(display::SolidPattern, 0);
+        const int W = game::CellWidth, H = game::CellHeight;
+        const int x = (41 * W) / 4;
+        display::DrawSideLabels(0, W, H);
+        display::DrawSideLabels(1, W, H);
+        const auto top = Region(x - 5, 0, game::ScreenMaxX, 8);
+        const auto bottom = Region(x - 5, 10 * H, game::ScreenMaxX, 10 * H + 8);
+        ClearScreen();
+        platform::SetFillPattern(display::SolidPattern, 0);
+        display::DrawSideLabels(1, W, H);
+        EXPECT_EQ(Region(x - 5, 0, game::ScreenMaxX, 8), top) << adapter;
+        EXPECT_EQ(Region(x - 5, 10 * H, game::ScreenMaxX, 10 * H + 8), bottom) << adapter;
+    }
 }
 
 TEST_F(Panel, NoMoveWritesNoLine) {
