@@ -1,6 +1,7 @@
 // The dialogs: the name box of F8, the "Choisissez" list of F7 and F3, and
 // the exercise statement shown over the board.
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "display/display.h"
@@ -199,8 +200,10 @@ void ChooseAndLoadFile(std::uint8_t cellWidth, std::uint8_t cellHeight) {
     // entry shown opens exactly the file it names.
     for (const std::string& name : platform::FindFiles("*" + std::string(extension))) {
         if (FileCount >= FileListSize) break;
+        // Files from the old system carry their names in capitals.
         if (name.size() <= extension.size() ||
-            name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+            !std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+                        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
             continue;
         const std::string base = name.substr(0, name.size() - extension.size());
         if (!IsPlainName(base)) continue;

@@ -318,6 +318,16 @@ TEST_F(Dialogs, OnlyNamesThatOpenWhatTheyShowAreListed) {
     EXPECT_EQ(FileList[1], "bon");
 }
 
+TEST_F(Dialogs, ANameInCapitalsFromTheOldSystemOpens) {
+    Write("VIEUX.ORV", GameText(BoardWith(27, '3')));
+    headless::PushKey(keys::Enter);
+    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
+    EXPECT_EQ(FileCount, 1);
+    EXPECT_EQ(FileList[1], "VIEUX");
+    EXPECT_TRUE(FileLoaded);
+    EXPECT_EQ(rules::BoardStack[0][27], rules::HumanKing);
+}
+
 TEST_F(Dialogs, ABadFileIsRefusedWithAMessageAndChangesNothing) {
     Write("casse.orv", GameText(Opening.substr(0, 40)));
     const GameSnapshot state = GameSnapshot::Take();
