@@ -107,6 +107,9 @@ void PositionEditor() {
         const std::uint8_t clicked =
             display::MouseButtons == 1 ? SquareAtPoint(display::MouseX, display::MouseY) : 0;
         if (clicked != 0) {
+            // Keys wait while the button is held, but the input is still
+            // polled so that a release is seen.
+            platform::KeyPressed();
             display::MouseHide();
             ShowBoardSquare(cursor);
             cursor = clicked;

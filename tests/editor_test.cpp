@@ -1,0 +1,177 @@
+// The position editor, and whole runs of the program through its main loop:
+// the end of a game, the quit prompt's two ways out.
+#include <string>
+
+#include "tests/human_support.h"
+
+using namespace game;
+using namespace humantest;
+using rules::EmptySquare;
+
+namespace {
+
+// Problem mode from the setup screen.
+void PushProblemMode() {
+    platform::headless::PushKey('P');
+    platform::headless::PushKey(keys::Enter);
+}
+
+// Where the log first holds `text` from position `from` on; -1 if nowhere.
+int FindText(std::string_view text, int from = 0) {
+    const auto& log = platform::TextLog();
+    for (int i = from; i < static_cast<int>(log.size()); ++i)
+        if (log[i].text == text) return i;
+    return -1;
+}
+
+// Runs the program until the script ends; false if it ended otherwise.
+bool RunProgramUntilTheScriptEnds() {
+    try {
+        RunGame();
+    } catch (const platform::ScriptEnded&) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+class EditorTest : public HumanTest {
+protected:
+    // A point inside internal square s on the turned board of the editor.
+    std::pair<int, int> TurnedPoint(Square s) const {
+        const int row = 9 - rules::RowOfSquare[s], column = 9 - rules::ColumnOfSquare[s];
+        return {column * W + W / 2, row * H + H / 2};
+    }
+};
+
+TEST_F(EditorTest, ProblemModeOpensOnAnEmptyTurnedBoardAndSpaceCyclesThePiece) {
+    const char cycle[] = {EmptySquare, rules::ComputerMan, rules::ComputerKing, rules::HumanMan,
+                          rules::HumanKing, EmptySquare};
+    for (int spaces = 0; spaces <= 5; ++spaces) {
+        PushProblemMode();
+        for (int i = 0; i < spaces; ++i) platform::headless::PushKey(' ');
+        platform::headless::PushKey(keys::Enter);
+        StartNewGame();
+        EXPECT_EQ(ComputerAtBottom, 1);
+        EXPECT_EQ(NumbersInverted, 0);
+        EXPECT_EQ(PositionPrepared, 1);
+        EXPECT_EQ(RandomFirstMove, 0);
+        EXPECT_EQ(rules::BoardStack[0][1], cycle[spaces]) << spaces << " spaces";
+        for (int s = 2; s <= 50; ++s) EXPECT_EQ(rules::BoardStack[0][s], EmptySquare) << s;
+    }
+    // The top-left number printed is 1.
+    bool numberOne = false;
+    for (const auto& e : platform::TextLog())
+        numberOne |= e.text == "1" && e.x == rules::ColumnOfSquare[1] * W + 6 &&
+                     e.y == (rules::RowOfSquare[1] + 1) * H + 2;
+    EXPECT_TRUE(numberOne);
+}
+
+TEST_F(EditorTest, CursorKeysClicksAndLevelKeys) {
+    PushProblemMode();
+    // The cursor starts on 1; on the turned board Left goes to 2, then 3.
+    platform::headless::PushExtendedKey(keys::Left);
+    platform::headless::PushExtendedKey(keys::Left);
+    platform::headless::PushKey(' ');
+    // A click on the top-left playable cell: square 50.
+    const auto [x, y] = TurnedPoint(50);
+    EXPECT_EQ(x, W + W / 2);
+    platform::headless::PushClick(x, y);
+    platform::headless::PushKey(' ');
+    platform::headless::PushKey(' ');
+    // A click off the board changes nothing.
+    platform::headless::PushClick(10 * W + 30, 40);
+    platform::headless::PushKey(' ');
+    platform::headless::PushKey('4');
+    platform::headless::PushKey(keys::Enter);
+    StartNewGame();
+    const rules::Board& b = rules::BoardStack[0];
+    EXPECT_EQ(b[3], rules::ComputerMan);
+    EXPECT_EQ(b[50], rules::HumanMan);
+    EXPECT_EQ(engine::StartDepth, 5);
+    EXPECT_EQ(engine::LevelTimeBudget, 50);
+}
+
+TEST_F(EditorTest, FunctionKeysOfTheEditor) {
+    PushProblemMode();
+    platform::headless::PushKey(' ');  // a computer man on 1
+    platform::headless::PushExtendedKey(keys::F2);
+    platform::headless::PushExtendedKey(keys::F3);
+    platform::headless::PushExtendedKey(keys::F5);
+    platform::headless::PushExtendedKey(keys::F9);
+    // F10 and Esc: the screen is cleared, the editor goes on.
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Escape);
+    platform::headless::PushExtendedKey(keys::F6);  // nothing in the editor
+    platform::headless::PushKey(keys::Enter);
+    StartNewGame();
+    EXPECT_EQ(ComputerStarts, 0);
+    EXPECT_EQ(NumbersInverted, 1);
+    EXPECT_EQ(ComputerAtBottom, 0);  // turned by problem mode, back by F5
+    EXPECT_EQ(ShowThinking, 1);
+    EXPECT_EQ(GameOver, 1);
+    EXPECT_EQ(rules::BoardStack[0][50], rules::HumanMan);
+    EXPECT_EQ(rules::BoardStack[0][1], EmptySquare);
+}
+
+TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
+    PushProblemMode();
+    platform::headless::PushExtendedKey(keys::Left);
+    platform::headless::PushExtendedKey(keys::Left);
+    for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');  // a person's man on 3
+    const auto [x, y] = TurnedPoint(28);
+    platform::headless::PushClick(x, y);
+    for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');  // and on 28
+    platform::headless::PushExtendedKey(keys::F2);                 // the person starts
+    platform::headless::PushKey(keys::Enter);
+    NewGameFromPushedKeys();
+    ASSERT_EQ(rules::BoardStack[0][3], rules::HumanMan);
+    ASSERT_EQ(ComputerStarts, 0);
+    ASSERT_TRUE(RunCycle([] { ASSERT_TRUE(PushFirstLegalMove()); }));
+    EXPECT_EQ(rules::BoardStack[0][3], rules::HumanKing);
+    EXPECT_EQ(rules::BoardStack[0][28], EmptySquare);
+    EXPECT_EQ(rules::BoardStack[0][22], rules::HumanMan);
+}
+
+TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonThenLostAndTheNextGameBegins) {
+    platform::headless::PushKey(' ');  // the title
+    PushProblemMode();
+    platform::headless::PushKey(keys::Enter);  // the editor, on the empty board
+    platform::headless::PushKey(' ');          // after " VOUS AVEZ GAGNE !"
+    platform::headless::PushKey(' ');          // after " VOUS AVEZ PERDU ! "
+    platform::ClearTextLog();
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    const int won = FindText(" VOUS AVEZ GAGNE !");
+    ASSERT_GE(won, 0);
+    const int lost = FindText(" VOUS AVEZ PERDU ! ", won);
+    ASSERT_GT(lost, won);
+    EXPECT_EQ(FindText("A VOUS DE JOUER", won), -1);
+    EXPECT_GT(FindText("ENTREE OU ESPACE", lost), lost);  // the next game's setup
+}
+
+TEST_F(EditorTest, QuitPromptEscapeInAGameStartsTheNextGame) {
+    platform::headless::PushKey(' ');
+    platform::headless::PushKey(keys::Enter);  // a default game; the computer opens at random
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Escape);
+    platform::ClearTextLog();
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    const int prompt = FindText("Entrée : quitter, Echap : recommencer, Autre : continuer");
+    ASSERT_GE(prompt, 0);
+    EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
+}
+
+TEST_F(EditorTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
+    platform::headless::PushKey(' ');
+    platform::headless::PushKey(keys::Enter);
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Enter);
+    int code = -1;
+    try {
+        RunGame();
+    } catch (const platform::ProgramExit& exit) {
+        code = exit.code;
+    }
+    EXPECT_EQ(code, 0);
+}
