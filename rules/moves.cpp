@@ -2,6 +2,7 @@
 // capture taking the most pieces must be played, and making a move.
 #include "rules/moves.h"
 
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -96,13 +97,19 @@ constexpr bool StepAgreesWithTable() {
 static_assert(StepAgreesWithTable<0>() && StepAgreesWithTable<1>() && StepAgreesWithTable<2>() &&
               StepAgreesWithTable<3>());
 
-// The squares of the Board holding the piece code c.
-struct CodeSets {
-    SquareSet empty, humanMen, computerMen, humanKings, computerKings;
+// The squares of the Board as the side to move sees them. Outside capture
+// generation a Board holds only the codes '0' to '4', so every square that
+// is neither empty nor the side's own holds an opponent piece; `opponents`
+// only tells where to look, the capture routines test each square again.
+struct SideSets {
+    SquareSet empty, men, kings, opponents;
 };
 
-CodeSets SetsOfBoard(const char* b) {
-    CodeSets sets;
+template <bool Human>
+SideSets SetsOfBoard(const char* b) {
+    constexpr char man = Human ? HumanMan : ComputerMan;
+    constexpr char king = Human ? HumanKing : ComputerKing;
+    SideSets sets;
 #if defined(__SSE2__)
     // Characters 0..47 and 36..51: every square, read within the 52 cells.
     const __m128i part[4] = {
@@ -119,24 +126,18 @@ CodeSets SetsOfBoard(const char* b) {
         return (bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 36) & AllSquares;
     };
     sets.empty = setOf(EmptySquare);
-    sets.humanMen = setOf(HumanMan);
-    sets.computerMen = setOf(ComputerMan);
-    sets.humanKings = setOf(HumanKing);
-    sets.computerKings = setOf(ComputerKing);
+    sets.men = setOf(man);
+    sets.kings = setOf(king);
 #else
     sets = {};
     for (int s = 1; s <= 50; ++s) {
         const SquareSet bit = SquareSet{1} << s;
-        switch (b[s]) {
-            case EmptySquare: sets.empty |= bit; break;
-            case HumanMan: sets.humanMen |= bit; break;
-            case ComputerMan: sets.computerMen |= bit; break;
-            case HumanKing: sets.humanKings |= bit; break;
-            case ComputerKing: sets.computerKings |= bit; break;
-            default: break;
-        }
+        if (b[s] == EmptySquare) sets.empty |= bit;
+        else if (b[s] == man) sets.men |= bit;
+        else if (b[s] == king) sets.kings |= bit;
     }
 #endif
+    sets.opponents = AllSquares & ~(sets.empty | sets.men | sets.kings);
     return sets;
 }
 
@@ -158,12 +159,19 @@ inline void BeginStep(int slot) {
     }
 }
 
+// Copies the squares 0..length of a path. Square by square on purpose: the
+// path was written square by square an instant ago, and a wide copy would
+// wait for those writes to settle.
+inline void CopyPath(const MoveRecord& from, MoveRecord& to, int length) {
+    for (int i = 0; i <= length; ++i) to[i] = from[i];
+}
+
 // One more capture step, ending at index `length` of CurrentPath.
 inline void RecordStep(int length) {
     ++CandidateCount;
     if (length == CaptureSlots[Ply] + 1 && KeptCandidates < CandidateCapacity) {
         ++KeptCandidates;
-        CandidateCaptures[KeptCandidates] = CurrentPath;
+        CopyPath(CurrentPath, CandidateCaptures[KeptCandidates], length);
         CandidateLengths[KeptCandidates] = static_cast<std::uint8_t>(length);
     }
 }
@@ -266,16 +274,13 @@ void QuietMoves() {
 // then the longest ones into the move list of Ply. Most positions have no
 // capture at all, and the sets tell which men have one.
 template <bool Human>
-void GenerateCaptures(const CodeSets& sets) {
+void GenerateCaptures(const SideSets& sets) {
     StartGeneration();
     CaptureSlots[Ply] = 0;
     CandidateCount = 0;
     KeptCandidates = 0;
-    const SquareSet men = Human ? sets.humanMen : sets.computerMen;
-    const SquareSet kings = Human ? sets.humanKings : sets.computerKings;
-    const SquareSet opponents =
-        Human ? (sets.computerMen | sets.computerKings) : (sets.humanMen | sets.humanKings);
-    const SquareSet capturers = MenThatCanCapture(men, opponents, sets.empty) | kings;
+    const SquareSet men = sets.men, kings = sets.kings;
+    const SquareSet capturers = MenThatCanCapture(men, sets.opponents, sets.empty) | kings;
     if (capturers != 0) {
         char* const b = GenBoard;
         const char king = Human ? HumanKing : ComputerKing;
@@ -297,7 +302,8 @@ void GenerateCaptures(const CodeSets& sets) {
     MoveCount = 0;
     if (CaptureSlots[Ply] != 0) {
         MoveList& list = PlyMoveLists[Ply];
-        for (int n = 1; n <= KeptCandidates; ++n) list[n] = CandidateCaptures[n];
+        const int length = CaptureSlots[Ply] + 1;
+        for (int n = 1; n <= KeptCandidates; ++n) CopyPath(CandidateCaptures[n], list[n], length);
         MoveCount = KeptCandidates;
     }
 }
@@ -305,19 +311,19 @@ void GenerateCaptures(const CodeSets& sets) {
 // Origin, 0 and destination in one store; the fourth byte lies behind the
 // final square and is not part of the move.
 inline void WriteQuietRecord(MoveRecord& m, Square s, Square t) {
-    const Square bytes[4] = {s, 0, t, 0};
-    std::memcpy(m.data(), bytes, sizeof bytes);
+    const std::uint32_t bytes = std::endian::native == std::endian::little
+                                    ? static_cast<std::uint32_t>(s | t << 16)
+                                    : static_cast<std::uint32_t>(s << 24 | t << 8);
+    std::memcpy(m.data(), &bytes, sizeof bytes);
 }
 
 // Quiet moves straight into the records of the list of Ply, in the order of
 // the quiet-move routines and with their limit.
 template <bool Human>
-void QuietRecords(const CodeSets& sets) {
+void QuietRecords(const SideSets& sets) {
     const char* const b = GenBoard;
     MoveList& list = PlyMoveLists[Ply];
-    const SquareSet men = Human ? sets.humanMen : sets.computerMen;
-    const SquareSet kings = Human ? sets.humanKings : sets.computerKings;
-    const SquareSet empty = sets.empty;
+    const SquareSet men = sets.men, kings = sets.kings, empty = sets.empty;
     constexpr int first = Human ? 0 : 2, second = Human ? 1 : 3;
     // The men with a free square in each of their two directions; a blocked
     // man adds nothing and is passed over.
@@ -355,7 +361,7 @@ void QuietRecords(const CodeSets& sets) {
 
 template <bool Human>
 void CapturesOrQuietMoves() {
-    const CodeSets sets = SetsOfBoard(BoardStack[Ply].cells.data());
+    const SideSets sets = SetsOfBoard<Human>(BoardStack[Ply].cells.data());
     GenerateCaptures<Human>(sets);
     if (CaptureSlots[Ply] != 0) return;
     QuietRecords<Human>(sets);
@@ -389,80 +395,166 @@ void GenerateMoves(std::uint8_t side) {
         CapturesOrQuietMoves<false>();
 }
 
-void GenerateHumanCaptures() { GenerateCaptures<true>(SetsOfBoard(BoardStack[Ply].cells.data())); }
+void GenerateHumanCaptures() { GenerateCaptures<true>(SetsOfBoard<true>(BoardStack[Ply].cells.data())); }
+
+#if defined(__SSE2__)
+namespace {
+
+// A Board held as four 16-byte parts: characters 0..15, 16..31, 32..47 and
+// 36..51 (the last two overlap so that no part reaches past character 51).
+// Building the new Board in registers and storing it whole lets the next
+// generation read it back at once.
+struct BoardParts {
+    __m128i part[4];
+};
+constexpr int PartStart[4] = {0, 16, 32, 36};
+
+// 0xFF at index 56 only: the 16 bytes from 56 - k have 0xFF at byte k when k
+// is 0..15 and nowhere otherwise.
+constexpr auto MakeByteMasks() {
+    std::array<unsigned char, 128> t{};
+    t[56] = 0xFF;
+    return t;
+}
+alignas(16) constexpr std::array<unsigned char, 128> ByteMasks = MakeByteMasks();
+
+inline BoardParts LoadParts(const Board& b) {
+    BoardParts p;
+    for (int k = 0; k < 4; ++k)
+        p.part[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.cells.data() + PartStart[k]));
+    return p;
+}
+
+inline void StoreParts(const BoardParts& p, Board& b) {
+    for (int k = 0; k < 4; ++k)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.cells.data() + PartStart[k]), p.part[k]);
+}
+
+inline void PutPiece(BoardParts& p, Square s, char code) {
+    const __m128i value = _mm_set1_epi8(code);
+    for (int k = 0; k < 4; ++k) {
+        const __m128i mask = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(ByteMasks.data() + 56 - (s - PartStart[k])));
+        p.part[k] = _mm_or_si128(_mm_andnot_si128(mask, p.part[k]), _mm_and_si128(mask, value));
+    }
+}
+
+}  // namespace
+#endif
+
+namespace {
+
+// The piece that stands on the final square: a man ending on the far row is
+// crowned, whatever rows it crossed on the way.
+inline char PieceAfterMove(char piece, Square final) {
+    if (final >= 1 && final <= 5 && piece == HumanMan) return HumanKing;
+    if (final >= 46 && final <= 50 && piece == ComputerMan) return ComputerKing;
+    return piece;
+}
+
+// Board b from the parent and move m (final square at n + 1): the origin
+// emptied, the jumped pieces (odd indices) removed all at once, `placed` on
+// the final square. The landing squares between the jumps are empty, or the
+// origin the piece left. Returns whether a man now stands one or two rows
+// from being crowned (human men on 6..15, computer men on 36..45).
+inline bool BuildBoard(const Board& parent, Board& b, const MoveRecord& m, int n, bool capture,
+                       char placed) {
+    const Square origin = m[0], final = m[n + 1];
+#if defined(__SSE2__)
+    BoardParts parts = LoadParts(parent);
+    PutPiece(parts, origin, EmptySquare);
+    if (capture)
+        for (int i = 1; i <= n; i += 2) PutPiece(parts, m[i], EmptySquare);
+    PutPiece(parts, final, placed);
+    StoreParts(parts, b);
+    const unsigned humanNear = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[0], _mm_set1_epi8(HumanMan))));
+    const unsigned computerNear = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[3], _mm_set1_epi8(ComputerMan))));
+    return (humanNear & 0xFFC0u) != 0 || (computerNear & 0x03FFu) != 0;
+#else
+    if (&b != &parent) b = parent;
+    b[origin] = EmptySquare;
+    if (capture)
+        for (int i = 1; i <= n; i += 2) b[m[i]] = EmptySquare;
+    b[final] = placed;
+    bool nearCrowning = false;
+    for (int s = 6; s <= 15; ++s) nearCrowning |= b[s] == HumanMan;
+    for (int s = 36; s <= 45; ++s) nearCrowning |= b[s] == ComputerMan;
+    return nearCrowning;
+#endif
+}
+
+}  // namespace
 
 void MakeMove() {
     const MoveRecord& m = PlyMoveLists[ParentPly][MoveIndex[Ply]];
     const int n = CaptureSlots[ParentPly];
-    const Square origin = m[0];
     const Square final = m[n + 1];
-    Board& b = BoardStack[Ply];
-    if (Ply != ParentPly) b = BoardStack[ParentPly];
+    const Board& parent = BoardStack[ParentPly];
 
-    MaterialBalance[Ply] = MaterialBalance[ParentPly];
-    HumanMenCount[Ply] = HumanMenCount[ParentPly];
-    ComputerMenCount[Ply] = ComputerMenCount[ParentPly];
-    HumanKingsCount[Ply] = HumanKingsCount[ParentPly];
-    ComputerKingsCount[Ply] = ComputerKingsCount[ParentPly];
+    std::uint8_t balance = MaterialBalance[ParentPly];
+    std::uint8_t humanMen = HumanMenCount[ParentPly], computerMen = ComputerMenCount[ParentPly];
+    std::uint8_t humanKings = HumanKingsCount[ParentPly];
+    std::uint8_t computerKings = ComputerKingsCount[ParentPly];
     ++engine::PositionsMade;
 
-    const char piece = b[origin];
-    b[origin] = EmptySquare;
-
-    // The jumped pieces go all at once, after the sequence.
-    if (CaptureFlag[ParentPly] != 0) {
-        for (int i = 1; i <= n; ++i) {
-            const Square x = m[i];
-            switch (b[x]) {
-                case HumanMan: ++MaterialBalance[Ply]; --HumanMenCount[Ply]; break;
-                case ComputerMan: --MaterialBalance[Ply]; --ComputerMenCount[Ply]; break;
-                case HumanKing: MaterialBalance[Ply] += 3; --HumanKingsCount[Ply]; break;
-                case ComputerKing: MaterialBalance[Ply] -= 3; --ComputerKingsCount[Ply]; break;
+    const char piece = parent[m[0]];
+    const bool capture = CaptureFlag[ParentPly] != 0;
+    if (capture) {
+        for (int i = 1; i <= n; i += 2) {
+            switch (parent[m[i]]) {
+                case HumanMan: ++balance; --humanMen; break;
+                case ComputerMan: --balance; --computerMen; break;
+                case HumanKing: balance += 3; --humanKings; break;
+                case ComputerKing: balance -= 3; --computerKings; break;
                 default: break;
             }
-            b[x] = EmptySquare;
         }
     }
-    b[final] = piece;
+
+    const char placed = PieceAfterMove(piece, final);
+    const bool crowned = placed != piece;
+    if (placed == HumanKing && crowned) {
+        balance -= 2;
+        --humanMen;
+        ++humanKings;
+    } else if (placed == ComputerKing && crowned) {
+        balance += 2;
+        --computerMen;
+        ++computerKings;
+    }
+    const bool nearCrowning = BuildBoard(parent, BoardStack[Ply], m, n, capture, placed);
+
+    MaterialBalance[Ply] = balance;
+    HumanMenCount[Ply] = humanMen;
+    ComputerMenCount[Ply] = computerMen;
+    HumanKingsCount[Ply] = humanKings;
+    ComputerKingsCount[Ply] = computerKings;
 
     engine::WideThreshold = engine::WideThresholdSaved;
     engine::LevelPlyAllowance = engine::LevelPlyAllowanceSaved;
     engine::MaterialMargin = engine::LevelMaterialMargin;
-    engine::TensePosition = 0;
-    bool fewMen = false;
+    engine::TensePosition = crowned || nearCrowning;
 
-    // Crowning is decided on the final square only.
-    if (final >= 1 && final <= 5 && b[final] == HumanMan) {
-        b[final] = HumanKing;
-        MaterialBalance[Ply] -= 2;
-        --HumanMenCount[Ply];
-        ++HumanKingsCount[Ply];
-        engine::TensePosition = 1;
-    } else if (final >= 46 && final <= 50 && b[final] == ComputerMan) {
-        b[final] = ComputerKing;
-        MaterialBalance[Ply] += 2;
-        --ComputerMenCount[Ply];
-        ++ComputerKingsCount[Ply];
-        engine::TensePosition = 1;
-    }
-
-    // Men one or two rows from being crowned.
-    if (!engine::TensePosition) {
-        bool nearCrowning = false;
-        for (int s = 6; s <= 15; ++s) nearCrowning |= b[s] == HumanMan;
-        for (int s = 36; s <= 45; ++s) nearCrowning |= b[s] == ComputerMan;
-        if (nearCrowning) engine::TensePosition = 1;
-    }
-
-    const int men = HumanMenCount[Ply] + ComputerMenCount[Ply];
-    if (men < 10) {
+    // Few men left (kings not counted): a wider margin and one ply more.
+    const int men = humanMen + computerMen;
+    const bool fewMen = men < 10;
+    if (fewMen) {
         engine::MaterialMargin += 3;
         if (men < 4) engine::MaterialMargin += 4;
         engine::TensePosition = 1;
-        fewMen = true;
     }
     engine::SearchDepth = static_cast<std::uint8_t>(engine::BaseSearchDepth + (fewMen ? 1 : 0));
     engine::SetDepthParameters();
+}
+
+void MakeMoveOnBoard() {
+    const MoveRecord& m = PlyMoveLists[ParentPly][MoveIndex[Ply]];
+    const int n = CaptureSlots[ParentPly];
+    const Board& parent = BoardStack[ParentPly];
+    BuildBoard(parent, BoardStack[Ply], m, n, CaptureFlag[ParentPly] != 0,
+               PieceAfterMove(parent[m[0]], m[n + 1]));
 }
 
 }  // namespace rules

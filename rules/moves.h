@@ -77,5 +77,8 @@ void GenerateHumanCaptures();
 // Builds Board[Ply] from Board[ParentPly] and record MoveIndex[Ply] of
 // PlyMoveLists[ParentPly], and recomputes the selectivity settings.
 void MakeMove();
+// The Board part of MakeMove alone: Board[Ply] as MakeMove builds it, and
+// nothing else (no counters, no settings); for counting positions.
+void MakeMoveOnBoard();
 
 }  // namespace rules

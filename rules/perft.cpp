@@ -25,7 +25,7 @@ std::uint64_t PerftFrom(std::uint8_t side, int depth) {
         Ply = static_cast<std::uint8_t>(here + 1);
         ParentPly = here;
         MoveIndex[Ply] = static_cast<std::uint8_t>(i);
-        MakeMove();
+        MakeMoveOnBoard();
         total += PerftFrom(side == HumanSide ? ComputerSide : HumanSide, depth - 1);
     }
     Ply = here;
@@ -63,9 +63,6 @@ std::uint64_t Perft(const Board& start, std::uint8_t side, int depth) {
     CompleteGeneration = true;
     Ply = 0;
     BoardStack[0] = start;
-    CountPieces();
-    MaterialBalance[0] = static_cast<std::uint8_t>(100 + ComputerMenCount[0] + 3 * ComputerKingsCount[0] -
-                                                   HumanMenCount[0] - 3 * HumanKingsCount[0]);
     const std::uint64_t total = PerftFrom(side, depth);
     CompleteGeneration = complete;
     Ply = 0;
