@@ -79,6 +79,7 @@ std::string errorText;
 const detail::Adapter* current = nullptr;
 
 std::vector<TextEvent> textLog;
+constexpr std::size_t TextLogLimit = 1 << 16;
 
 inline bool Inside(int x, int y) {
     const Framebuffer& f = Frame();
@@ -396,6 +397,8 @@ void OutTextXY(int x, int y, std::string_view text) {
     const std::vector<std::uint8_t> codes = detail::Utf8ToCodePage(text);
     for (std::size_t i = 0; i < codes.size(); ++i)
         detail::DrawGlyph(x + 8 * static_cast<int>(i), y, codes[i], drawColour);
+    // A long session writes the clock every second: keep the log bounded.
+    if (textLog.size() >= TextLogLimit) textLog.erase(textLog.begin(), textLog.begin() + TextLogLimit / 2);
     textLog.push_back({x, y, drawColour, std::string(text)});
     FrameChanged();
 }
