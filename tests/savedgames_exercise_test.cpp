@@ -100,7 +100,9 @@ TEST(ShippedExercises, LoadAndTheirSolutionsWin) {
             std::istringstream(token) >> origin >> sep >> final;
             int legal = 0;
             ASSERT_TRUE(PlayShownMove(side, origin, final, &legal)) << token;
-            if (side == rules::ComputerSide) EXPECT_EQ(legal, 1) << token << " is not forced";
+            if (side == rules::ComputerSide) {
+                EXPECT_EQ(legal, 1) << token << " is not forced";
+            }
             side = side == rules::HumanSide ? rules::ComputerSide : rules::HumanSide;
             ++played;
         }
