@@ -54,6 +54,12 @@ protected:
         H = game::CellHeight;
     }
 
+    // The clock and the script are shared with every other test.
+    void TearDown() override {
+        platform::headless::FreezeClock(false);
+        platform::headless::Reset();
+    }
+
     // The texts written since the log was last cleared, at (x, y).
     static std::vector<std::string> TextsAt(int x, int y) {
         std::vector<std::string> found;
