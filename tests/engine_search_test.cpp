@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "game/commands_engine.h"
 #include "game/state.h"
+#include "platform/graphics.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 
@@ -307,5 +308,76 @@ TEST_F(ComputerChoice, RootMovesAreSortedBetweenIterations) {
             EXPECT_EQ(expected[m].origin, iterations[k].roots[m].origin) << "iteration " << k;
             EXPECT_EQ(expected[m].final, iterations[k].roots[m].final) << "iteration " << k;
         }
+    }
+}
+
+// Computer kings on 23 and 28 and a man on 5 against two men: 23 root moves.
+TEST_F(ComputerChoice, ThinkingDisplayShowsSeventeenRootMovesAndTheIndicator) {
+    const rules::Board b = Position({46, 47}, {5}, {}, {23, 28});
+    game::PrepareComputerChoice(b, 0, 10, false);
+    game::ShowThinking = 1;
+    platform::ClearTextLog();
+    IterationReport = nullptr;
+    ChooseComputerMove();
+    ASSERT_GT(RootMoveCount, 17);
+
+    const int u = game::CellWidth, v = game::CellHeight;
+    std::vector<int> lineRows;
+    std::vector<std::string> frames, strokes;
+    for (const platform::TextEvent& e : platform::TextLog()) {
+        if (e.x == 10 * u + 4) lineRows.push_back(e.y);
+        if (e.x == 10 * u + 5 && e.y == 6 * v) frames.push_back(e.text);
+        if (e.x == 11 * u) strokes.push_back(e.text);
+    }
+    // Every iteration draws the lines of root moves 1 to 17 only.
+    ASSERT_FALSE(lineRows.empty());
+    ASSERT_EQ(lineRows.size() % 17, 0u);
+    for (std::size_t k = 0; k < lineRows.size(); ++k)
+        EXPECT_EQ(lineRows[k], 10 * static_cast<int>(k % 17 + 1) + 40);
+    ASSERT_GE(frames.size(), 4u);
+    EXPECT_EQ(frames[0], "JE REFLECHIS..");
+    EXPECT_EQ(frames[1], "JE REFLECHIS...");
+    EXPECT_EQ(frames[2], "JE REFLECHIS.");
+    EXPECT_EQ(frames[3], "JE REFLECHIS..");
+    ASSERT_GE(strokes.size(), 4u);
+    EXPECT_EQ(strokes[0], "\\_");
+    EXPECT_EQ(strokes[1], "\\");
+    EXPECT_EQ(strokes[2], "/");
+    EXPECT_EQ(strokes[3], "\\/");
+    game::ShowThinking = 0;
+}
+
+TEST_F(ComputerChoice, ComputerClockText) {
+    rules::Board b;
+    rules::SetOpeningPosition(b);
+    game::PrepareComputerChoice(b, 0, 10, false);
+    game::ComputerTimeBefore = 3725;
+    platform::ClearTextLog();
+    ChooseComputerMove();
+    std::vector<std::string> clocks;
+    for (const platform::TextEvent& e : platform::TextLog())
+        if (e.y == 20 && e.x == 41 * game::CellWidth / 4) clocks.push_back(e.text);
+    ASSERT_FALSE(clocks.empty());
+    EXPECT_EQ(clocks[0], "1 h 2 mn 5 s");
+    EXPECT_EQ(game::ComputerClock, 3725);
+}
+
+// A saved game may carry any horizon; the search stops where the Board
+// stack ends, as with the deepest horizon it honours.
+TEST_F(ComputerChoice, LargeCaptureHorizonIsBounded) {
+    rules::Board b;
+    ASSERT_TRUE(rules::BoardFromText("000040001122000100100200101004202010101002010000007", b));
+    game::PrepareComputerChoice(b, 0, 30, false);
+    CaptureHorizon = MaxCaptureHorizon;
+    ChooseComputerMove();
+    const std::vector<Iteration> bounded = iterations;
+    iterations.clear();
+    game::PrepareComputerChoice(b, 0, 30, false);
+    CaptureHorizon = 250;
+    ChooseComputerMove();
+    ASSERT_EQ(iterations.size(), bounded.size());
+    for (std::size_t k = 0; k < bounded.size(); ++k) {
+        EXPECT_EQ(iterations[k].positions, bounded[k].positions);
+        EXPECT_EQ(iterations[k].roots, bounded[k].roots);
     }
 }
