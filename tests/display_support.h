@@ -25,6 +25,7 @@ inline void OpenScreen(std::string_view adapter) {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::Reset();
     platform::headless::SetClock(12, 0, 0);
+    platform::headless::FreezeClock(false);
     platform::SelectAdapter(adapter);
     int driver = platform::Detect, mode = 0;
     platform::InitGraph(driver, mode, "");
