@@ -269,6 +269,46 @@ TEST(Captures, RepeatedGenerationDoesNotDependOnLeftovers) {
     EXPECT_EQ(CandidateCount, 1);
 }
 
+TEST(Captures, OnePieceAtATimeIntoTheStore) {
+    const Board b = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}, {46, HK}, {41, CM}});
+    Ply = 0;
+    BoardStack[0] = b;
+    CaptureSlots[0] = 0;
+    CandidateCount = 0;
+    KeptCandidates = 0;
+
+    // A man with no capture changes nothing.
+    CapturingSquare = 45;
+    PathLength = 0;
+    GenerateManCapturesHuman();
+    EXPECT_EQ(CandidateCount, 0);
+    EXPECT_EQ(CaptureSlots[0], 0);
+
+    // Two steps, (32, 27, 21) and (32, 27, 21, 17, 12); only the longer is kept.
+    CapturingSquare = 32;
+    GenerateManCapturesHuman();
+    EXPECT_EQ(CandidateCount, 2);
+    EXPECT_EQ(CaptureSlots[0], 3);
+    ASSERT_EQ(KeptCandidates, 1);
+    EXPECT_EQ(CandidateLengths[1], 4);
+    EXPECT_EQ((Path(CandidateCaptures[1].begin(), CandidateCaptures[1].begin() + 5)),
+              (Path{32, 27, 21, 17, 12}));
+    EXPECT_EQ(CapturingSquare, 32);
+    EXPECT_EQ(PathLength, 0);
+    EXPECT_EQ(BoardStack[0], b);
+
+    // The king on 46 takes the man on 41 and can land only on 37 (its own man
+    // stands on 32): one piece, fewer than the capture kept, so counted only.
+    BoardStack[0][46] = EmptySquare;
+    CapturingSquare = 46;
+    GenerateKingCapturesHuman();
+    BoardStack[0][46] = HumanKing;
+    EXPECT_EQ(CandidateCount, 3);
+    EXPECT_EQ(CaptureSlots[0], 3);
+    EXPECT_EQ(KeptCandidates, 1);
+    EXPECT_EQ(BoardStack[0], b);
+}
+
 TEST(Captures, KingRoundFourPiecesOverItsOrigin) {
     const Board b = MakeBoard({{28, HK}, {22, CM}, {12, CM}, {13, CM}, {23, CM}});
     const Paths moves = Generate(b, HumanSide);
