@@ -74,7 +74,10 @@ protected:
         platform::ClearTextLog();
     }
 
-    void TearDown() override { platform::headless::Reset(); }
+    void TearDown() override {
+        platform::headless::Reset();
+        platform::headless::FreezeClock(false);
+    }
 
     // Board 0 holds exactly these pieces.
     static void SetPosition(std::initializer_list<std::pair<int, char>> pieces) {
