@@ -71,12 +71,13 @@ click() {
 cell() { convert "$1" -crop "56x50+$((88 * $3 + 16))+$((82 * $2 + 16))" +repage "$4"; }
 differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
 
-settle title.png
-[ "$(identify -format '%wx%h' title.png)" = "1280x960" ] ||
-  fail "window is $(identify -format '%wx%h' title.png), not 1280x960"
+sleep 1
 xdotool mousemove --window "$wid" 1200 900 >/dev/null
 xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
-key space        # the title
+key space        # the title: a key ends its animation and the screen
+settle setup.png
+[ "$(identify -format '%wx%h' setup.png)" = "1280x960" ] ||
+  fail "window is $(identify -format '%wx%h' setup.png), not 1280x960"
 key 0            # level 0
 key Return       # the game: the computer opens at random
 settle before.png
