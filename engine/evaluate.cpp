@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -101,18 +102,18 @@ inline BoardBits ToBits(const char* b) {
     // Bit s - 1 of each kind, in square order.
     Bits kind[5] = {0, 0, 0, 0, 0};
 #if defined(__SSE2__)
-    // Squares 1..48 in three blocks of 16, then 49 and 50.
-    for (int block = 0; block < 3; ++block) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1 + 16 * block));
-        for (int k = 0; k < 5; ++k) {
-            const unsigned m = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>('0' + k)))));
-            kind[k] |= Bits{m} << (16 * block);
-        }
-    }
-    for (int s = 49; s <= 50; ++s) {
-        const unsigned k = static_cast<unsigned char>(b[s]) - '0';
-        if (k < 5) kind[k] |= Bits{1} << (s - 1);
+    // Squares 1..48 in three blocks of 16, and 49, 50 from a block ending
+    // on the guard (squares 36..51).
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 17));
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 33));
+    const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 36));
+    for (int k = 0; k < 5; ++k) {
+        const __m128i c = _mm_set1_epi8(static_cast<char>('0' + k));
+        auto mask = [&](__m128i v) {
+            return Bits{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))};
+        };
+        kind[k] = mask(v0) | mask(v1) << 16 | mask(v2) << 32 | (mask(v3) >> 13 & 3) << 48;
     }
 #else
     for (int s = 1; s <= 50; ++s) {
@@ -192,8 +193,9 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
     const Bits hmDR = WithNeighbourIn<6>(hm), hmDL = WithNeighbourIn<5>(hm);
     const Bits cmUL = WithNeighbourIn<-6>(cm), cmUR = WithNeighbourIn<-5>(cm);
     const Bits cmDR = WithNeighbourIn<6>(cm), cmDL = WithNeighbourIn<5>(cm);
-    e -= w * (Count(hm & hmUL) + Count(hm & hmUR) + Count(hm & hmDR) + Count(hm & hmDL));
-    e += w * (Count(cm & cmUL) + Count(cm & cmUR) + Count(cm & cmDR) + Count(cm & cmDL));
+    // A pair of neighbours counts once from each of its two men.
+    e -= 2 * w * (Count(hm & hmUL) + Count(hm & hmUR));
+    e += 2 * w * (Count(cm & cmUL) + Count(cm & cmUR));
     e -= Count(x.humanKings & hmUL) + Count(x.humanKings & hmUR) + Count(x.humanKings & hmDR) +
          Count(x.humanKings & hmDL);
     e += Count(x.computerKings & cmUL) + Count(x.computerKings & cmUR) +
@@ -231,43 +233,28 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
     const Bits cmOpenAhead = cm & emDR & emDL & emDown2;
     e += 10 * Count(cmOpenAhead & From30) + 20 * Count(cmOpenAhead & From35);
 
-    // Patterns on fixed squares.
-    if (b[36] == CM && b[41] == E && b[46] == E && b[47] == E) {
-        e += 10;
-        if (b[37] == E) {
-            e += 10;
-            if (b[42] == E) e += 10;
-        }
-    }
-    if (b[15] == HM && b[10] == E && b[5] == E && b[4] == E) {
-        e -= 10;
-        if (b[14] == E) {
-            e -= 10;
-            if (b[9] == E) e -= 10;
-        }
-    }
-    if (b[41] == CM && b[46] == E && b[47] == E && b[42] == E) e += 20;
-    if (b[10] == HM && b[5] == E && b[4] == E && b[9] == E) e -= 20;
-    if (b[46] == HM) {
-        if (b[36] == CM) e -= 2;
-        else if (b[37] == CM) e += 2;
-    }
-    if (b[5] == HM) {
-        if (b[15] == CM) e += 2;
-        else if (b[37] == HM) e -= 2;
-    }
-    if (b[40] == HM && b[35] == HM) {
-        if (b[45] == HM) e -= 15;
-        if (b[34] == HM && b[30] == E) e -= 15;
-    }
-    if (b[11] == CM && b[16] == CM) {
-        if (b[6] == CM) e += 15;
-        if (b[17] == CM && b[21] == E) e += 15;
-    }
-    if (b[26] == HM && b[21] == CM) e -= 30;
-    if (b[25] == CM && b[30] == HM) e += 30;
-    if (b[20] == CM && b[25] != E && b[15] == E) e -= 20;
-    if (b[11] == CM && b[16] != E && b[6] == E) e -= 20;
+    // Patterns on fixed squares, tested on the sets.
+    auto on = [](Bits set, int square) { return static_cast<int>(set >> SquareBit(square)) & 1; };
+    auto all = [](Bits set, Bits squares) { return static_cast<int>((set & squares) == squares); };
+    constexpr auto S = [](std::initializer_list<int> squares) {
+        Bits m = 0;
+        for (int sq : squares) m |= Bits{1} << SquareBit(sq);
+        return m;
+    };
+    if (on(cm, 36) & all(em, S({41, 46, 47})))
+        e += 10 + 10 * on(em, 37) * (1 + on(em, 42));
+    if (on(hm, 15) & all(em, S({10, 5, 4})))
+        e -= 10 + 10 * on(em, 14) * (1 + on(em, 9));
+    e += 20 * (on(cm, 41) & all(em, S({46, 47, 42})));
+    e -= 20 * (on(hm, 10) & all(em, S({5, 4, 9})));
+    if (on(hm, 46)) e += on(cm, 36) ? -2 : 2 * on(cm, 37);
+    if (on(hm, 5)) e += on(cm, 15) ? 2 : -2 * on(hm, 37);
+    if (all(hm, S({40, 35}))) e -= 15 * (on(hm, 45) + (on(hm, 34) & on(em, 30)));
+    if (all(cm, S({11, 16}))) e += 15 * (on(cm, 6) + (on(cm, 17) & on(em, 21)));
+    e -= 30 * (on(hm, 26) & on(cm, 21));
+    e += 30 * (on(cm, 25) & on(hm, 30));
+    e -= 20 * (on(cm, 20) & (on(em, 25) ^ 1) & on(em, 15));
+    e -= 20 * (on(cm, 11) & (on(em, 16) ^ 1) & on(em, 6));
 
     // Kings against few men.
     const std::uint8_t humanMen = rules::HumanMenCount[ply];
@@ -293,12 +280,8 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
         if (game::MoveNumber < 15) e -= 20;
     }
 
-    if (computerMen > 9) {
-        for (int s = 6; s <= 20; ++s) {
-            if (b[s] == HM) e -= 10;
-            if (b[51 - s] == CM) e += 10;
-        }
-    }
+    // Men one or two rows from being crowned in a full game.
+    if (computerMen > 9) e += 10 * (Count(cm & RowsMask(31, 45)) - Count(hm & RowsMask(6, 20)));
 
     if (e < -190) e = -190;
     if (e > 300) e = 300;
