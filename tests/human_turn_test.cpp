@@ -339,3 +339,31 @@ TEST_F(HumanFilesTest, F8SavesAndTheEntryStartsAgain) {
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
     EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
 }
+
+TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
+    // F3: the numbers printed are no longer inverted, so "31" is square 31.
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F3);
+    platform::headless::PushText("31");
+    platform::headless::PushKey(keys::Enter);
+    platform::headless::PushText("26");
+    platform::headless::PushKey(keys::Enter);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(NumbersInverted, 0);
+    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
+    EXPECT_EQ(GameRecord[1][1][1], 31);
+
+    // F4: the board turns, and the clicks follow it.
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F4);
+    ComputerAtBottom = 1;  // where the points are taken
+    Click(31);
+    Click(27);
+    ComputerAtBottom = 0;
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(ComputerAtBottom, 1);
+    EXPECT_EQ(rules::BoardStack[0][27], HumanMan);
+    EXPECT_EQ(rules::BoardStack[0][31], EmptySquare);
+}
