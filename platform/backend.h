@@ -55,9 +55,10 @@ void PushScreenshot(const std::string& path);
 //
 // Input is handed out only when the program asks for it. Each idle poll
 // (KeyPressed finding nothing) lets 10 ms pass on the clock and in a wait.
-// A click holds its buttons until the program has read the pointer once.
+// A click holds its buttons until the program has read the pointer once
+// and polls again (or has read it 50 times, polling nothing else).
 // When the script is exhausted ReadKey throws ScriptEnded at once, and
-// KeyPressed after 100 further empty polls.
+// KeyPressed after 100 further empty polls, PointerRead after 1000 reads.
 bool LoadScript(std::string_view script, std::string* error);
 
 // The controlled clock: starts at this time of day and advances only by

@@ -37,8 +37,13 @@ constexpr int ExhaustedPolls = 100;
 // Each idle poll lets this much time pass.
 constexpr int PollMilliseconds = 10;
 
+// Pointer reads that hold a click, and that find the script exhausted,
+// before the click is let go or the run ends.
+constexpr int ClickReads = 50;
+constexpr int ExhaustedReads = 1000;
+
 bool clickActive = false, clickSeen = false;
-int clickPolls = 0;
+int clickPolls = 0, clickReads = 0, exhaustedReads = 0;
 long long scriptTime = 0;  // advances even when the clock is frozen
 long long waitEnd = -1;
 int exhausted = 0;
@@ -121,7 +126,7 @@ namespace detail {
 bool HeadlessIdle(bool blocking) {
     for (;;) {
         if (KeyWaiting()) {
-            exhausted = 0;
+            exhausted = exhaustedReads = 0;
             return true;
         }
         if (script.empty()) {
@@ -150,7 +155,7 @@ bool HeadlessIdle(bool blocking) {
                 if (!clickActive) {
                     clickActive = true;
                     clickSeen = false;
-                    clickPolls = 0;
+                    clickPolls = clickReads = 0;
                     SetPointerState(item.x, item.y, item.buttons);
                     Pass(PollMilliseconds);
                     return false;
@@ -179,7 +184,19 @@ bool HeadlessIdle(bool blocking) {
 void HeadlessDelay(int milliseconds) { Pass(milliseconds); }
 
 void HeadlessPointerRead(int buttons) {
-    if (clickActive && buttons != 0) clickSeen = true;
+    if (clickActive && buttons != 0) {
+        clickSeen = true;
+        // A program that waits for the release reading nothing but the
+        // pointer gets it after a while, as from a hand.
+        if (++clickReads > ClickReads && !script.empty()) {
+            if (script.front().release) SetPointerState(script.front().x, script.front().y, 0);
+            clickActive = false;
+            script.pop_front();
+        }
+        return;
+    }
+    // Nothing more will ever move the pointer: a loop reading only it ends.
+    if (script.empty() && !KeyWaiting() && ++exhaustedReads > ExhaustedReads) throw ScriptEnded();
 }
 
 ClockTime HeadlessTime() {
@@ -308,7 +325,8 @@ void Reset() {
     clickActive = clickSeen = false;
     clickPolls = 0;
     waitEnd = -1;
-    exhausted = 0;
+    exhausted = exhaustedReads = 0;
+    clickReads = 0;
     detail::ResetPointer();
 }
 

@@ -435,3 +435,28 @@ TEST(PlatformWindow, PointerPositionsMapToFramebufferPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlatformHeadlessPointer, LoopsReadingOnlyThePointerEnd) {
+    ASSERT_TRUE(platform::headless::Start("vga"));
+    platform::headless::PushClick(30, 40);
+    EXPECT_FALSE(platform::KeyPressed());
+    std::int16_t x = 0, y = 0, b = 0;
+    int reads = 0;
+    // Waiting for the release with the pointer alone.
+    do {
+        platform::PointerRead(x, y, b);
+        ASSERT_LT(++reads, 1000);
+    } while (b != 0);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    // With the script exhausted, a loop waiting for a click is ended.
+    EXPECT_THROW(
+        {
+            for (;;) platform::PointerRead(x, y, b);
+        },
+        platform::ScriptEnded);
+}
+
+}  // namespace
