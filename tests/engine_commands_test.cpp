@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "game/commands_engine.h"
+#include "platform/backend.h"
 #include "rules/board.h"
 
 namespace {
@@ -100,6 +101,7 @@ TEST(BenchSignature, SampleCases) {
             if (p.name == std::string(c.name))
                 EXPECT_EQ(PositionsMadeFor(p, c.level), c.positions) << c.name << " level " << c.level;
     }
+    platform::headless::FreezeClock(false);
 }
 
 TEST(BenchSignature, WholeSuite) {
@@ -109,4 +111,5 @@ TEST(BenchSignature, WholeSuite) {
     for (const engine::BenchPosition& p : engine::BenchSuite)
         for (int level = 0; level <= 5; ++level) total += PositionsMadeFor(p, level);
     EXPECT_EQ(total, 16400372);
+    platform::headless::FreezeClock(false);
 }

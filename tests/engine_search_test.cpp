@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "game/commands_engine.h"
 #include "game/state.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "rules/board.h"
 #include "rules/moves.h"
@@ -75,6 +76,9 @@ protected:
         IterationReport = nullptr;
         Recorded = nullptr;
         ClockSource = platform::GetTime;
+        platform::headless::FreezeClock(false);
+        game::ShowThinking = 0;
+        ResetSearchSettings();
     }
 
     void Choose(const rules::Board& b, int level, int moveNumber = 10) {
