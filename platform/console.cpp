@@ -44,11 +44,19 @@ void ClearKeys() { queue.clear(); }
 
 }  // namespace detail
 
+// Empty polls in a row: a loop that only waits sleeps longer and longer
+// (2 to 10 ms), while one that also delays (an animation) keeps its pace.
+static int idlePolls = 0;
+
 bool KeyPressed() {
     if (Headless()) return detail::HeadlessIdle(false);
     detail::WindowPump();
-    if (!queue.empty()) return true;
-    Sleep(3);
+    if (!queue.empty()) {
+        idlePolls = 0;
+        return true;
+    }
+    idlePolls = std::min(idlePolls + 1, 400);
+    Sleep(2 + idlePolls / 50);
     detail::WindowPump();
     return !queue.empty();
 }
@@ -78,6 +86,7 @@ void FlushKeys() {
 }
 
 void Delay(int milliseconds) {
+    idlePolls = 0;
     if (milliseconds <= 0) return;
     if (Headless()) {
         detail::HeadlessDelay(milliseconds);

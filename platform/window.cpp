@@ -45,7 +45,10 @@ void Present() {
     for (int i = 0; i < 16; ++i)
         colours[i] = 0xFF000000u | (std::uint32_t(f.palette[i].r) << 16) |
                      (std::uint32_t(f.palette[i].g) << 8) | f.palette[i].b;
-    for (std::size_t i = 0; i < f.pixels.size(); ++i) rgba[i] = colours[f.pixels[i] & 15];
+    const std::uint8_t* from = f.pixels.data();
+    std::uint32_t* to = rgba.data();
+    const std::uint32_t* c = colours.data();
+    for (std::size_t i = 0, n = f.pixels.size(); i < n; ++i) to[i] = c[from[i] & 15];
     SDL_UpdateTexture(texture, nullptr, rgba.data(), f.width * 4);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -66,6 +69,8 @@ void ToFrame(int wx, int wy, int& fx, int& fy) {
 }
 
 int buttonMask = 0;
+int pressed = 0;  // buttons pressed since the last read
+int pressX = 0, pressY = 0;
 int pointerX = 0, pointerY = 0;
 bool pointerMoved = false;
 
@@ -87,7 +92,7 @@ void HandleEvent(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
                 presented = ~std::uint64_t{0};
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttonMask = 0;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttonMask = pressed = 0;
             break;
         case SDL_KEYDOWN: {
             const MappedKey k = MapKeyDown(e.key.keysym.sym, e.key.keysym.mod);
@@ -109,8 +114,15 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             ToFrame(e.button.x, e.button.y, pointerX, pointerY);
             pointerMoved = true;
-            if (e.type == SDL_MOUSEBUTTONDOWN) buttonMask |= ButtonBit(e.button.button);
-            else buttonMask &= ~ButtonBit(e.button.button);
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                buttonMask |= ButtonBit(e.button.button);
+                // A click shorter than the program's polling is still seen.
+                pressed |= ButtonBit(e.button.button);
+                pressX = pointerX;
+                pressY = pointerY;
+            } else {
+                buttonMask &= ~ButtonBit(e.button.button);
+            }
             break;
         default: break;
     }
@@ -178,7 +190,7 @@ bool WindowOpen(std::string* error) {
     SDL_SetWindowMinimumSize(window, std::min(f.width, 320), std::min(f.height, 200));
     SDL_StartTextInput();
     SDL_ShowCursor(SDL_DISABLE);
-    buttonMask = 0;
+    buttonMask = pressed = 0;
     pointerMoved = false;
     presented = ~std::uint64_t{0};
     Present();
@@ -208,7 +220,6 @@ void WindowPump() {
 
 void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
     WindowPump();
-    buttons = static_cast<std::int16_t>(buttonMask);
     // A position only when the pointer moved since the last read, so that a
     // move by the program holds until the person moves the pointer.
     if (pointerMoved) {
@@ -216,6 +227,16 @@ void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
         y = static_cast<std::int16_t>(pointerY);
         pointerMoved = false;
     }
+    if (pressed & ~buttonMask) {
+        // Pressed and already released: reported once, where it was pressed.
+        buttons = static_cast<std::int16_t>(buttonMask | pressed);
+        x = static_cast<std::int16_t>(pressX);
+        y = static_cast<std::int16_t>(pressY);
+        pointerMoved = true;  // the next read gives the present place
+    } else {
+        buttons = static_cast<std::int16_t>(buttonMask);
+    }
+    pressed = 0;
 }
 
 void WindowShowCursor(bool shown) {
