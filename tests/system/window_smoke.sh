@@ -126,6 +126,23 @@ settle window2.png
 headless 'wait 30000\nkey Enter\nwait 5000\n' headless2.png
 same window2.png headless2.png
 
+# Into a game, then a click in the letterboxed window lands on the
+# framebuffer pixel under it: (60 + 100, 30 + 100) is (100, 100).
+xdotool key Return
+sleep 0.5
+xdotool windowsize "$wid" 760 540 >/dev/null
+sleep 0.5
+xdotool mousemove --window "$wid" 160 130 click 1
+sleep 0.3
+settle clicked.png
+convert clicked.png -crop 640x480+60+30 +repage clicked-centre.png
+headless 'wait 30000\nkey Enter\nwait 5000\nkey Enter\nwait 3000\nclick 100 100\nwait 3000\n' headless3.png
+same clicked-centre.png headless3.png
+# The click shows: without it the picture is another.
+headless 'wait 30000\nkey Enter\nwait 5000\nkey Enter\nwait 6000\n' noclick.png
+[ "$(compare -metric AE noclick.png headless3.png null: 2>&1 || true)" -gt 200 ] ||
+  fail "the click changes nothing on the screen"
+
 ./close "$wid"
 code=0
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
