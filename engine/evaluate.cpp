@@ -98,27 +98,72 @@ struct BoardBits {
     Bits empty, humanMen, computerMen, humanKings, computerKings;
 };
 
-inline BoardBits ToBits(const char* b) {
+// The men's table values of one phase as bytes by square (index s - 1), and
+// for the last two squares as they stand in a block of squares 36..51.
+struct PhaseBytes {
+    alignas(16) std::array<std::uint8_t, 48> human, computer;
+    alignas(16) std::array<std::uint8_t, 16> humanTail, computerTail;
+};
+constexpr PhaseBytes MakeBytes(const Table& human, const Table& computer, int factor) {
+    PhaseBytes t{};
+    for (int s = 1; s <= 48; ++s) {
+        t.human[s - 1] = static_cast<std::uint8_t>(factor * human[s]);
+        t.computer[s - 1] = static_cast<std::uint8_t>(factor * computer[s]);
+    }
+    for (int s = 49; s <= 50; ++s) {
+        t.humanTail[s - 36] = static_cast<std::uint8_t>(factor * human[s]);
+        t.computerTail[s - 36] = static_cast<std::uint8_t>(factor * computer[s]);
+    }
+    return t;
+}
+alignas(16) constexpr PhaseBytes MidgameBytes =
+    MakeBytes(HumanManMidgameTable, ComputerManMidgameTable, 2);
+alignas(16) constexpr PhaseBytes EndgameBytes =
+    MakeBytes(HumanManEndgameTable, ComputerManEndgameTable, 1);
+
+// The Board as sets, and the men's table values: the computer's sum less the
+// person's.
+inline BoardBits ToBits(const char* b, bool midgame, int& tableSum) {
     // Bit s - 1 of each kind, in square order.
     Bits kind[5] = {0, 0, 0, 0, 0};
 #if defined(__SSE2__)
     // Squares 1..48 in three blocks of 16, and 49, 50 from a block ending
     // on the guard (squares 36..51).
-    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1));
-    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 17));
-    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 33));
-    const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 36));
+    const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 17)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 33)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 36))};
+    __m128i is[5][4];
     for (int k = 0; k < 5; ++k) {
         const __m128i c = _mm_set1_epi8(static_cast<char>('0' + k));
-        auto mask = [&](__m128i v) {
-            return Bits{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))};
-        };
-        kind[k] = mask(v0) | mask(v1) << 16 | mask(v2) << 32 | (mask(v3) >> 13 & 3) << 48;
+        for (int j = 0; j < 4; ++j) is[k][j] = _mm_cmpeq_epi8(v[j], c);
+        auto mask = [&](int j) { return Bits{static_cast<unsigned>(_mm_movemask_epi8(is[k][j]))}; };
+        kind[k] = mask(0) | mask(1) << 16 | mask(2) << 32 | (mask(3) >> 13 & 3) << 48;
     }
+    const PhaseBytes& t = midgame ? MidgameBytes : EndgameBytes;
+    auto load = [](const std::uint8_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    __m128i human = _mm_and_si128(load(t.humanTail.data()), is[1][3]);
+    __m128i computer = _mm_and_si128(load(t.computerTail.data()), is[2][3]);
+    const __m128i zero = _mm_setzero_si128();
+    human = _mm_sad_epu8(human, zero);
+    computer = _mm_sad_epu8(computer, zero);
+    for (int j = 0; j < 3; ++j) {
+        human = _mm_add_epi64(human, _mm_sad_epu8(_mm_and_si128(load(t.human.data() + 16 * j), is[1][j]), zero));
+        computer = _mm_add_epi64(
+            computer, _mm_sad_epu8(_mm_and_si128(load(t.computer.data() + 16 * j), is[2][j]), zero));
+    }
+    const __m128i difference = _mm_sub_epi64(computer, human);
+    tableSum = _mm_cvtsi128_si32(difference) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(difference, difference));
 #else
     for (int s = 1; s <= 50; ++s) {
         const unsigned k = static_cast<unsigned char>(b[s]) - '0';
         if (k < 5) kind[k] |= Bits{1} << (s - 1);
+    }
+    const PhaseTables& phase = midgame ? Midgame : Endgame;
+    tableSum = 0;
+    for (int s = 1; s <= 50; ++s) {
+        if (b[s] == HM) tableSum += phase.human[s];
+        else if (b[s] == CM) tableSum += phase.computer[s];
     }
 #endif
     return {Spread(kind[0]), Spread(kind[1]), Spread(kind[2]), Spread(kind[3]), Spread(kind[4])};
@@ -132,36 +177,6 @@ constexpr Bits WithNeighbourIn(Bits x) {
 }
 
 inline int Count(Bits x) { return std::popcount(x); }
-
-// Sum of a table over the squares of a set given in square order.
-struct RowSums {
-    std::array<std::array<std::int16_t, 32>, 10> row;
-};
-constexpr RowSums MakeRowSums(const std::array<std::int16_t, 51>& table) {
-    RowSums t{};
-    for (int r = 0; r < 10; ++r)
-        for (int m = 0; m < 32; ++m) {
-            int sum = 0;
-            for (int k = 0; k < 5; ++k)
-                if (m & (1 << k)) sum += table[5 * r + k + 1];
-            t.row[r][m] = static_cast<std::int16_t>(sum);
-        }
-    return t;
-}
-constexpr RowSums HumanMidgameSums = MakeRowSums(Midgame.human);
-constexpr RowSums ComputerMidgameSums = MakeRowSums(Midgame.computer);
-constexpr RowSums HumanEndgameSums = MakeRowSums(Endgame.human);
-constexpr RowSums ComputerEndgameSums = MakeRowSums(Endgame.computer);
-
-// The gapped layout back to square order, five squares a row.
-inline int TableSum(const RowSums& sums, Bits gapped) {
-    int total = 0;
-    for (int pair = 0; pair < 5; ++pair) {
-        const unsigned bits = static_cast<unsigned>(gapped >> (11 * pair)) & 0x3FF;
-        total += sums.row[2 * pair][bits & 31] + sums.row[2 * pair + 1][bits >> 5];
-    }
-    return total;
-}
 
 }  // namespace
 
@@ -180,13 +195,13 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
     const bool midgame = rules::ComputerMenCount[0] > 9;
     const int w = computerMen > 9 ? 4 : 1;
 
-    const BoardBits x = ToBits(b);
+    int tableSum;
+    const BoardBits x = ToBits(b, midgame, tableSum);
     const Bits em = x.empty, hm = x.humanMen, cm = x.computerMen;
     const Bits humanPieces = hm | x.humanKings, computerPieces = cm | x.computerKings;
 
     int e = 100;
-    e += midgame ? TableSum(HumanMidgameSums, hm) + TableSum(ComputerMidgameSums, cm)
-                 : TableSum(HumanEndgameSums, hm) + TableSum(ComputerEndgameSums, cm);
+    e += tableSum;
 
     // Neighbours of the same kind, and pieces of the other side to take.
     const Bits hmUL = WithNeighbourIn<-6>(hm), hmUR = WithNeighbourIn<-5>(hm);
