@@ -283,6 +283,13 @@ TEST_F(ComputerChoice, IterationDepthsOfTheLevels) {
         EXPECT_EQ(iterations[k].baseDepth, 2 + static_cast<int>(k));
     }
     EXPECT_EQ(TimeBudget, 7);
+
+    iterations.clear();
+    game::PrepareComputerChoice(b, 2, 3, true);  // a loaded game has no opening
+    ChooseComputerMove();
+    ASSERT_FALSE(iterations.empty());
+    for (const Iteration& it : iterations) EXPECT_EQ(it.baseDepth, it.depth);
+    EXPECT_EQ(TimeBudget, 15);
 }
 
 // Between iterations the root moves are sorted by their two scores, equal
