@@ -77,6 +77,11 @@ int RunMovesCommand(int argc, char** argv) {
     rules::Ply = 0;
     rules::BoardStack[0] = board;
     rules::GenerateMoves(static_cast<std::uint8_t>(side));
+    if (rules::MovesDropped) {
+        std::fprintf(stderr, "orvande: moves: more than %d longest captures, not all listed\n",
+                     rules::MaxMoves);
+        return 1;
+    }
     const int last = rules::CaptureSlots[0] + 1;
     std::string out;
     for (int i = 1; i <= rules::MoveCount; ++i) {
@@ -113,7 +118,13 @@ int RunPerftCommand(int argc, char** argv) {
         return Fail(std::string("perft: bad depth '") + d + "' (0 to " +
                     std::to_string(rules::MaxPerftDepth) + ")");
 
-    const std::uint64_t count = rules::Perft(board, static_cast<std::uint8_t>(side), depth);
+    bool overflowed = false;
+    const std::uint64_t count =
+        rules::Perft(board, static_cast<std::uint8_t>(side), depth, &overflowed);
+    if (overflowed) {
+        std::fprintf(stderr, "orvande: perft: a position has more than %d moves\n", rules::MaxMoves);
+        return 1;
+    }
     std::printf("%llu\n", static_cast<unsigned long long>(count));
     return 0;
 }

@@ -22,6 +22,7 @@ std::uint8_t ParentPly = 0;
 std::array<std::uint8_t, 51> MoveIndex{};
 
 bool CompleteGeneration = false;
+bool MovesDropped = false;
 
 std::array<MoveRecord, CandidateCapacity + 1> CandidateCaptures{};
 std::array<std::uint8_t, CandidateCapacity + 1> CandidateLengths{};
@@ -156,6 +157,7 @@ inline void BeginStep(int slot) {
     if (CaptureSlots[Ply] < slot) {
         CaptureSlots[Ply] = static_cast<std::uint8_t>(slot);
         KeptCandidates = 0;
+        MovesDropped = false;
     }
 }
 
@@ -169,11 +171,14 @@ inline void CopyPath(const MoveRecord& from, MoveRecord& to, int length) {
 // One more capture step, ending at index `length` of CurrentPath.
 inline void RecordStep(int length) {
     ++CandidateCount;
-    if (length == CaptureSlots[Ply] + 1 && KeptCandidates < CandidateCapacity) {
-        ++KeptCandidates;
-        CopyPath(CurrentPath, CandidateCaptures[KeptCandidates], length);
-        CandidateLengths[KeptCandidates] = static_cast<std::uint8_t>(length);
+    if (length != CaptureSlots[Ply] + 1) return;
+    if (KeptCandidates >= CandidateCapacity) {
+        MovesDropped = true;
+        return;
     }
+    ++KeptCandidates;
+    CopyPath(CurrentPath, CandidateCaptures[KeptCandidates], length);
+    CandidateLengths[KeptCandidates] = static_cast<std::uint8_t>(length);
 }
 
 // The man is virtually on c after k captures; it is not on the Board.
@@ -279,6 +284,7 @@ void GenerateCaptures(const SideSets& sets) {
     CaptureSlots[Ply] = 0;
     CandidateCount = 0;
     KeptCandidates = 0;
+    MovesDropped = false;
     const SquareSet men = sets.men, kings = sets.kings;
     const SquareSet capturers = MenThatCanCapture(men, sets.opponents, sets.empty) | kings;
     if (capturers != 0) {

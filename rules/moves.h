@@ -15,8 +15,10 @@ using MoveRecord = std::array<Square, RecordLength>;
 
 // Records 1..MaxMoves; record 0 is never written by generation. Inside the
 // search the limits of 40 keep lists short; the game position is always
-// generated complete, hence the room.
-constexpr int MaxMoves = 300;
+// generated complete, hence the room: kings that can each take a dozen pieces
+// over many landing squares give thousands of longest captures, every one a
+// separate move.
+constexpr int MaxMoves = 5000;
 using MoveList = std::array<MoveRecord, MaxMoves + 1>;
 
 extern std::array<MoveList, PlyCount> PlyMoveLists;
@@ -43,6 +45,12 @@ constexpr int CandidateLimit = 40;
 
 // When set, every ply is generated complete, as the game position is (perft).
 extern bool CompleteGeneration;
+
+// Set by a generation that found more longest captures than a list holds
+// (only contrived positions with many kings come near); the surplus, last in
+// generation order, is not listed. Quiet moves always fit: at most four
+// reach each empty square.
+extern bool MovesDropped;
 
 // Capture generation state. CandidateCount counts every capture step recorded
 // in the current generation, whole sequences and their beginnings alike (it is

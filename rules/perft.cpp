@@ -12,8 +12,11 @@ std::uint64_t CapturedMask(const MoveRecord& m, int slots) {
     return mask;
 }
 
+bool Overflowed = false;
+
 std::uint64_t PerftFrom(std::uint8_t side, int depth) {
     GenerateMoves(side);
+    Overflowed |= MovesDropped;
     const int count = MoveCount;
     if (depth == 1) return static_cast<std::uint64_t>(DistinctMoveCount());
     const std::uint8_t here = Ply;
@@ -57,8 +60,10 @@ int DistinctMoveCount() {
     return distinct;
 }
 
-std::uint64_t Perft(const Board& start, std::uint8_t side, int depth) {
+std::uint64_t Perft(const Board& start, std::uint8_t side, int depth, bool* overflowed) {
+    if (overflowed) *overflowed = false;
     if (depth <= 0) return 1;
+    Overflowed = false;
     const bool complete = CompleteGeneration;
     CompleteGeneration = true;
     Ply = 0;
@@ -66,6 +71,7 @@ std::uint64_t Perft(const Board& start, std::uint8_t side, int depth) {
     const std::uint64_t total = PerftFrom(side, depth);
     CompleteGeneration = complete;
     Ply = 0;
+    if (overflowed) *overflowed = Overflowed;
     return total;
 }
 

@@ -18,8 +18,11 @@ int DistinctMoveCount();
 
 // Positions `depth` plies ahead of `start`, `side` to move first and the sides
 // alternating; moves that repeat an earlier one of their list are counted once.
-// Every list is generated complete. Uses plies 0..depth-1 of the BoardStack.
+// Every list is generated complete. Uses plies 0..depth-1 of the BoardStack
+// (depth at most MaxPerftDepth). *overflowed tells whether some position had
+// more moves than a list holds, so that the count is too small.
 constexpr int MaxPerftDepth = PlyCount - 1;
-std::uint64_t Perft(const Board& start, std::uint8_t side, int depth);
+std::uint64_t Perft(const Board& start, std::uint8_t side, int depth,
+                    bool* overflowed = nullptr);
 
 }  // namespace rules

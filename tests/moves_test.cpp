@@ -384,6 +384,18 @@ TEST(GamePosition, MoreThanFortyCandidatesAllListed) {
     EXPECT_EQ(BoardStack[0], b);
 }
 
+TEST(GamePosition, ThousandsOfLongestCapturesAllListed) {
+    // Kings of both sides; the human kings take fourteen pieces over many
+    // landing squares, and every route is a move of its own.
+    Board b;
+    ASSERT_TRUE(BoardFromText("000000002420000000242023030002402400000044240004037", b));
+    const Paths moves = Generate(b, HumanSide);
+    EXPECT_GT(moves.size(), 2000u);
+    EXPECT_FALSE(MovesDropped);
+    EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
+    EXPECT_EQ(BoardStack[0], b);
+}
+
 // Below ply 0 the limits of 40 select, as the search expects.
 TEST(SearchPly, QuietLimitCountedPerOriginSquare) {
     const Board b = ManyKings();
