@@ -39,16 +39,19 @@ int main(int argc, char** argv) {
 C
 cc -o close close.c -lX11 || fail "cannot build the close helper"
 
-# A free display number.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
-# At 800 x 600 the 640 x 480 screen is shown at scale 1.
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >xvfb.log 2>&1 &
+# Xvfb picks a free display itself and tells which. At 800 x 600 the
+# 640 x 480 screen is shown at scale 1.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+display=""
+for _ in $(seq 100); do
+  display="$(tr -d '[:space:]' <display.txt)"
+  [ -n "$display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat xvfb.log)"
+  sleep 0.1
+done
+[ -n "$display" ] || fail "Xvfb gave no display"
+display=":$display"
 export DISPLAY="$display"
 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
 
