@@ -335,9 +335,9 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadius) {
     xRadius = std::abs(xRadius);
     yRadius = std::abs(yRadius);
-    // Huge radii are clipped anyway; keep the outline's size bounded.
-    xRadius = std::min(xRadius, 4096);
-    yRadius = std::min(yRadius, 4096);
+    // Radii beyond the 16-bit coordinates of the game are cut there.
+    xRadius = std::min(xRadius, 0x7FFF);
+    yRadius = std::min(yRadius, 0x7FFF);
     auto norm = [](int a) { return ((a % 360) + 360) % 360; };
     const bool full = endAngle - startAngle >= 360 || endAngle - startAngle <= -360 ||
                       (startAngle != endAngle && norm(startAngle) == norm(endAngle));
