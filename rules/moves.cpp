@@ -98,6 +98,52 @@ constexpr bool StepAgreesWithTable() {
 static_assert(StepAgreesWithTable<0>() && StepAgreesWithTable<1>() && StepAgreesWithTable<2>() &&
               StepAgreesWithTable<3>());
 
+#if defined(__SSE2__)
+// A Board held in four registers: characters 0..15, 16..31 and 32..47, and
+// 48..51 in the low bytes of the fourth. A new Board is built in them and
+// stored whole, and the next generation reads it back the same way, which
+// lets the reads take the values straight from the writes.
+struct BoardParts {
+    __m128i part[4];
+};
+constexpr int PartStart[4] = {0, 16, 32, 48};
+
+inline BoardParts LoadParts(const char* b) {
+    BoardParts p;
+    for (int k = 0; k < 3; ++k)
+        p.part[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + PartStart[k]));
+    std::int32_t last;
+    std::memcpy(&last, b + 48, sizeof last);
+    p.part[3] = _mm_cvtsi32_si128(last);
+    return p;
+}
+
+inline void StoreParts(const BoardParts& p, char* b) {
+    for (int k = 0; k < 3; ++k)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + PartStart[k]), p.part[k]);
+    const std::int32_t last = _mm_cvtsi128_si32(p.part[3]);
+    std::memcpy(b + 48, &last, sizeof last);
+}
+
+// 0xFF at index 56 only: the 16 bytes from 56 - k have 0xFF at byte k when k
+// is 0..15 and nowhere otherwise.
+constexpr auto MakeByteMasks() {
+    std::array<unsigned char, 128> t{};
+    t[56] = 0xFF;
+    return t;
+}
+alignas(16) constexpr std::array<unsigned char, 128> ByteMasks = MakeByteMasks();
+
+inline void PutPiece(BoardParts& p, Square s, char code) {
+    const __m128i value = _mm_set1_epi8(code);
+    for (int k = 0; k < 4; ++k) {
+        const __m128i mask = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(ByteMasks.data() + 56 - (s - PartStart[k])));
+        p.part[k] = _mm_or_si128(_mm_andnot_si128(mask, p.part[k]), _mm_and_si128(mask, value));
+    }
+}
+#endif
+
 // The squares of the Board as the side to move sees them. Outside capture
 // generation a Board holds only the codes '0' to '4', so every square that
 // is neither empty nor the side's own holds an opponent piece; `opponents`
@@ -112,19 +158,14 @@ SideSets SetsOfBoard(const char* b) {
     constexpr char king = Human ? HumanKing : ComputerKing;
     SideSets sets;
 #if defined(__SSE2__)
-    // Characters 0..47 and 36..51: every square, read within the 52 cells.
-    const __m128i part[4] = {
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 32)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 36))};
+    const BoardParts parts = LoadParts(b);
     auto setOf = [&](char c) {
         const __m128i code = _mm_set1_epi8(c);
         const auto bits = [&](int k) {
             return static_cast<SquareSet>(
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(part[k], code))));
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[k], code))));
         };
-        return (bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 36) & AllSquares;
+        return (bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48) & AllSquares;
     };
     sets.empty = setOf(EmptySquare);
     sets.men = setOf(man);
@@ -403,50 +444,6 @@ void GenerateMoves(std::uint8_t side) {
 
 void GenerateHumanCaptures() { GenerateCaptures<true>(SetsOfBoard<true>(BoardStack[Ply].cells.data())); }
 
-#if defined(__SSE2__)
-namespace {
-
-// A Board held as four 16-byte parts: characters 0..15, 16..31, 32..47 and
-// 36..51 (the last two overlap so that no part reaches past character 51).
-// Building the new Board in registers and storing it whole lets the next
-// generation read it back at once.
-struct BoardParts {
-    __m128i part[4];
-};
-constexpr int PartStart[4] = {0, 16, 32, 36};
-
-// 0xFF at index 56 only: the 16 bytes from 56 - k have 0xFF at byte k when k
-// is 0..15 and nowhere otherwise.
-constexpr auto MakeByteMasks() {
-    std::array<unsigned char, 128> t{};
-    t[56] = 0xFF;
-    return t;
-}
-alignas(16) constexpr std::array<unsigned char, 128> ByteMasks = MakeByteMasks();
-
-inline BoardParts LoadParts(const Board& b) {
-    BoardParts p;
-    for (int k = 0; k < 4; ++k)
-        p.part[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b.cells.data() + PartStart[k]));
-    return p;
-}
-
-inline void StoreParts(const BoardParts& p, Board& b) {
-    for (int k = 0; k < 4; ++k)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(b.cells.data() + PartStart[k]), p.part[k]);
-}
-
-inline void PutPiece(BoardParts& p, Square s, char code) {
-    const __m128i value = _mm_set1_epi8(code);
-    for (int k = 0; k < 4; ++k) {
-        const __m128i mask = _mm_loadu_si128(
-            reinterpret_cast<const __m128i*>(ByteMasks.data() + 56 - (s - PartStart[k])));
-        p.part[k] = _mm_or_si128(_mm_andnot_si128(mask, p.part[k]), _mm_and_si128(mask, value));
-    }
-}
-
-}  // namespace
-#endif
 
 namespace {
 
@@ -467,17 +464,17 @@ inline bool BuildBoard(const Board& parent, Board& b, const MoveRecord& m, int n
                        char placed) {
     const Square origin = m[0], final = m[n + 1];
 #if defined(__SSE2__)
-    BoardParts parts = LoadParts(parent);
+    BoardParts parts = LoadParts(parent.cells.data());
     PutPiece(parts, origin, EmptySquare);
     if (capture)
         for (int i = 1; i <= n; i += 2) PutPiece(parts, m[i], EmptySquare);
     PutPiece(parts, final, placed);
-    StoreParts(parts, b);
+    StoreParts(parts, b.cells.data());
     const unsigned humanNear = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[0], _mm_set1_epi8(HumanMan))));
     const unsigned computerNear = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[3], _mm_set1_epi8(ComputerMan))));
-    return (humanNear & 0xFFC0u) != 0 || (computerNear & 0x03FFu) != 0;
+        _mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[2], _mm_set1_epi8(ComputerMan))));
+    return (humanNear & 0xFFC0u) != 0 || (computerNear & 0x3FF0u) != 0;
 #else
     if (&b != &parent) b = parent;
     b[origin] = EmptySquare;
