@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -383,7 +384,7 @@ void QuietRecords(const SideSets& sets) {
     };
     // A side has at most 4 moves onto each empty square (the nearest piece
     // along each diagonal), 200 in all, so a man's two records always fit;
-    // the second is written whether or not it is a move, and kept if it is.
+    // both are written whether or not they are moves, and kept if they are.
     static_assert(MaxMoves >= 4 * 50);
     for (SquareSet pieces = firstFree | secondFree | kings; pieces != 0; pieces &= pieces - 1) {
         if (Limited && count >= QuietMoveLimit) break;
@@ -406,6 +407,9 @@ void QuietRecords(const SideSets& sets) {
     MoveCount = count;
 }
 
+// A whole generation. The quiet moves go straight into the records: the
+// buffers QuietOrigins and QuietTargets are filled by the quiet-move routines
+// themselves, which the person's turn calls.
 template <bool Human>
 void CapturesOrQuietMoves() {
     const SideSets sets = SetsOfBoard<Human>(BoardStack[Ply].cells.data());
@@ -442,8 +446,9 @@ void GenerateMoves(std::uint8_t side) {
         CapturesOrQuietMoves<false>();
 }
 
-void GenerateHumanCaptures() { GenerateCaptures<true>(SetsOfBoard<true>(BoardStack[Ply].cells.data())); }
-
+void GenerateHumanCaptures() {
+    GenerateCaptures<true>(SetsOfBoard<true>(BoardStack[Ply].cells.data()));
+}
 
 namespace {
 
