@@ -59,7 +59,7 @@ inline std::uint8_t Other(std::uint8_t side) {
 // Long subtrees read no clock; the window must still answer.
 unsigned PumpCounter = 0;
 inline void KeepWindowAlive() {
-    if ((++PumpCounter & 0x3FFF) == 0) platform::PumpEvents();
+    if ((++PumpCounter & 0xFFF) == 0) platform::PumpEvents();
 }
 
 // The replies to the capture j that the side to move plays from Board[p],
