@@ -392,3 +392,19 @@ TEST_F(ComputerChoice, LargeCaptureHorizonIsBounded) {
         EXPECT_EQ(iterations[k].roots, bounded[k].roots);
     }
 }
+
+// Past four times the budget, quiet positions beyond ply 13 stop going
+// deeper: the first iteration (never cut at the root) makes fewer positions.
+TEST_F(ComputerChoice, DeepLinesStopAfterFourTimesTheBudget) {
+    rules::Board b;
+    ASSERT_TRUE(rules::BoardFromText("000000002020220200022012021110011110010000000000007", b));
+    Choose(b, 3, 45);
+    ASSERT_FALSE(iterations.empty());
+    const int frozen = iterations[0].positions;
+
+    iterations.clear();
+    ClockStep = 200;  // level 3: four times the budget is 100 s
+    Choose(b, 3, 45);
+    ASSERT_EQ(iterations.size(), 1u);
+    EXPECT_LT(iterations[0].positions, frozen);
+}
