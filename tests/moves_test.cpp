@@ -62,6 +62,11 @@ struct Reference {
     bool human;
     Paths captures;
     std::size_t longest = 0;
+    // Inside the search: a capture step begins only while fewer than 40
+    // steps have been recorded, a quiet origin is examined only while fewer
+    // than 40 moves have been found.
+    bool limited = false;
+    int steps = 0;
 
     static constexpr int dr[4] = {-1, -1, 1, 1};
     static constexpr int dc[4] = {-1, 1, 1, -1};
@@ -88,6 +93,7 @@ struct Reference {
         if (p.size() == longest) captures.push_back(p);
     }
     void Continue(int r, int c, bool king, Path& path) {
+        if (limited && steps >= 40) return;
         for (int d = 0; d < 4; ++d) {
             int pr = r + dr[d], pc = c + dc[d];
             if (king)
@@ -100,6 +106,7 @@ struct Reference {
             while (Inside(lr, lc) && cell[lr][lc] == EmptySquare) {
                 path.push_back(SquareOf(pr, pc));
                 path.push_back(SquareOf(lr, lc));
+                ++steps;
                 Keep(path);
                 Continue(lr, lc, king, path);
                 path.resize(path.size() - 2);
@@ -123,6 +130,7 @@ struct Reference {
         if (!captures.empty()) return captures;
         Paths quiet;
         for (int s = 1; s <= 50; ++s) {
+            if (limited && quiet.size() >= 40) break;
             const int r = (s - 1) / 5, c = 2 * ((s - 1) % 5) + (r % 2 == 0 ? 1 : 0);
             if (cell[r][c] == man) {
                 for (int d : human ? std::vector<int>{0, 1} : std::vector<int>{2, 3}) {
@@ -143,6 +151,15 @@ struct Reference {
 
 Paths ReferenceMoves(const Board& b, std::uint8_t side) {
     return Reference(b, side == HumanSide).Moves();
+}
+
+// The list below ply 0, and the number of capture steps recorded.
+Paths LimitedReferenceMoves(const Board& b, std::uint8_t side, int* steps) {
+    Reference r(b, side == HumanSide);
+    r.limited = true;
+    Paths moves = r.Moves();
+    *steps = r.steps;
+    return moves;
 }
 
 constexpr char HM = HumanMan, CM = ComputerMan, HK = HumanKing, CK = ComputerKing;
@@ -412,6 +429,41 @@ TEST(SearchPly, QuietLimitCountedPerOriginSquare) {
     ASSERT_LT(expected.size(), complete.size()) << "the case must exceed the limit";
     EXPECT_GT(expected.size(), 40u) << "the last origin carries the count past 40";
     EXPECT_EQ(limited, expected);
+
+    // The same through the buffers of the quiet-move routine.
+    Ply = 1;
+    MoveCount = 0;
+    GenerateQuietMovesHuman();
+    ASSERT_EQ(MoveCount, static_cast<int>(expected.size()));
+    for (int i = 1; i <= MoveCount; ++i) {
+        EXPECT_EQ(QuietOrigins[i], expected[i - 1][0]);
+        EXPECT_EQ(QuietTargets[i], expected[i - 1][2]);
+    }
+}
+
+TEST(SearchPly, LimitsAgreeWithReferenceOnCrowdedPositions) {
+    // Many kings on both sides: long lists and many capture steps.
+    std::mt19937 rng(2024);
+    const char codes[] = {HM, CM, HK, CK, HK, CK};
+    int limitedLists = 0;
+    for (int round = 0; round < 2000; ++round) {
+        Board b;
+        ClearBoard(b);
+        const int pieces = 6 + static_cast<int>(rng() % 22);
+        for (int i = 0; i < pieces; ++i) b[1 + rng() % 50] = codes[rng() % 6];
+        for (std::uint8_t side : {HumanSide, ComputerSide}) {
+            int steps = 0;
+            const Paths expected = LimitedReferenceMoves(b, side, &steps);
+            const Paths moves = Generate(b, side, 3);
+            ASSERT_EQ(moves, expected) << b.Text() << " side " << int(side);
+            if (CaptureFlag[3] != 0) {
+                ASSERT_EQ(CandidateCount, steps) << b.Text();
+            }
+            ASSERT_EQ(BoardStack[3], b);
+            if (moves != ReferenceMoves(b, side)) ++limitedLists;
+        }
+    }
+    EXPECT_GT(limitedLists, 20) << "the positions must reach the limits";
 }
 
 TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
@@ -649,13 +701,8 @@ TEST_F(MakeMoveTest, InPlaceOnTheGamePosition) {
 
 // Perft: positions several plies ahead, identical moves counted once.
 TEST(Perft, OpeningPositionPublishedValues) {
-#if defined(__SANITIZE_ADDRESS__)
-    const int deepest = 6;
-#else
-    const int deepest = 7;
-#endif
     const std::uint64_t published[] = {1, 9, 81, 658, 4265, 27117, 167140, 1049442};
-    for (int depth = 0; depth <= deepest; ++depth)
+    for (int depth = 0; depth <= 7; ++depth)
         EXPECT_EQ(Perft(Opening(), HumanSide, depth), published[depth]) << "depth " << depth;
     EXPECT_EQ(Perft(Opening(), ComputerSide, 4), 4265u);
 }
