@@ -182,7 +182,7 @@ Board Opening() {
 
 }  // namespace
 
-// The Parts' cases: position, side, the list in order, and the number of
+// The cases of the rules: position, side, the list in order, and the number of
 // capture steps recorded (-1: not checked).
 struct ListCase {
     const char* name;
