@@ -557,8 +557,8 @@ void MakeMove() {
     engine::SetDepthParameters();
 }
 
-void MakeMoveOnBoard() {
-    const MoveRecord& m = PlyMoveLists[ParentPly][MoveIndex[Ply]];
+void MakeMoveOnBoard(int move) {
+    const MoveRecord& m = PlyMoveLists[ParentPly][move];
     const int n = CaptureSlots[ParentPly];
     const Board& parent = BoardStack[ParentPly];
     BuildBoard(parent, BoardStack[Ply], m, n, CaptureFlag[ParentPly] != 0,

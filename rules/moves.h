@@ -85,8 +85,10 @@ void GenerateHumanCaptures();
 // Builds Board[Ply] from Board[ParentPly] and record MoveIndex[Ply] of
 // PlyMoveLists[ParentPly], and recomputes the selectivity settings.
 void MakeMove();
-// The Board part of MakeMove alone: Board[Ply] as MakeMove builds it, and
-// nothing else (no counters, no settings); for counting positions.
-void MakeMoveOnBoard();
+// The Board part of MakeMove alone, for counting positions: Board[Ply] from
+// Board[ParentPly] and record `move` of PlyMoveLists[ParentPly] (any record
+// of a complete list, beyond the reach of MoveIndex too), as MakeMove builds
+// it; no counters, no settings.
+void MakeMoveOnBoard(int move);
 
 }  // namespace rules

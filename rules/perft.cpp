@@ -27,8 +27,7 @@ std::uint64_t PerftFrom(std::uint8_t side, int depth) {
         if (captures && RepeatsEarlierMove(i)) continue;
         Ply = static_cast<std::uint8_t>(here + 1);
         ParentPly = here;
-        MoveIndex[Ply] = static_cast<std::uint8_t>(i);
-        MakeMoveOnBoard();
+        MakeMoveOnBoard(i);
         total += PerftFrom(side == HumanSide ? ComputerSide : HumanSide, depth - 1);
     }
     Ply = here;

@@ -737,6 +737,42 @@ TEST(Perft, LimitsDoNotApplyAndAreRestored) {
     EXPECT_EQ(Perft(b, HumanSide, 2), expected);
 }
 
+TEST(Perft, ListsLongerThanAByteCountedWhole) {
+    // Thousands of longest captures; the replies are counted from a Board
+    // built here, each distinct capture once.
+    Board b;
+    ASSERT_TRUE(BoardFromText("000000002420000000242023030002402400000044240004037", b));
+    const Paths moves = ReferenceMoves(b, HumanSide);
+    ASSERT_GT(moves.size(), 255u);
+    auto key = [](const Path& m) {
+        std::vector<int> captured;
+        for (std::size_t i = 1; i + 1 < m.size(); i += 2) captured.push_back(m[i]);
+        std::sort(captured.begin(), captured.end());
+        captured.push_back(m.front());
+        captured.push_back(m.back());
+        return captured;
+    };
+    std::vector<std::vector<int>> seen;
+    std::uint64_t expected = 0;
+    for (const Path& m : moves) {
+        const std::vector<int> k = key(m);
+        if (std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+        seen.push_back(k);
+        Board child = b;
+        const char piece = child[m.front()];
+        child[m.front()] = EmptySquare;
+        for (std::size_t i = 1; i + 1 < m.size(); i += 2) child[m[i]] = EmptySquare;
+        child[m.back()] = (piece == HumanMan && m.back() <= 5) ? HumanKing : piece;
+        std::vector<std::vector<int>> replies;
+        for (const Path& r : ReferenceMoves(child, ComputerSide))
+            if (std::find(replies.begin(), replies.end(), key(r)) == replies.end())
+                replies.push_back(key(r));
+        expected += replies.size();
+    }
+    EXPECT_EQ(Perft(b, HumanSide, 1), seen.size());
+    EXPECT_EQ(Perft(b, HumanSide, 2), expected);
+}
+
 // Settings.
 TEST(Settings, SetDepthParametersTable) {
     struct Case { int depth, wide, allowance, depthAfter; };
