@@ -1,6 +1,7 @@
 // Iterative deepening over the root moves with the time rules, the sort of
 // the root moves between iterations and the final choice of the candidates.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/engine.h"
@@ -17,7 +18,8 @@ namespace {
 using rules::PlyMoveLists;
 
 void ClearSearchLists() {
-    for (int k = 1; k <= 20; ++k) PlyMoveLists[k] = rules::MoveList{};
+    // Plies 1 to 20 lie one after another.
+    std::memset(static_cast<void*>(PlyMoveLists[1].data()), 0, 20 * sizeof(rules::MoveList));
 }
 
 void ShowPositionsMade() {
