@@ -22,16 +22,6 @@ void ClearSearchLists() {
     std::memset(static_cast<void*>(PlyMoveLists[1].data()), 0, 20 * sizeof(rules::MoveList));
 }
 
-void ShowPositionsMade() {
-    const int u = game::CellWidth, v = game::CellHeight;
-    std::string text = std::to_string(PositionsMade);
-    if (text.size() > 7) text.resize(7);
-    text += "  ";
-    text.resize(7);
-    platform::Bar(10 * u + 5, 11 * v - 10, 11 * u - 1, 11 * v);
-    platform::OutTextXY(10 * u + 5, 11 * v - 10, text);
-}
-
 // Copies the record at k to place m of the root list, as far as its final square.
 void MoveRecordForward(int k, int m) {
     if (k == m) return;
@@ -40,6 +30,18 @@ void MoveRecordForward(int k, int m) {
 }
 
 }  // namespace
+
+void ShowPositionsMade() {
+    const int u = game::CellWidth, v = game::CellHeight;
+    std::string text = std::to_string(PositionsMade);
+    if (text.size() > 7) text.resize(7);
+    text += "  ";
+    text.resize(7);
+    // The strip is cleared over all seven characters: cleared only to 11u - 1,
+    // a shorter number would keep the last digits of a longer one beside it.
+    platform::Bar(10 * u + 5, 11 * v - 10, 10 * u + 5 + 7 * 8 - 1, 11 * v);
+    platform::OutTextXY(10 * u + 5, 11 * v - 10, text);
+}
 
 void SortRootMoves() {
     const int n = MoveLimit[1];

@@ -55,6 +55,9 @@ void SortRootMoves();
 // The last step of ChooseComputerMove over the n root moves.
 void FinalChoice(int n);
 
+// Writes PositionsMade under the side panel, as after every iteration.
+void ShowPositionsMade();
+
 // Called after every iteration of ChooseComputerMove, once the iteration's
 // SearchRoot has run and before the root moves are sorted again; the command
 // tools print the iteration from it. Empty in the game.

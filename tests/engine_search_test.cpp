@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "display/display.h"
+
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -407,4 +409,21 @@ TEST_F(ComputerChoice, DeepLinesStopAfterFourTimesTheBudget) {
     Choose(b, 3, 45);
     ASSERT_EQ(iterations.size(), 1u);
     EXPECT_LT(iterations[0].positions, frozen);
+}
+
+// A shorter count written after a longer one leaves none of the longer one's
+// digits beside it.
+TEST(PositionsMadeDisplay, ShorterCountErasesTheLongerOne) {
+    game::PrepareThinkScreen(true);
+    platform::SetFillPattern(display::SolidPattern, 0);  // the game's fill between drawings
+    const int x = 10 * game::CellWidth + 5, y = 11 * game::CellHeight - 10;
+    PositionsMade = 1234567;
+    ShowPositionsMade();
+    PositionsMade = 213940;
+    ShowPositionsMade();
+    int lit = 0;
+    for (int py = y; py < y + 8; ++py)
+        for (int px = x + 6 * 8; px < x + 7 * 8; ++px) lit += platform::GetPixel(px, py) != 0;
+    EXPECT_EQ(lit, 0) << "pixels of the old seventh digit remain";
+    EXPECT_EQ(platform::TextLog().back().text, "213940 ");
 }
