@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build, the game and the tests need on Debian 12.
+# Installs what Debian 12 needs to build and play the game ("play"), or also
+# to run every test ("test"). As root it installs what is missing; otherwise
+# it names the packages to install.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev console-data clang xvfb xdotool x11-apps imagemagick
-          libx11-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev console-data)
+if [ "${1:-play}" = test ]; then
+  packages+=(libgtest-dev clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick libx11-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
