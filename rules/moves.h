@@ -30,6 +30,9 @@ extern std::array<std::uint8_t, PlyCount> CaptureFlag;
 extern std::array<Square, MaxMoves + 1> QuietOrigins;
 extern std::array<Square, MaxMoves + 1> QuietTargets;
 
+// MoveIndex[p]: the number of the move of PlyMoveLists[ParentPly] that
+// MakeMove makes into Board[p]. A byte, so MakeMove reaches records 1..255;
+// inside the search lists stay far shorter.
 extern std::uint8_t ParentPly;
 extern std::array<std::uint8_t, 51> MoveIndex;
 
