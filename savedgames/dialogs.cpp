@@ -198,7 +198,9 @@ void ChooseAndLoadFile(std::uint8_t cellWidth, std::uint8_t cellHeight) {
 
     // Only names the program could have written are listed, so that every
     // entry shown opens exactly the file it names.
-    for (const std::string& name : platform::FindFiles("*" + std::string(extension))) {
+    std::string pattern = "*";
+    pattern += extension;
+    for (const std::string& name : platform::FindFiles(pattern)) {
         if (FileCount >= FileListSize) break;
         // Files from the old system carry their names in capitals.
         if (name.size() <= extension.size() ||

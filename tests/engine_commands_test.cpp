@@ -98,8 +98,9 @@ TEST(BenchSignature, SampleCases) {
     for (Case c : {Case{"long-king", 5, 45498}, Case{"middle-9", 3, 48596},
                    Case{"king-ahead", 5, 66260}}) {
         for (const engine::BenchPosition& p : engine::BenchSuite)
-            if (p.name == std::string(c.name))
+            if (p.name == std::string(c.name)) {
                 EXPECT_EQ(PositionsMadeFor(p, c.level), c.positions) << c.name << " level " << c.level;
+            }
     }
     platform::headless::FreezeClock(false);
 }

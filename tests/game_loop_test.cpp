@@ -80,7 +80,9 @@ TEST_F(GameLoopTest, EnterAtOnceAndTheComputerOpens) {
     EXPECT_EQ(moved, 1);
     for (int n = 1; n <= RecordedMoves; ++n)
         for (int h = 1; h <= 2; ++h)
-            if (n != 1 || h != 1) EXPECT_EQ(GameRecord[n][h][1], 0) << n << " " << h;
+            if (n != 1 || h != 1) {
+                EXPECT_EQ(GameRecord[n][h][1], 0) << n << " " << h;
+            }
     EXPECT_GE(GameRecord[1][1][1], 31);
     EXPECT_LE(GameRecord[1][1][1], 35);
     // The person's turn has begun: at most its own position saved for take-back.

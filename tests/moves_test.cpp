@@ -6,9 +6,11 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/settings.h"
 #include "platform/backend.h"
@@ -839,7 +841,11 @@ struct CommandRun {
 };
 
 CommandRun RunOrvande(const std::string& arguments) {
-    const std::string errPath = ::testing::TempDir() + "orvande_rules_err.txt";
+    // A file of its own: ctest runs the tests of this group side by side.
+    std::string errPath = ::testing::TempDir() + "orvande_rules_err_XXXXXX";
+    const int fd = mkstemp(errPath.data());
+    if (fd < 0) return {-1, {}, {}};
+    close(fd);
     const std::string command = std::string(ORVANDE_BINARY) + " " + arguments + " 2>" + errPath;
     CommandRun r{-1, {}, {}};
     FILE* pipe = popen(command.c_str(), "r");
@@ -853,6 +859,7 @@ CommandRun RunOrvande(const std::string& arguments) {
         while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) r.err.append(buffer, n);
         fclose(f);
     }
+    std::remove(errPath.c_str());
     return r;
 }
 
