@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/main_loop.h"
 #include "engine/bench_positions.h"
 #include "engine/engine.h"
 #include "engine/search.h"
@@ -76,14 +77,8 @@ void PrepareThinkScreen(bool fixedClock) {
     platform::headless::SetClock(12, 0, 0);
     platform::headless::FreezeClock(true);
     engine::ClockSource = fixedClock ? platform::GetTime : SystemTime;
-    int driver = platform::Detect, mode = 0;
-    platform::InitGraph(driver, mode, "");
-    GraphDriver = platform::VGA;
-    GraphMode = 2;
-    ScreenMaxX = 639;
-    ScreenMaxY = 479;
-    CellWidth = (ScreenMaxX - 100) / 12;
-    CellHeight = static_cast<std::int16_t>(ScreenMaxY * 10 / 115);
+    platform::SelectAdapter("vga");
+    StartGraphics();
 }
 
 void PrepareComputerChoice(const rules::Board& position, int level, int moveNumber, bool loaded) {

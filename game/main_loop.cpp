@@ -84,19 +84,11 @@ void PlayCycle() {
     PlayHumanTurn();
 }
 
-int RunGame() {
-    const platform::ClockTime now = platform::GetTime();
-    platform::Randomize(now.hour * 3600u + now.minute * 60u + now.second);
-    platform::ClrScr();
-
+bool StartGraphics() {
     int driver = platform::Detect, mode = 0;
     platform::InitGraph(driver, mode, "");
     if (platform::GraphResult() == platform::GrOk) platform::DetectGraph(driver, mode);
-    if (platform::GraphResult() != platform::GrOk) {
-        std::fprintf(stderr, "orvande: graphics cannot start: %s\n",
-                     platform::GraphErrorText().c_str());
-        return 1;
-    }
+    if (platform::GraphResult() != platform::GrOk) return false;
     switch (driver) {
         case platform::MCGA: mode = 5; break;
         case platform::EGA:
@@ -119,6 +111,19 @@ int RunGame() {
     MouseSetRange(ScreenMaxX, ScreenMaxY);
     CellWidth = static_cast<std::int16_t>((ScreenMaxX - 100) / 12);
     CellHeight = static_cast<std::int16_t>((ScreenMaxY * 10) / 115);
+    return true;
+}
+
+int RunGame() {
+    const platform::ClockTime now = platform::GetTime();
+    platform::Randomize(now.hour * 3600u + now.minute * 60u + now.second);
+    platform::ClrScr();
+
+    if (!StartGraphics()) {
+        std::fprintf(stderr, "orvande: graphics cannot start: %s\n",
+                     platform::GraphErrorText().c_str());
+        return 1;
+    }
     TitleScreen(CellWidth, CellHeight, ScreenMaxX, ScreenMaxY, GraphMode);
     platform::SetFillPattern(SolidPattern, 0);
     platform::Bar(0, 0, ScreenMaxX, ScreenMaxY);

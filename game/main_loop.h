@@ -1,8 +1,13 @@
-// The two steps of the loop of games, for those that drive it one step at a
-// time (the tests).
+// Start-up and the two steps of the loop of games, for those that drive them
+// one step at a time (the tests and the command-line tools).
 #pragma once
 
 namespace game {
+
+// Start-up's graphics: the adapter, its mode, the screen limits, the scheme
+// colours, the pointer's range and the two layout units. False when the
+// graphics cannot start.
+bool StartGraphics();
 
 // A new game: the empty board, the set-up, the per-game resets.
 void BeginGame();

@@ -27,30 +27,7 @@ inline void OpenScreen(std::string_view adapter) {
     platform::headless::SetClock(12, 0, 0);
     platform::headless::FreezeClock(false);
     platform::SelectAdapter(adapter);
-    int driver = platform::Detect, mode = 0;
-    platform::InitGraph(driver, mode, "");
-    platform::DetectGraph(driver, mode);
-    switch (driver) {
-        case platform::MCGA: mode = 5; break;
-        case platform::EGA:
-        case platform::EGA64: mode = 1; break;
-        case platform::HercMono: mode = 0; break;
-        case platform::VGA: mode = 2; break;
-        default: break;
-    }
-    game::GraphDriver = static_cast<std::int16_t>(driver);
-    game::GraphMode = static_cast<std::int16_t>(mode);
-    game::ScreenMaxX = static_cast<std::int16_t>(platform::GetMaxX());
-    game::ScreenMaxY = static_cast<std::int16_t>(platform::GetMaxY());
-    display::SetSchemeColours(game::GraphMode);
-    if (driver == platform::CGA) {
-        game::ScreenMaxX = 320;
-        game::ScreenMaxY = 200;
-        platform::SetGraphMode(2);
-    }
-    display::MouseSetRange(game::ScreenMaxX, game::ScreenMaxY);
-    game::CellWidth = static_cast<std::int16_t>((game::ScreenMaxX - 100) / 12);
-    game::CellHeight = static_cast<std::int16_t>((game::ScreenMaxY * 10) / 115);
+    game::StartGraphics();
 
     game::ResetGameSettings();
     engine::ResetSearchSettings();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/main_loop.h"
 #include "display/display.h"
 #include "engine/settings.h"
 #include "game/game.h"
@@ -28,16 +29,7 @@ protected:
         platform::headless::SetClock(12, 0, 0);
         platform::headless::FreezeClock(true);
         ASSERT_TRUE(platform::SelectAdapter("vga"));
-        int driver = platform::Detect, mode = 0;
-        platform::InitGraph(driver, mode, "");
-        ASSERT_EQ(platform::GraphResult(), platform::GrOk);
-        game::GraphDriver = static_cast<std::int16_t>(driver);
-        game::GraphMode = 2;
-        game::ScreenMaxX = static_cast<std::int16_t>(platform::GetMaxX());
-        game::ScreenMaxY = static_cast<std::int16_t>(platform::GetMaxY());
-        game::CellWidth = static_cast<std::int16_t>((game::ScreenMaxX - 100) / 12);
-        game::CellHeight = static_cast<std::int16_t>((game::ScreenMaxY * 10) / 115);
-        display::SetSchemeColours(game::GraphMode);
+        ASSERT_TRUE(game::StartGraphics());
         // The square images outlive the screen: the title makes them once.
         static bool imagesMade = false;
         if (!imagesMade) {

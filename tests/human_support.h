@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/main_loop.h"
 #include "display/display.h"
 #include "engine/settings.h"
 #include "game/game.h"
@@ -41,18 +42,9 @@ protected:
         platform::headless::SetClock(12, 0, 0);
         platform::headless::FreezeClock(true);
         ASSERT_TRUE(platform::SelectAdapter("vga"));
-        int driver = platform::Detect, mode = 0;
-        platform::InitGraph(driver, mode, "");
-        ASSERT_EQ(platform::GraphResult(), platform::GrOk);
-        game::GraphDriver = static_cast<std::int16_t>(driver);
-        game::GraphMode = 2;
-        game::ScreenMaxX = static_cast<std::int16_t>(platform::GetMaxX());
-        game::ScreenMaxY = static_cast<std::int16_t>(platform::GetMaxY());
-        game::CellWidth = static_cast<std::int16_t>((game::ScreenMaxX - 100) / 12);
-        game::CellHeight = static_cast<std::int16_t>((game::ScreenMaxY * 10) / 115);
+        ASSERT_TRUE(game::StartGraphics());
         W = game::CellWidth;
         H = game::CellHeight;
-        display::SetSchemeColours(game::GraphMode);
         platform::headless::PushKey(' ');
         display::TitleScreen(game::CellWidth, game::CellHeight, game::ScreenMaxX,
                              game::ScreenMaxY, game::GraphMode);

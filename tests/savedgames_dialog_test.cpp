@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/main_loop.h"
 #include "display/display.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -56,17 +57,9 @@ protected:
         headless::SetClock(12, 0, 0);
         headless::FreezeClock(true);
         ASSERT_TRUE(platform::SelectAdapter("vga"));
-        int driver = platform::Detect, mode = 0;
-        platform::InitGraph(driver, mode, "");
-        ASSERT_EQ(platform::GraphResult(), platform::GrOk);
-        game::GraphMode = 2;
-        game::ScreenMaxX = static_cast<std::int16_t>(platform::GetMaxX());
-        game::ScreenMaxY = static_cast<std::int16_t>(platform::GetMaxY());
-        game::CellWidth = static_cast<std::int16_t>((game::ScreenMaxX - 100) / 12);
-        game::CellHeight = static_cast<std::int16_t>((game::ScreenMaxY * 10) / 115);
+        ASSERT_TRUE(game::StartGraphics());
         W = game::CellWidth;
         H = game::CellHeight;
-        display::SetSchemeColours(game::GraphMode);
         // Something to restore: stripes of every colour over the screen.
         for (int y = 0; y <= game::ScreenMaxY; ++y)
             for (int x = 0; x <= game::ScreenMaxX; ++x) platform::PutPixel(x, y, (x / 7 + y / 5) % 16);
@@ -259,7 +252,8 @@ TEST_F(Dialogs, ChooserWithFewFilesStopsOnTheLast) {
 
 TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
     for (int i = 1; i <= 8; ++i)
-        Write("p" + std::to_string(i) + ".orv", GameText(BoardWith(25, '3')));
+        Write(std::string("p").append(std::to_string(i)).append(".orv"),
+              GameText(BoardWith(25, '3')));
     for (int i = 0; i < 4; ++i) headless::PushExtendedKey(keys::Down);
     headless::PushExtendedKey(keys::Down);  // on the fifth line: scrolls
     for (int i = 0; i < 9; ++i) headless::PushExtendedKey(keys::Down);
