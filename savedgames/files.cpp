@@ -52,15 +52,21 @@ ReadStatus LoadGameFile(const std::string& path, Marker* marker) {
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
     static std::atomic<unsigned> serial{0};
     const std::string folder = FolderOf(path);
-    const std::string temporary = folder + "/.orvande-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(serial++) + ".tmp";
+    std::string temporary;
     auto fail = [&](const char* what, bool created) {
         if (error) *error = SystemError(what);
         if (created) ::unlink(temporary.c_str());
         return false;
     };
 
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A name of this run's own; one left by an earlier run is passed over.
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder + "/.orvande-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(serial++) + ".tmp";
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return fail("create", false);
     std::size_t written = 0;
     while (written < content.size()) {

@@ -122,8 +122,9 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
             ++parsed.takeBackRead;
             ++next;
         }
-        // The count says how many of them a take-back may walk through.
-        if (parsed.numbers[6] > parsed.takeBackRead) return ReadStatus::BadNumber;
+        // The count says how many of them a take-back may walk through; a count
+        // past the boards read walks no further than they go.
+        parsed.numbers[6] = static_cast<std::uint8_t>(std::min<int>(parsed.numbers[6], parsed.takeBackRead));
     } else if (parsed.marker == Marker::Exercise) {
         // One encoding for the whole statement: UTF-8 when every line is.
         bool utf8 = true;

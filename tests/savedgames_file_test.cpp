@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -290,7 +291,6 @@ TEST_F(SavedGameFile, BadFilesChangeNothing) {
         {"horizon 255", with(2, "255"), ReadStatus::BadNumber},
         {"move past the record", with(6, "201"), ReadStatus::BadNumber},
         {"take-back count 21", tail(21, std::vector<std::string>(21, Opening)), ReadStatus::BadNumber},
-        {"count past the boards", tail(3, {Opening, Opening}), ReadStatus::BadNumber},
         {"take-back board too short", tail(1, {Opening, Opening.substr(2)}), ReadStatus::BadBoard},
         {"take-back board of garbage", tail(0, {"hello"}), ReadStatus::BadBoard},
         {"ten flags", with(8, "0001111010"), ReadStatus::BadFlags},
@@ -309,6 +309,15 @@ TEST_F(SavedGameFile, BadFilesChangeNothing) {
         EXPECT_EQ(LoadGameText(c.content), c.status) << c.what;
         EXPECT_EQ(GameSnapshot::Take(), before) << c.what;
     }
+}
+
+TEST_F(SavedGameFile, ACountPastTheBoardsIsLoweredToThem) {
+    auto lines = Header();
+    lines[7] = "3";
+    lines.push_back(Opening);
+    lines.push_back(Opening);
+    ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
+    EXPECT_EQ(game::TakeBackCount, 2);
 }
 
 TEST_F(SavedGameFile, TheBoundsThemselvesLoad) {
@@ -399,6 +408,18 @@ TEST_F(FileSystem, WritesAndReplacesWhole) {
     ASSERT_TRUE(WriteFileAtomically("jeu.orv", "second, plus long"));
     EXPECT_EQ(ReadBytes("jeu.orv"), "second, plus long");
     EXPECT_EQ(Names(), std::vector<std::string>{"jeu.orv"});  // no temporary left
+}
+
+TEST_F(FileSystem, TemporariesLeftByAnEarlierRunAreNotInTheWay) {
+    // An earlier run with the same process number left its temporaries.
+    for (int k = 0; k < 50; ++k) {
+        std::FILE* f = std::fopen((".orvande-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(k) + ".tmp").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(WriteFileAtomically("jeu.orv", "partie"));
+    EXPECT_EQ(ReadBytes("jeu.orv"), "partie");
 }
 
 TEST_F(FileSystem, AFullDiskKeepsTheOlderFile) {
