@@ -297,6 +297,9 @@ void PlayHumanTurn() {
         platform::FlushKeys();
 
         if (!TakeBackDone) SavePositionForTakeBack();
+        // Spent: a turn that ends before its entry (no move, a pass) must not
+        // keep the next turn from saving its position.
+        TakeBackDone = 0;
 
         if (CaptureSlots[0] == 0) {
             ListQuietMoves();

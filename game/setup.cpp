@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "engine/settings.h"
 #include "game/game.h"
+#include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -88,6 +89,7 @@ void StartNewGame() {
     for (auto& board : rules::BoardStack) rules::ClearBoard(board);
     ResetGameSettings();
     HumanPasses = 0;
+    TakeBackDone = 0;
     engine::ResetSearchSettings();
 
     SetupScreen();

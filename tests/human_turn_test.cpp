@@ -290,6 +290,31 @@ TEST_F(HumanFilesTest, F7LoadingAGameWithTheComputerToMoveEndsTheTurn) {
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 1);
 }
 
+TEST_F(HumanFilesTest, AfterALoadThatPassesTheNextTurnSavesItsPosition) {
+    // Saved with the computer to move: entry 0 is the loaded board itself.
+    rules::Board loaded;
+    rules::ClearBoard(loaded);
+    loaded[33] = HumanMan;
+    loaded[18] = ComputerKing;
+    WriteGame("attente.orv", loaded, 4, "00011101111", {loaded});
+    SetPosition({{31, HumanMan}, {5, ComputerMan}});
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F7);
+    platform::headless::PushKey(keys::Enter);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(TakeBackCount, 1);
+
+    // The computer has moved; the person's next turn saves the new position.
+    rules::BoardStack[0][18] = EmptySquare;
+    rules::BoardStack[0][23] = ComputerKing;
+    const rules::Board afterComputer = rules::BoardStack[0];
+    GeneratePersonCaptures();
+    EXPECT_FALSE(RunHumanTurn());  // the script ends in the entry
+    EXPECT_EQ(TakeBackBoards[0], afterComputer);
+    EXPECT_EQ(TakeBackBoards[1], loaded);
+    EXPECT_EQ(TakeBackCount, 2);
+}
+
 TEST_F(HumanFilesTest, F7CancelledChangesNothingAndTheEntryStartsAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     WriteGame("autre.orv", rules::BoardStack[0], 3, "00011101001", {});
