@@ -17,10 +17,7 @@ namespace {
 
 using rules::PlyMoveLists;
 
-void ClearSearchLists() {
-    // Plies 1 to 20 lie one after another.
-    std::memset(static_cast<void*>(PlyMoveLists[1].data()), 0, 20 * sizeof(rules::MoveList));
-}
+void ClearSearchLists() { rules::ClearMoveLists(1, 20); }
 
 // Copies the record at k to place m of the root list, as far as its final square.
 void MoveRecordForward(int k, int m) {

@@ -14,6 +14,28 @@
 namespace rules {
 
 std::array<MoveList, PlyCount> PlyMoveLists{};
+namespace {
+// Of each list, the records 0..RecordsWritten[p] may differ from zero: the
+// highest record generation has written since the last ClearMoveLists. All of
+// them at first, for lists written by other hands before any clear.
+std::array<int, PlyCount> MakeAllWritten() {
+    std::array<int, PlyCount> t;
+    t.fill(MaxMoves);
+    return t;
+}
+std::array<int, PlyCount> RecordsWritten = MakeAllWritten();
+inline void NoteWritten(int last) {
+    if (RecordsWritten[Ply] < last) RecordsWritten[Ply] = last;
+}
+}  // namespace
+
+void ClearMoveLists(int first, int last) {
+    for (int p = first; p <= last; ++p) {
+        const int records = RecordsWritten[p] + 1;
+        std::memset(static_cast<void*>(PlyMoveLists[p].data()), 0, records * sizeof(MoveRecord));
+        RecordsWritten[p] = 0;
+    }
+}
 int MoveCount = 0;
 std::array<std::uint8_t, PlyCount> CaptureSlots{};
 std::array<std::uint8_t, PlyCount> CaptureFlag{};
@@ -353,6 +375,7 @@ void GenerateCaptures(const SideSets& sets) {
         const int length = CaptureSlots[Ply] + 1;
         for (int n = 1; n <= KeptCandidates; ++n) CopyPath(CandidateCaptures[n], list[n], length);
         MoveCount = KeptCandidates;
+        NoteWritten(KeptCandidates);
     }
 }
 
@@ -405,6 +428,8 @@ void QuietRecords(const SideSets& sets) {
         }
     }
     MoveCount = count;
+    // A man's second record may lie one past the last move.
+    NoteWritten(count < MaxMoves ? count + 1 : MaxMoves);
 }
 
 // A whole generation. The quiet moves go straight into the records: the

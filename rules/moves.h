@@ -22,6 +22,10 @@ constexpr int MaxMoves = 5000;
 using MoveList = std::array<MoveRecord, MaxMoves + 1>;
 
 extern std::array<MoveList, PlyCount> PlyMoveLists;
+// Clears the lists of plies first..last to zero bytes. Only the records that
+// generation may have written since the last clear are touched: a list holds
+// thousands of records, the search writes a few dozen of them.
+void ClearMoveLists(int first, int last);
 extern int MoveCount;
 extern std::array<std::uint8_t, PlyCount> CaptureSlots;
 extern std::array<std::uint8_t, PlyCount> CaptureFlag;
