@@ -121,6 +121,34 @@ constexpr bool StepAgreesWithTable() {
 static_assert(StepAgreesWithTable<0>() && StepAgreesWithTable<1>() && StepAgreesWithTable<2>() &&
               StepAgreesWithTable<3>());
 
+// The squares seen from each square in direction d, out to the edge.
+constexpr auto MakeRays() {
+    std::array<std::array<SquareSet, 52>, 4> rays{};
+    for (int s = 1; s <= 50; ++s) {
+        SquareSet x = SquareSet{1} << s;
+        while ((x = Step<0>(x)) != 0) rays[0][s] |= x;
+        x = SquareSet{1} << s;
+        while ((x = Step<1>(x)) != 0) rays[1][s] |= x;
+        x = SquareSet{1} << s;
+        while ((x = Step<2>(x)) != 0) rays[2][s] |= x;
+        x = SquareSet{1} << s;
+        while ((x = Step<3>(x)) != 0) rays[3][s] |= x;
+    }
+    return rays;
+}
+constexpr auto Rays = MakeRays();
+static_assert(Rays[2][1] == SetOf({7, 12, 18, 23, 29, 34, 40, 45}));
+static_assert(Rays[0][50] == SetOf({44, 39, 33, 28, 22, 17, 11, 6}) && Rays[1][5] == 0);
+
+// The first square of `occupied` from s in direction d, or OffBoard when the
+// way is free to the edge: what a walk over the empty squares stops on.
+// Directions 0 and 1 go towards lower squares, 2 and 3 towards higher ones.
+inline Square FirstOccupied(int d, Square s, SquareSet occupied) {
+    const SquareSet seen = Rays[d][s] & occupied;
+    if (seen == 0) return OffBoard;
+    return static_cast<Square>(d < 2 ? 63 - __builtin_clzll(seen) : __builtin_ctzll(seen));
+}
+
 #if defined(__SSE2__)
 // A Board held in four registers: characters 0..15, 16..31 and 32..47, and
 // 48..51 in the low bytes of the fourth. A new Board is built in them and
@@ -272,6 +300,18 @@ void ManCaptures(Square c, int k) {
     }
 }
 
+// The squares that are not empty while a king's captures are explored. It
+// stays the same throughout: the king is lifted off the Board, and a jumped
+// piece keeps its square until the move is made.
+SquareSet KingOccupied = 0;
+
+inline SquareSet OccupiedOf(const char* b) {
+    SquareSet set = 0;
+    for (int s = 1; s <= 50; ++s)
+        if (b[s] != EmptySquare) set |= SquareSet{1} << s;
+    return set;
+}
+
 // The king is virtually on c after k captures; it is not on the Board.
 template <bool Human>
 void KingCaptures(Square c, int k) {
@@ -280,9 +320,7 @@ void KingCaptures(Square c, int k) {
     char* const b = GenBoard;
     for (int d = 0; d < 4; ++d) {
         const auto& step = N[d];
-        Square t = c;
-        while (b[step[t]] == EmptySquare) t = step[t];
-        const Square p = step[t];
+        const Square p = FirstOccupied(d, c, KingOccupied);
         const char jumped = b[p];
         if (!IsOpponent<Human>(jumped)) continue;
         Square landing = step[p];
@@ -360,6 +398,7 @@ void GenerateCaptures(const SideSets& sets) {
             PathLength = 0;
             CurrentPath[0] = s;
             if (b[s] == king) {
+                KingOccupied = AllSquares & ~sets.empty & ~(SquareSet{1} << s);
                 b[s] = EmptySquare;
                 KingCaptures<Human>(s, 0);
                 b[s] = king;
@@ -448,10 +487,12 @@ template <bool Human>
 void CapturesOfOnePiece(bool king) {
     StartGeneration();
     CurrentPath[0] = CapturingSquare;
-    if (king)
+    if (king) {
+        KingOccupied = OccupiedOf(GenBoard);
         KingCaptures<Human>(CapturingSquare, PathLength / 2);
-    else
+    } else {
         ManCaptures<Human>(CapturingSquare, PathLength / 2);
+    }
 }
 
 }  // namespace
