@@ -431,9 +431,9 @@ inline void WriteQuietRecord(MoveRecord& m, Square s, Square t) {
 // the quiet-move routines and with their limit.
 template <bool Human>
 void QuietRecords(const SideSets& sets) {
-    const char* const b = GenBoard;
     MoveList& list = PlyMoveLists[Ply];
     const SquareSet men = sets.men, kings = sets.kings, empty = sets.empty;
+    const SquareSet occupied = AllSquares & ~empty;
     constexpr int first = Human ? 0 : 2, second = Human ? 1 : 3;
     // The men with a free square in each of their two directions; a blocked
     // man adds nothing and is passed over.
@@ -457,11 +457,13 @@ void QuietRecords(const SideSets& sets) {
             WriteQuietRecord(list[c1 + 1], s, N[second][s]);
             count = c1 + static_cast<int>(secondFree >> s & 1);
         } else {
+            // The empty squares up to the first piece, nearest first.
             for (int d = 0; d < 4; ++d) {
-                Square t = s;
-                while (b[N[d][t]] == EmptySquare) {
-                    t = N[d][t];
-                    add(s, t);
+                SquareSet free = Rays[d][s] & ~Rays[d][FirstOccupied(d, s, occupied)] & empty;
+                while (free != 0) {
+                    const int t = d < 2 ? 63 - __builtin_clzll(free) : __builtin_ctzll(free);
+                    add(s, static_cast<Square>(t));
+                    free &= ~(SquareSet{1} << t);
                 }
             }
         }
