@@ -40,19 +40,6 @@ void ResetSearchSettings() {
     CaptureHorizon = 18;
 }
 
-void SetDepthParameters() {
-    // Indexed by SearchDepth 1..8; other depths keep the values in force.
-    constexpr std::uint8_t Wide[9] = {0, 8, 10, 12, 14, 15, 16, 16, 16};
-    constexpr std::uint8_t Allowance[9] = {0, 1, 2, 3, 3, 4, 4, 4, 4};
-    if (SearchDepth >= 1 && SearchDepth <= 8) {
-        WideThreshold = Wide[SearchDepth];
-        LevelPlyAllowance = Allowance[SearchDepth];
-    }
-    WideThresholdSaved = WideThreshold;
-    LevelPlyAllowanceSaved = LevelPlyAllowance;
-    if (SearchDepth == 7) SearchDepth = 6;
-}
-
 ClockReader ClockSource = platform::GetTime;
 
 void ReadClock() {
