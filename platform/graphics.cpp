@@ -313,8 +313,15 @@ void Bar(int x1, int y1, int x2, int y2) {
     y1 = std::max(y1, 0);
     x2 = std::min(x2, f.width - 1);
     y2 = std::min(y2, f.height - 1);
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) Plot(x, y, FillAt(x, y));
+    // Row by row over the clipped area: the search's display clears its
+    // strips for every root move.
+    Framebuffer& target = Frame();
+    for (int y = y1; y <= y2; ++y) {
+        std::uint8_t colours[8];
+        for (int x = 0; x < 8; ++x) colours[x] = static_cast<std::uint8_t>(FillAt(x, y));
+        std::uint8_t* line = &target.pixels[static_cast<std::size_t>(y) * target.width];
+        for (int x = x1; x <= x2; ++x) line[x] = colours[x & 7];
+    }
     FrameChanged();
 }
 
