@@ -415,6 +415,33 @@ TEST(GamePosition, ThousandsOfLongestCapturesAllListed) {
     EXPECT_EQ(BoardStack[0], b);
 }
 
+// The clear of the search's lists leaves no byte of what generation wrote
+// there, however long the lists were: quiet moves (a man's second record lies
+// one past the last move), thousands of captures, short lists after long ones.
+TEST(MoveListClear, NothingWrittenByGenerationSurvives) {
+    Board many, captures, opening;
+    ASSERT_TRUE(BoardFromText("000000002420000000242023030002402400000044240004037", captures));
+    many = ManyKings();
+    SetOpeningPosition(opening);
+    const bool complete = CompleteGeneration;
+    CompleteGeneration = true;
+    for (std::uint8_t ply : {1, 7, 20}) {
+        Generate(captures, HumanSide, ply);
+        Generate(many, HumanSide, ply);
+        Generate(opening, ComputerSide, ply);
+    }
+    CompleteGeneration = complete;
+    ClearMoveLists(1, 20);
+    for (int p = 1; p <= 20; ++p)
+        for (int r = 0; r <= MaxMoves; ++r)
+            for (Square x : PlyMoveLists[p][r]) ASSERT_EQ(x, 0) << "ply " << p << " record " << r;
+    // A list written again after the clear is cleared again.
+    Generate(opening, HumanSide, 3);
+    ClearMoveLists(1, 20);
+    for (int r = 0; r <= MaxMoves; ++r)
+        for (Square x : PlyMoveLists[3][r]) ASSERT_EQ(x, 0) << "record " << r;
+}
+
 // Below ply 0 the limits of 40 select, as the search expects.
 TEST(SearchPly, QuietLimitCountedPerOriginSquare) {
     const Board b = ManyKings();
