@@ -25,6 +25,13 @@ static_assert(SlotCount >= 2 * (400 + 1));
 struct PlyMemory {
     std::vector<MemoryEntry> entries;
     std::array<std::int16_t, SlotCount> slots;
+    // The last lookup: its text, the entry it found or appended (-1 when the
+    // list was full) and the list's size after it. The search stores the
+    // position it just looked up, so the store need not hash it again; the
+    // list only grows by lookups, so an unchanged size means the same answer.
+    std::array<char, 51> lastText{};
+    int lastIndex = -1;
+    std::size_t lastSize = ~std::size_t{0};
 };
 
 std::array<std::unique_ptr<PlyMemory>, LastMemoryPly + 1> Lists;
@@ -89,6 +96,9 @@ void LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found,
     const std::uint64_t key = KeyOf(text);
     const int slot = FindSlot(*list, text, key);
     const int index = list->slots[slot];
+    std::memcpy(list->lastText.data(), text, 51);
+    list->lastIndex = index;
+    list->lastSize = list->entries.size();
     if (index >= 0) {
         found = true;
         score = list->entries[index].score;
@@ -103,7 +113,9 @@ void LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found,
     e.tieScore = 0;
     e.key = key;
     list->slots[slot] = static_cast<std::int16_t>(list->entries.size());
+    list->lastIndex = static_cast<int>(list->entries.size());
     list->entries.push_back(e);
+    list->lastSize = list->entries.size();
 }
 
 void StorePosition(const rules::Board& board, std::uint8_t score, std::uint8_t tieScore,
@@ -111,7 +123,12 @@ void StorePosition(const rules::Board& board, std::uint8_t score, std::uint8_t t
     PlyMemory* list = ListOf(ply);
     if (!list) return;
     const char* text = board.cells.data() + 1;
-    const int index = list->slots[FindSlot(*list, text, KeyOf(text))];
+    int index;
+    if (list->lastSize == list->entries.size() &&
+        std::memcmp(list->lastText.data(), text, 51) == 0)
+        index = list->lastIndex;
+    else
+        index = list->slots[FindSlot(*list, text, KeyOf(text))];
     if (index < 0) return;
     list->entries[index].score = score;
     list->entries[index].tieScore = tieScore;
