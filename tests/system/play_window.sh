@@ -4,56 +4,13 @@
 # the man on 31 (shown 20) and then 26 (shown 25) in the window scaled by
 # two; the screenshots show the man moved. F10 and Enter end it with 0.
 set -euo pipefail
-orvande="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-  [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "play_window: $*" >&2; exit 1; }
-cd "$work"
+NAME=play_window
+source "$(dirname "$0")/xvfb.bash"
 
-display=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display"
 # On 1400 x 1100 the 640 x 480 screen opens at scale 2.
-Xvfb "$display" -screen 0 1400x1100x24 -nolisten tcp >xvfb.log 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY="$display"
-xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+start_xvfb 1400x1100
+start_game
 
-ORVANDE_CLOCK=12:00:00 "$orvande" >game.out 2>game.err &
-game_pid=$!
-wid=""
-for _ in $(seq 100); do
-  wid="$(xdotool search --name '^Orvande$' 2>/dev/null | head -1 || true)"
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "orvande ended before its window appeared: $(cat game.err)"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
-
-# The picture once two captures in a row agree.
-settle() {
-  local out="$1" previous="" i
-  for i in $(seq 80); do
-    sleep 0.3
-    import -window "$wid" "$out.tmp.png" 2>/dev/null || continue
-    if [ -n "$previous" ] && [ "$(compare -metric AE "$out.tmp.png" "$previous" null: 2>&1 || true)" = "0" ]; then
-      mv "$out.tmp.png" "$out"; rm -f "$previous"; return 0
-    fi
-    mv "$out.tmp.png" "$out.prev.png"; previous="$out.prev.png"
-  done
-  fail "the window never stood still"
-}
 alive() { kill -0 "$game_pid" 2>/dev/null || fail "orvande ended: $(cat game.err)"; }
 key() { xdotool key "$1"; sleep 0.2; alive; }
 # A press held long enough to be seen between two polls of the game.

@@ -3,19 +3,8 @@
 # draws for the same input, takes a key, ends with 0 when closed, and the
 # program ends with 1 and one line on stderr when there is no display.
 set -euo pipefail
-orvande="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "window_smoke: $*" >&2; exit 1; }
-cd "$work"
+NAME=window_smoke
+source "$(dirname "$0")/xvfb.bash"
 
 # Sends WM_DELETE_WINDOW, as a window manager's close button does.
 cat > close.c <<'C'
@@ -39,46 +28,10 @@ int main(int argc, char** argv) {
 C
 cc -o close close.c -lX11 || fail "cannot build the close helper"
 
-# Xvfb picks a free display itself and tells which. At 800 x 600 the
-# 640 x 480 screen is shown at scale 1.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display.txt >xvfb.log 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 100); do
-  display="$(tr -d '[:space:]' <display.txt)"
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat xvfb.log)"
-  sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb gave no display"
-display=":$display"
-export DISPLAY="$display"
-xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+# At 800 x 600 the 640 x 480 screen is shown at scale 1.
+start_xvfb 800x600
+start_game
 
-ORVANDE_CLOCK=12:00:00 "$orvande" >game.out 2>game.err &
-game_pid=$!
-wid=""
-for _ in $(seq 100); do
-  wid="$(xdotool search --name '^Orvande$' 2>/dev/null | head -1 || true)"
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "orvande ended before its window appeared: $(cat game.err)"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
-
-# The picture once it stands still (the title animation takes a few seconds).
-settle() {
-  local out="$1" previous="" i
-  for i in $(seq 60); do
-    sleep 0.4
-    import -window "$wid" "$out.tmp.png" 2>/dev/null || continue
-    if [ -n "$previous" ] && [ "$(compare -metric AE "$out.tmp.png" "$previous" null: 2>&1 || true)" = "0" ]; then
-      mv "$out.tmp.png" "$out"; rm -f "$previous"; return 0
-    fi
-    mv "$out.tmp.png" "$out.prev.png"; previous="$out.prev.png"
-  done
-  fail "the window never stood still"
-}
 # The same run headless: its picture where it waits for the same input.
 headless() {
   printf '%b' "$1" >"$2.script"
