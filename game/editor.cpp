@@ -30,7 +30,6 @@ PieceCode NextPiece(PieceCode piece) {
 }
 
 void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
-    const int W = CellWidth, H = CellHeight;
     switch (code) {
         case keys::F2:
             ComputerStarts = !ComputerStarts;
@@ -38,26 +37,16 @@ void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
             display::RedrawBoard();
             break;
         case keys::F3:
-            NumbersInverted = !NumbersInverted;
-            display::RedrawBoard();
+            InvertNumbers();
             break;
         case keys::F4:
-            ComputerAtBottom = !ComputerAtBottom;
-            BlankArea(10 * W + 2, 3, ScreenMaxX - 3, 10 * H);
-            display::ShowEditorPanel();
-            display::RedrawBoard();
+            TurnBoard();
             break;
         case keys::F5:
             SwapPlayers();
             break;
         case keys::F7:
-            ExerciseChosen = 0;
-            savedgames::ChooseAndLoadFile(static_cast<std::uint8_t>(W),
-                                          static_cast<std::uint8_t>(H));
-            display::SelectPen(display::FramePen, 0, GraphMode);
-            platform::SetFillPattern(display::SolidPattern, 0);
-            platform::Bar(12 * W - 7, 1, 14 * W, 3 * H);
-            display::RedrawBoard();
+            LoadChosenGame();
             display::ShowEditorPanel();
             PositionPrepared = 1;
             break;
@@ -67,12 +56,8 @@ void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
             break;
         case keys::F9:
             ShowThinking = !ShowThinking;
-            if (ShowThinking) {
-                BlankArea(10 * W + 3, 0, ScreenMaxX, ScreenMaxY);
-                platform::Rectangle(10 * W + 3, 0, ScreenMaxX - 1, 10 * H + 1);
-            } else {
-                display::DrawMoveList();
-            }
+            if (ShowThinking) ClearSidePanel();
+            else display::DrawMoveList();
             break;
         case keys::F10:
             QuitPrompt();

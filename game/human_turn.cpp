@@ -134,11 +134,7 @@ void PlayRecord(const MoveRecord& move, int slots) {
     HumanTimeBefore = HumanClock;
 }
 
-void ClearSidePanel() {
-    const int W = CellWidth, H = CellHeight;
-    BlankArea(10 * W + 3, 0, ScreenMaxX, ScreenMaxY);
-    platform::Rectangle(10 * W + 3, 0, ScreenMaxX - 1, 10 * H + 1);
-}
+}  // namespace
 
 // F7: a saved game chosen in the list replaces the game. Returns whether one
 // was loaded.
@@ -153,7 +149,23 @@ bool LoadChosenGame() {
     return savedgames::FileLoaded;
 }
 
-}  // namespace
+void ClearSidePanel() {
+    const int W = CellWidth, H = CellHeight;
+    BlankArea(10 * W + 3, 0, ScreenMaxX, ScreenMaxY);
+    platform::Rectangle(10 * W + 3, 0, ScreenMaxX - 1, 10 * H + 1);
+}
+
+void InvertNumbers() {
+    NumbersInverted = !NumbersInverted;
+    display::RedrawBoard();
+}
+
+void TurnBoard() {
+    ComputerAtBottom = !ComputerAtBottom;
+    BlankArea(10 * CellWidth + 2, 3, ScreenMaxX - 3, 10 * CellHeight);
+    display::ShowEditorPanel();
+    display::RedrawBoard();
+}
 
 int RecordEnd() {
     for (int n = RecordedMoves; n >= 1; --n)
@@ -233,7 +245,6 @@ void QuitPrompt() {
 }
 
 void RunTurnCommand(std::uint8_t code) {
-    const int W = CellWidth, H = CellHeight;
     switch (code) {
         case keys::F2:
             ComputerStarts = !ComputerStarts;
@@ -242,14 +253,10 @@ void RunTurnCommand(std::uint8_t code) {
             display::RedrawBoard();
             break;
         case keys::F3:
-            NumbersInverted = !NumbersInverted;
-            display::RedrawBoard();
+            InvertNumbers();
             break;
         case keys::F4:
-            ComputerAtBottom = !ComputerAtBottom;
-            BlankArea(10 * W + 2, 3, ScreenMaxX - 3, 10 * H);
-            display::ShowEditorPanel();
-            display::RedrawBoard();
+            TurnBoard();
             break;
         case keys::F5:
             SwapPlayers();

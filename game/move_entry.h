@@ -55,6 +55,15 @@ void MarkBoardSquare(std::uint8_t s);
 // Clears a screen area to the background.
 void BlankArea(int x1, int y1, int x2, int y2);
 
+// Commands the turn and the editor share: F3, F4, and the side panel made
+// ready for the thinking display (F9).
+void InvertNumbers();
+void TurnBoard();
+void ClearSidePanel();
+// F7: the chooser of saved games, its box erased and the board redrawn.
+// Returns whether a game was loaded.
+bool LoadChosenGame();
+
 // Runs the command of a function key (extended code 60..68) in the turn.
 void RunTurnCommand(std::uint8_t code);
 
