@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/random.h"
 #include "rules/board.h"
 
 namespace display {

@@ -20,6 +20,7 @@
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 
@@ -48,17 +49,6 @@ bool ParseNumber(const char* text, int low, int high, int& value) {
     return true;
 }
 
-// The time of day from the system, for think without --fixed-clock.
-platform::ClockTime SystemTime() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return {static_cast<std::uint16_t>(local.tm_hour), static_cast<std::uint16_t>(local.tm_min),
-            static_cast<std::uint16_t>(local.tm_sec),
-            static_cast<std::uint16_t>(now.tv_nsec / 10000000)};
-}
-
 void PrintIteration() {
     std::printf("iteration %d %d %d\n", engine::IterationDepth, engine::BaseSearchDepth,
                 static_cast<int>(engine::PositionsMade));
@@ -76,7 +66,7 @@ void PrepareThinkScreen(bool fixedClock) {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::SetClock(12, 0, 0);
     platform::headless::FreezeClock(true);
-    engine::ClockSource = fixedClock ? platform::GetTime : SystemTime;
+    engine::ClockSource = fixedClock ? platform::GetTime : platform::SystemTime;
     platform::SelectAdapter("vga");
     StartGraphics();
 }

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/random.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 

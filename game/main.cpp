@@ -12,6 +12,8 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/png.h"
 
 namespace {
 

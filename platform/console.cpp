@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/internal.h"
 
 namespace platform {

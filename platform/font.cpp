@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/font.h"
 #include "platform/internal.h"
 
 namespace platform::fontdata {

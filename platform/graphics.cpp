@@ -1,6 +1,7 @@
 // The adapters, the framebuffer and its drawing state, and the raster
 // operations. Everything is clipped to the screen: no coordinates, however
 // wild, write outside the framebuffer.
+#include "platform/font.h"
 #include "platform/graphics.h"
 
 #include <algorithm>

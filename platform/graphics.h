@@ -94,9 +94,6 @@ struct Framebuffer {
 };
 const Framebuffer& Screen();
 
-// Writes the framebuffer as a PNG in its own resolution.
-bool WritePng(const std::string& path, std::string* error = nullptr);
-
 // Every text written, for tests that read the screen without matching pixels
 // (the oldest half is dropped once it holds 65536 texts).
 struct TextEvent {

@@ -10,8 +10,11 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "platform/internal.h"
+#include "platform/png.h"
 
 namespace platform {
 

@@ -36,21 +36,11 @@ void OpenFrame(const Adapter& adapter);
 void CloseFrame();
 int ColourMask();  // colours - 1
 
-// Font: UTF-8 to the font's code page, and back.
-std::vector<std::uint8_t> Utf8ToCodePage(std::string_view text);
-std::string CodePageToUtf8(std::uint8_t code);
-// Paints one glyph's 1 bits in the colour (and its 0 bits in background
-// unless background < 0), clipped to the screen.
-void DrawGlyph(int x, int y, std::uint8_t code, int colour, int background = -1);
-
 // The key queue shared by both backends.
 void QueueKey(std::uint8_t code);
 bool KeyWaiting();
 std::uint8_t TakeKey();
 void ClearKeys();
-
-// PNG of the framebuffer through its palette to an open file descriptor.
-bool WritePngFd(int fd, std::string* error);
 
 // The window backend.
 bool WindowOpen(std::string* error);

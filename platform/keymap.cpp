@@ -1,3 +1,4 @@
+#include "platform/font.h"
 #include "platform/keymap.h"
 
 #include <SDL.h>

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
+#include "platform/png.h"
 
 namespace platform {
 

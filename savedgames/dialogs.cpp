@@ -8,6 +8,7 @@
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
 #include "savedgames/savedgames.h"
 

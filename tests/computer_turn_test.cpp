@@ -1,5 +1,7 @@
 #include <map>
 
+#include "platform/headless.h"
+#include "platform/random.h"
 #include "tests/game_flow_fixture.h"
 
 namespace game {

@@ -15,6 +15,8 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/random.h"
 #include "rules/board.h"
 
 namespace display_test {

@@ -8,7 +8,9 @@
 
 #include "display_support.h"
 #include "game/game.h"
+#include "platform/headless.h"
 #include "platform/pointer.h"
+#include "platform/random.h"
 
 using namespace display_test;
 using display::PaintSquare;

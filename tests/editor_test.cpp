@@ -2,6 +2,7 @@
 // the end of a game, the quit prompt's two ways out.
 #include <string>
 
+#include "platform/headless.h"
 #include "tests/human_support.h"
 
 using namespace game;

@@ -11,6 +11,7 @@
 #include "engine/settings.h"
 #include "game/commands_engine.h"
 #include "platform/backend.h"
+#include "platform/headless.h"
 #include "rules/board.h"
 
 namespace {

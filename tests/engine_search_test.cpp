@@ -14,6 +14,7 @@
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 

@@ -1,4 +1,5 @@
 #include "game/main_loop.h"
+#include "platform/headless.h"
 #include "tests/game_flow_fixture.h"
 
 using namespace game;

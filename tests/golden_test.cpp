@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "display_support.h"
+#include "platform/headless.h"
+#include "platform/random.h"
 
 using namespace display_test;
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/search.h"
+#include "platform/headless.h"
 #include "tests/human_support.h"
 
 using namespace game;

@@ -21,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 

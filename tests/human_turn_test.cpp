@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/headless.h"
 #include "tests/human_support.h"
 
 using namespace game;

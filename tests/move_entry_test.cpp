@@ -1,5 +1,6 @@
 // The move entry: the pointer, the cursor keys, typed numbers, the clock and
 // the completion of forced paths.
+#include "platform/headless.h"
 #include "tests/human_support.h"
 
 using namespace game;

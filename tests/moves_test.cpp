@@ -14,6 +14,7 @@
 
 #include "engine/settings.h"
 #include "platform/backend.h"
+#include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"

@@ -16,9 +16,13 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "platform/keymap.h"
+#include "platform/png.h"
 #include "platform/pointer.h"
+#include "platform/random.h"
 #include "platform/window.h"
 
 using namespace platform;

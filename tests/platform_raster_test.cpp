@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 
 using namespace platform;
 

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "savedgames_snapshot.h"
 
 using namespace savedgames;

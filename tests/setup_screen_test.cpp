@@ -1,3 +1,4 @@
+#include "platform/headless.h"
 #include "tests/game_flow_fixture.h"
 
 using namespace game;

@@ -1,0 +1,63 @@
+// The time of day: the system's, the controlled clock of the headless
+// backend, or one started at ORVANDE_CLOCK.
+#include "platform/clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/backend.h"
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+// ORVANDE_CLOCK=HH:MM:SS: the time of day starts there at the first reading
+// and then runs at the real pace.
+bool ClockStart(long long& startMs) {
+    static int state = -1;  // -1 unread, 0 none, 1 set
+    static long long start = 0;
+    if (state < 0) {
+        state = 0;
+        int h = 0, m = 0, s = 0;
+        const char* text = std::getenv("ORVANDE_CLOCK");
+        if (text && std::sscanf(text, "%d:%d:%d", &h, &m, &s) == 3 && h >= 0 && h < 24 && m >= 0 &&
+            m < 60 && s >= 0 && s < 60) {
+            state = 1;
+            start = ((h * 60LL + m) * 60 + s) * 1000;
+        }
+    }
+    startMs = start;
+    return state == 1;
+}
+
+}  // namespace
+
+ClockTime GetTime() {
+    if (CurrentBackend() == Backend::Headless) return detail::HeadlessTime();
+    detail::WindowPump();
+    long long startMs = 0;
+    if (ClockStart(startMs)) {
+        static const auto origin = std::chrono::steady_clock::now();
+        const long long ms =
+            (startMs + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin)
+                           .count()) %
+            (24LL * 3600 * 1000);
+        return {static_cast<std::uint16_t>(ms / 3600000), static_cast<std::uint16_t>(ms / 60000 % 60),
+                static_cast<std::uint16_t>(ms / 1000 % 60), static_cast<std::uint16_t>(ms / 10 % 100)};
+    }
+    return SystemTime();
+}
+
+ClockTime SystemTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return {static_cast<std::uint16_t>(local.tm_hour), static_cast<std::uint16_t>(local.tm_min),
+            static_cast<std::uint16_t>(local.tm_sec), static_cast<std::uint16_t>(now.tv_nsec / 10000000)};
+}
+
+}  // namespace platform
