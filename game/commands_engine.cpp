@@ -17,12 +17,14 @@
 #include "engine/settings.h"
 #include "game/commands.h"
 #include "game/commands_engine.h"
+#include "game/computer_turn.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/stack.h"
 
 namespace game {
 
@@ -49,14 +51,21 @@ bool ParseNumber(const char* text, int low, int high, int& value) {
     return true;
 }
 
-void PrintIteration() {
-    std::printf("iteration %d %d %d\n", engine::IterationDepth, engine::BaseSearchDepth,
-                static_cast<int>(engine::PositionsMade));
-    const int last = rules::CaptureSlots[0] + 1;
-    for (int k = 1; k <= engine::RootMoveCount; ++k) {
-        const rules::MoveRecord& m = rules::PlyMoveLists[0][k];
-        std::printf("root %d %d %d %d\n", m[0], m[last], engine::RootScore[k],
-                    engine::RootTieScore[k]);
+// The thinking display, and every iteration printed as it ends.
+class PrintedIterations : public ThinkingDisplay {
+public:
+    void IterationEnds() override;
+};
+
+void PrintedIterations::IterationEnds() {
+    ThinkingDisplay::IterationEnds();
+    std::printf("iteration %d %d %d\n", engine::Search.IterationDepth, engine::Settings.BaseSearchDepth,
+                static_cast<int>(engine::Settings.PositionsMade));
+    const int last = rules::Stack.CaptureSlots[0] + 1;
+    for (int k = 1; k <= engine::Search.RootMoveCount; ++k) {
+        const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][k];
+        std::printf("root %d %d %d %d\n", m[0], m[last], engine::Search.RootScore[k],
+                    engine::Search.RootTieScore[k]);
     }
 }
 
@@ -66,41 +75,41 @@ void PrepareThinkScreen(bool fixedClock) {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::SetClock(12, 0, 0);
     platform::headless::FreezeClock(true);
-    engine::ClockSource = fixedClock ? platform::GetTime : platform::SystemTime;
+    engine::Clock.Source = fixedClock ? platform::GetTime : platform::SystemTime;
     platform::SelectAdapter("vga");
     StartGraphics();
 }
 
 void PrepareComputerChoice(const rules::Board& position, int level, int moveNumber, bool loaded) {
-    for (int k = 0; k <= 20; ++k) rules::ClearBoard(rules::BoardStack[k]);
-    ResetGameSettings();
-    HumanPasses = 0;
-    engine::ResetSearchSettings();
+    for (int k = 0; k <= 20; ++k) rules::ClearBoard(rules::Stack.BoardStack[k]);
+    Settings = GameSettings{};
+    Game.HumanPasses = 0;
+    engine::Settings = engine::SearchSettings{};
     // The level key, then Enter; each key is followed by SetDepthParameters.
-    engine::SearchDepth = static_cast<std::uint8_t>(level + 1);
-    engine::LevelTimeBudget = engine::LevelTable[level].timeBudget;
+    engine::Settings.SearchDepth = static_cast<std::uint8_t>(level + 1);
+    engine::Settings.LevelTimeBudget = engine::LevelTable[level].timeBudget;
     engine::SetDepthParameters();
-    SetupDone = 1;
+    Settings.SetupDone = 1;
     engine::SetDepthParameters();
-    engine::StartDepth = engine::SearchDepth;
-    engine::MaterialMargin = engine::SearchDepth > 5 ? 2 : engine::SearchDepth > 4 ? 1 : 0;
-    engine::LevelMaterialMargin = engine::MaterialMargin;
+    engine::Settings.StartDepth = engine::Settings.SearchDepth;
+    engine::Settings.MaterialMargin = engine::Settings.SearchDepth > 5 ? 2 : engine::Settings.SearchDepth > 4 ? 1 : 0;
+    engine::Settings.LevelMaterialMargin = engine::Settings.MaterialMargin;
     // The new game's resets.
-    GameRecord = GameRecordTable{};
-    GameOver = 0;
-    MoveNumber = 0;
-    CursorSquare = 33;
-    engine::MaxQuietLevels = 19;
-    engine::WideThresholdSaved = engine::WideThreshold;
-    for (auto& b : TakeBackBoards) rules::ClearBoard(b);
-    TakeBackCount = 0;
-    HumanTimeBefore = ComputerTimeBefore = ComputerClock = HumanClock = 0;
+    Game.GameRecord = GameRecordTable{};
+    Game.GameOver = 0;
+    Game.MoveNumber = 0;
+    Game.CursorSquare = 33;
+    engine::Settings.MaxQuietLevels = 19;
+    engine::Settings.WideThresholdSaved = engine::Settings.WideThreshold;
+    for (auto& b : Game.TakeBackBoards) rules::ClearBoard(b);
+    Game.TakeBackCount = 0;
+    Game.HumanTimeBefore = Game.ComputerTimeBefore = Game.ComputerClock = Game.HumanClock = 0;
 
-    MoveNumber = static_cast<std::uint8_t>(moveNumber);
-    GameLoaded = loaded ? 1 : 0;
-    rules::BoardStack[0] = position;
-    for (int k = 0; k <= 20; ++k) rules::PlyMoveLists[k] = rules::MoveList{};
-    rules::Ply = 0;
+    Game.MoveNumber = static_cast<std::uint8_t>(moveNumber);
+    Settings.GameLoaded = loaded ? 1 : 0;
+    rules::Stack.BoardStack[0] = position;
+    for (int k = 0; k <= 20; ++k) rules::Stack.PlyMoveLists[k] = rules::MoveList{};
+    rules::Stack.Ply = 0;
     rules::GenerateMoves(rules::ComputerSide);
 }
 
@@ -111,13 +120,13 @@ int RunEvalCommand(int argc, char** argv) {
     if (!ParsePosition(argv[1], board))
         return Fail("eval", std::string("bad position '") + argv[1] + "'");
     PrepareThinkScreen(true);
-    rules::BoardStack[0] = board;
-    rules::Ply = 0;
+    rules::Stack.BoardStack[0] = board;
+    rules::Stack.Ply = 0;
     rules::CountPieces();
-    rules::CaptureFlag[1] = 0;
-    MoveNumber = 0;
+    rules::Stack.CaptureFlag[1] = 0;
+    Game.MoveNumber = 0;
     engine::Evaluate();
-    std::printf("%d\n", engine::EvalScore);
+    std::printf("%d\n", engine::Search.EvalScore);
     return 0;
 }
 
@@ -150,15 +159,16 @@ int RunThinkCommand(int argc, char** argv) {
 
     PrepareThinkScreen(fixedClock);
     PrepareComputerChoice(board, level, moveNumber, loaded);
-    engine::IterationReport = PrintIteration;
-    engine::ChooseComputerMove();
-    engine::IterationReport = nullptr;
+    PrintedIterations printed;
+    engine::Observer = &printed;
+    engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
+    engine::Observer = nullptr;
 
-    std::printf("candidates %d\n", rules::MoveCount);
-    const int last = rules::CaptureSlots[0] + 1;
-    for (int k = 1; k <= rules::MoveCount; ++k) {
+    std::printf("candidates %d\n", rules::Stack.MoveCount);
+    const int last = rules::Stack.CaptureSlots[0] + 1;
+    for (int k = 1; k <= rules::Stack.MoveCount; ++k) {
         std::printf("move");
-        for (int x = 0; x <= last; ++x) std::printf(" %d", rules::PlyMoveLists[0][k][x]);
+        for (int x = 0; x <= last; ++x) std::printf(" %d", rules::Stack.PlyMoveLists[0][k][x]);
         std::printf("\n");
     }
     return 0;
@@ -167,6 +177,9 @@ int RunThinkCommand(int argc, char** argv) {
 int RunBenchCommand(int argc, char** argv) {
     if (argc != 1) return Fail("bench", std::string("unexpected '") + argv[1] + "'");
     PrepareThinkScreen(true);
+    // The search draws its thinking as in the game.
+    ThinkingDisplay thinking;
+    engine::Observer = &thinking;
     using Clock = std::chrono::steady_clock;
     long long totalPositions = 0;
     double totalSeconds = 0.0;
@@ -177,13 +190,13 @@ int RunBenchCommand(int argc, char** argv) {
         for (int level = 0; level <= 5; ++level) {
             PrepareComputerChoice(board, level, position.moveNumber, false);
             const auto begin = Clock::now();
-            engine::ChooseComputerMove();
+            engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
             const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-            totalPositions += engine::PositionsMade;
+            totalPositions += engine::Settings.PositionsMade;
             totalSeconds += seconds;
             std::printf("%-12s level %d  positions %9d  time %8.4f s  %8.3f M/s\n", position.name,
-                        level, static_cast<int>(engine::PositionsMade), seconds,
-                        seconds > 0 ? engine::PositionsMade / seconds / 1e6 : 0.0);
+                        level, static_cast<int>(engine::Settings.PositionsMade), seconds,
+                        seconds > 0 ? engine::Settings.PositionsMade / seconds / 1e6 : 0.0);
         }
     }
     std::printf("total        positions %lld  time %.4f s  %.3f M/s\n", totalPositions,

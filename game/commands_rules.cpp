@@ -12,6 +12,7 @@
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
+#include "rules/stack.h"
 
 namespace game {
 
@@ -74,18 +75,18 @@ int RunMovesCommand(int argc, char** argv) {
         return Fail(std::string("moves: bad position '") + words[0] +
                     "' (start, or 51 characters 0-4 ending in 7)");
 
-    rules::Ply = 0;
-    rules::BoardStack[0] = board;
+    rules::Stack.Ply = 0;
+    rules::Stack.BoardStack[0] = board;
     rules::GenerateMoves(static_cast<std::uint8_t>(side));
-    if (rules::MovesDropped) {
+    if (rules::Stack.MovesDropped) {
         std::fprintf(stderr, "orvande: moves: more than %d longest captures, not all listed\n",
                      rules::MaxMoves);
         return 1;
     }
-    const int last = rules::CaptureSlots[0] + 1;
+    const int last = rules::Stack.CaptureSlots[0] + 1;
     std::string out;
-    for (int i = 1; i <= rules::MoveCount; ++i) {
-        const rules::MoveRecord& m = rules::PlyMoveLists[0][i];
+    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
+        const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][i];
         for (int k = 0; k <= last; ++k) {
             if (k) out += ' ';
             out += std::to_string(m[k]);

@@ -12,28 +12,24 @@
 
 namespace game {
 
-// The path being entered: square k of the path (k = 0 the origin) at
-// position 2k, internal numbers; the odd positions are not used.
-extern rules::MoveRecord EnteredPath;
-// The path square being entered; RestartEntry starts the entry again.
-extern std::uint8_t EntryIndex;
+// The state of the person's turn and of the entry of a path.
+struct TurnState {
+    // The path being entered: square k of the path (k = 0 the origin) at
+    // position 2k, internal numbers; the odd positions are not used.
+    rules::MoveRecord EnteredPath{};
+    // The path square being entered; RestartEntry starts the entry again.
+    std::uint8_t EntryIndex = 0;
+    std::uint8_t TypedNumber = 0;
+    std::string NumberText;
+    // Set by EnterSquare when it stored a square at EnteredPath[2 * EntryIndex].
+    std::uint8_t SquareEntered = 0;
+    // Flags of the person's turn.
+    std::uint8_t TakeBackDone = 0;
+    std::uint8_t RecordHalf = 0;
+    std::array<char, 51> MirrorBuffer{};
+};
+extern TurnState Turn;
 constexpr std::uint8_t RestartEntry = 255;
-extern std::uint8_t TypedNumber;
-extern std::string NumberText;
-// Set by EnterSquare when it stored a square at EnteredPath[2 * EntryIndex].
-extern std::uint8_t SquareEntered;
-
-// Flags of the person's turn.
-extern std::uint8_t TakeBackDone;
-extern std::uint8_t RecordHalf;
-// The flag line of a saved game keeps it in the place of SetupDone: one byte.
-inline std::uint8_t& MoveAccepted = SetupDone;
-extern std::array<char, 51> MirrorBuffer;
-
-// Where each take-back position stands in the record: the first half-move
-// slot after the last one recorded when that position was saved. A take-back
-// clears the slots from there on.
-extern std::array<int, TakeBackEntries> TakeBackRecordMarks;
 
 // Codes of the key queue the entry acts on.
 constexpr std::uint8_t HighestSquareKey = 'F';
@@ -49,11 +45,9 @@ std::uint8_t WrapSquare(int square);
 // "0 h 2 mn 7 s".
 std::string ClockText(std::int32_t seconds);
 
-// Square s of Board 0 with its piece, or with the blinking cursor mark.
-void ShowBoardSquare(std::uint8_t s);
-void MarkBoardSquare(std::uint8_t s);
-// Clears a screen area to the background.
-void BlankArea(int x1, int y1, int x2, int y2);
+// The side panel's move list, and the editor's panel with the level chosen.
+void ShowMoveList();
+void ShowEditorPanel();
 
 // Commands the turn and the editor share: F3, F4, and the side panel made
 // ready for the thinking display (F9).

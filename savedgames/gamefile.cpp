@@ -4,11 +4,10 @@
 
 #include "engine/settings.h"
 #include "game/state.h"
+#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 namespace savedgames {
-
-std::array<std::string, ExerciseLines + 1> ExerciseText{};
 
 namespace {
 
@@ -62,17 +61,17 @@ void AppendLine(std::string& out, std::string_view line) {
 
 // Flag positions 1..11 of line 9; position 6 is the '1' of a file to continue.
 std::array<std::uint8_t*, 11> FlagVariables() {
-    return {&game::ShowThinking,     &game::ReservedFlag,    &game::SetupDone,
-            &game::GameMode,         &game::ComputerStarts,  nullptr,
-            &game::RandomFirstMove,  &game::ComputerAtBottom, &game::NumbersInverted,
-            &game::HumanPasses,      &game::PositionPrepared};
+    return {&game::Settings.ShowThinking,     &game::Settings.ReservedFlag,    &game::Settings.SetupDone,
+            &game::Settings.GameMode,         &game::Settings.ComputerStarts,  nullptr,
+            &game::Settings.RandomFirstMove,  &game::Settings.ComputerAtBottom, &game::Settings.NumbersInverted,
+            &game::Game.HumanPasses,      &game::Settings.PositionPrepared};
 }
 
 // The seven number lines, in file order.
 std::array<std::uint8_t*, 7> NumberVariables() {
-    return {&engine::SearchDepth,       &engine::CaptureHorizon, &engine::WideThreshold,
-            &engine::LevelPlyAllowance, &engine::MaterialMargin, &game::MoveNumber,
-            &game::TakeBackCount};
+    return {&engine::Settings.SearchDepth,       &engine::Settings.CaptureHorizon, &engine::Settings.WideThreshold,
+            &engine::Settings.LevelPlyAllowance, &engine::Settings.MaterialMargin, &game::Game.MoveNumber,
+            &game::Game.TakeBackCount};
 }
 
 }  // namespace
@@ -141,24 +140,24 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
 }
 
 void ApplyGameFile(const GameFile& file) {
-    rules::BoardStack[0] = file.board;
+    rules::Stack.BoardStack[0] = file.board;
     const auto numbers = NumberVariables();
     for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = file.numbers[i];
 
     if (file.marker == Marker::SavedGame) {
-        for (int i = 0; i < file.takeBackRead; ++i) game::TakeBackBoards[i] = file.takeBack[i];
+        for (int i = 0; i < file.takeBackRead; ++i) game::Game.TakeBackBoards[i] = file.takeBack[i];
         // The line that ended the list empties its entry; entry 20 is never read.
         if (file.takeBackRead < TakeBackLinesRead)
-            rules::ClearBoard(game::TakeBackBoards[file.takeBackRead]);
+            rules::ClearBoard(game::Game.TakeBackBoards[file.takeBackRead]);
     } else if (file.marker == Marker::Exercise) {
-        ExerciseText = file.text;
+        Chooser.ExerciseText = file.text;
     }
 
     const auto flags = FlagVariables();
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i]) *flags[i] = file.flags[i] == '0' ? 0 : 1;
-    game::GameLoaded = 1;
-    if (!game::PositionPrepared) game::ComputerStarts = 0;
+    game::Settings.GameLoaded = 1;
+    if (!game::Settings.PositionPrepared) game::Settings.ComputerStarts = 0;
 }
 
 ReadStatus LoadGameText(std::string_view content, Marker* marker) {
@@ -172,19 +171,19 @@ ReadStatus LoadGameText(std::string_view content, Marker* marker) {
 
 std::string GameFileText() {
     std::string out;
-    AppendLine(out, rules::BoardStack[0].Text());
-    const std::uint8_t numbers[7] = {engine::StartDepth,     engine::CaptureHorizon,
-                                     engine::WideThreshold,  engine::LevelPlyAllowance,
-                                     engine::MaterialMargin, game::MoveNumber,
-                                     game::TakeBackCount};
+    AppendLine(out, rules::Stack.BoardStack[0].Text());
+    const std::uint8_t numbers[7] = {engine::Settings.StartDepth,     engine::Settings.CaptureHorizon,
+                                     engine::Settings.WideThreshold,  engine::Settings.LevelPlyAllowance,
+                                     engine::Settings.MaterialMargin, game::Game.MoveNumber,
+                                     game::Game.TakeBackCount};
     for (std::uint8_t n : numbers) AppendLine(out, std::to_string(n));
     std::string flagLine;
     const auto flags = FlagVariables();
     for (auto* flag : flags) flagLine += (flag == nullptr || *flag) ? '1' : '0';
     AppendLine(out, flagLine);
     AppendLine(out, "*");
-    for (int i = 0; i < game::TakeBackEntries && !IsEmptyEntry(game::TakeBackBoards[i]); ++i)
-        AppendLine(out, game::TakeBackBoards[i].Text());
+    for (int i = 0; i < game::TakeBackEntries && !IsEmptyEntry(game::Game.TakeBackBoards[i]); ++i)
+        AppendLine(out, game::Game.TakeBackBoards[i].Text());
     return out;
 }
 

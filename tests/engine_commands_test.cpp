@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "game/commands_engine.h"
+#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "rules/board.h"
@@ -79,8 +80,8 @@ long long PositionsMadeFor(const engine::BenchPosition& position, int level) {
     if (position.board == std::string("start")) rules::SetOpeningPosition(b);
     else if (!rules::BoardFromText(position.board, b)) return -1;
     game::PrepareComputerChoice(b, level, position.moveNumber, false);
-    engine::ChooseComputerMove();
-    return engine::PositionsMade;
+    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    return engine::Settings.PositionsMade;
 }
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)

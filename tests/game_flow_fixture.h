@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/layout.h"
 #include "game/main_loop.h"
 #include "display/display.h"
 #include "engine/settings.h"
@@ -35,16 +36,15 @@ protected:
         static bool imagesMade = false;
         if (!imagesMade) {
             platform::headless::PushKey(' ');
-            display::TitleScreen(game::CellWidth, game::CellHeight, game::ScreenMaxX,
-                                 game::ScreenMaxY, game::GraphMode);
+            display::TitleScreen();
             imagesMade = true;
         }
         platform::headless::Reset();
         platform::SetFillPattern(display::SolidPattern, 0);
-        platform::Bar(0, 0, game::ScreenMaxX, game::ScreenMaxY);
+        platform::Bar(0, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
         platform::ClearTextLog();
-        W = game::CellWidth;
-        H = game::CellHeight;
+        W = display::Layout.CellWidth;
+        H = display::Layout.CellHeight;
     }
 
     // The clock and the script are shared with every other test.
