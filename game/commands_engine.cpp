@@ -15,7 +15,6 @@
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/settings.h"
-#include "game/commands.h"
 #include "game/commands_engine.h"
 #include "game/computer_turn.h"
 #include "game/state.h"

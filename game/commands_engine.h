@@ -1,9 +1,14 @@
-// The set-up shared by orvande think and bench, open to the tests.
+// orvande eval, think and bench, and the set-up they share, open to the tests.
 #pragma once
 
 #include "rules/board.h"
 
 namespace game {
+
+// orvande eval POS; orvande think POS --level L ...; orvande bench
+int RunEvalCommand(int argc, char** argv);
+int RunThinkCommand(int argc, char** argv);
+int RunBenchCommand(int argc, char** argv);
 
 // The headless screen in the VGA geometry that start-up gives; the clock
 // frozen at noon, or the time of day running.

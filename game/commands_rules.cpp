@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/commands.h"
+#include "game/commands_rules.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"

@@ -7,7 +7,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
-#include "game/game.h"
+#include "game/human_turn.h"
 #include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/backend.h"

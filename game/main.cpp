@@ -7,8 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "game/commands.h"
-#include "game/game.h"
+#include "game/commands_engine.h"
+#include "game/commands_rules.h"
+#include "game/main_loop.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"

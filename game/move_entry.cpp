@@ -1,13 +1,13 @@
 // The move entry: waiting for a key or a click while the person's clock runs,
 // the square cursor, one path square at a time, and the forced rest of a path.
 #include "display/layout.h"
+#include "game/human_turn.h"
 #include "game/move_entry.h"
 
 #include <string>
 
 #include "display/display.h"
 #include "engine/settings.h"
-#include "game/game.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "rules/stack.h"

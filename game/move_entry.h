@@ -1,6 +1,6 @@
-// The person's side of play: the move entry (wait, square, path), the turn's
-// function-key commands, and the small drawing helpers they share with the
-// position editor.
+// The move entry: the wait for a key or a click, one square of the path at a
+// time, the forced rest of the path, and the panels the turn and the editor
+// share.
 #pragma once
 
 #include <cstdint>
@@ -49,24 +49,11 @@ std::string ClockText(std::int32_t seconds);
 void ShowMoveList();
 void ShowEditorPanel();
 
-// Commands the turn and the editor share: F3, F4, and the side panel made
-// ready for the thinking display (F9).
-void InvertNumbers();
-void TurnBoard();
-void ClearSidePanel();
-// F7: the chooser of saved games, its box erased and the board redrawn.
-// Returns whether a game was loaded.
-bool LoadChosenGame();
-
-// Runs the command of a function key (extended code 60..68) in the turn.
-void RunTurnCommand(std::uint8_t code);
-
-// The slot index of half-move h of move n in GameRecord, and the first slot
-// after the last half-move recorded.
-constexpr int RecordSlot(int n, int h) { return 2 * (n - 1) + (h - 1); }
-int RecordEnd();
-// Moves MoveNumber on past record lines the coming half-moves would
-// overwrite (after the starting side changed during a game).
-void KeepRecordSlotsFree();
+// The wait for a key or a click while the person's clock runs; the entry of
+// one square of the path; the forced rest of the path after it (returns the
+// number of moves that fit the square entered, 0 for none).
+void WaitForInput();
+void EnterSquare();
+int CompletePath();
 
 }  // namespace game

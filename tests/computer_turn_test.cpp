@@ -2,6 +2,7 @@
 
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/computer_turn.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 #include "rules/stack.h"

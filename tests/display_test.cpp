@@ -9,7 +9,7 @@
 #include "display/layout.h"
 #include "display_support.h"
 #include "engine/settings.h"
-#include "game/game.h"
+#include "game/main_loop.h"
 #include "game/move_entry.h"
 #include "platform/headless.h"
 #include "platform/pointer.h"

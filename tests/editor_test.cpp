@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/settings.h"
+#include "game/main_loop.h"
+#include "game/setup.h"
 #include "platform/headless.h"
 #include "rules/stack.h"
 #include "tests/human_support.h"

@@ -13,7 +13,6 @@
 #include "game/main_loop.h"
 #include "display/display.h"
 #include "engine/settings.h"
-#include "game/game.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/clock.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display_support.h"
+#include "game/main_loop.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/search.h"
 #include "engine/settings.h"
+#include "game/move_entry.h"
 #include "platform/headless.h"
 #include "rules/stack.h"
 #include "game/computer_turn.h"

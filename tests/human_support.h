@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "display/layout.h"
+#include "game/computer_turn.h"
+#include "game/human_turn.h"
 #include "game/main_loop.h"
 #include "display/display.h"
 #include "engine/settings.h"
-#include "game/game.h"
 #include "game/move_entry.h"
+#include "game/setup.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/console.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/human_turn.h"
 #include "platform/headless.h"
 #include "rules/stack.h"
 #include "tests/human_support.h"

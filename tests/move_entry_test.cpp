@@ -1,6 +1,7 @@
 // The move entry: the pointer, the cursor keys, typed numbers, the clock and
 // the completion of forced paths.
 #include "engine/settings.h"
+#include "game/move_entry.h"
 #include "platform/headless.h"
 #include "rules/stack.h"
 #include "tests/human_support.h"

@@ -1,4 +1,5 @@
 #include "engine/settings.h"
+#include "game/setup.h"
 #include "platform/headless.h"
 #include "rules/stack.h"
 #include "tests/game_flow_fixture.h"
