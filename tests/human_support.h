@@ -3,6 +3,8 @@
 // loop runs them, and a scripted person that plays a chosen legal move.
 #pragma once
 
+#include "tests/headless_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,21 +41,10 @@ inline void ResetRecord() {
         for (auto& half : move) half.fill(0);
 }
 
-class HumanTest : public ::testing::Test {
+class HumanTest : public HeadlessScreenTest {
 protected:
     void SetUp() override {
-        platform::UseBackend(platform::Backend::Headless);
-        platform::headless::Reset();
-        platform::headless::SetClock(12, 0, 0);
-        platform::headless::FreezeClock(true);
-        ASSERT_TRUE(platform::SelectAdapter("vga"));
-        ASSERT_TRUE(game::StartGraphics());
-        W = display::Layout.CellWidth;
-        H = display::Layout.CellHeight;
-        platform::headless::PushKey(' ');
-        display::TitleScreen();
-        platform::headless::Reset();
-
+        HeadlessScreenTest::SetUp();
         game::Settings = game::GameSettings{};
         engine::Settings = engine::SearchSettings{};
         game::Turn.TakeBackDone = 0;
@@ -68,11 +59,6 @@ protected:
         game::Game.TakeBackCount = 0;
         for (auto& b : rules::Stack.BoardStack) rules::ClearBoard(b);
         platform::ClearTextLog();
-    }
-
-    void TearDown() override {
-        platform::headless::Reset();
-        platform::headless::FreezeClock(false);
     }
 
     // Board 0 holds exactly these pieces.
@@ -108,19 +94,6 @@ protected:
         platform::headless::PushKey(keys::Enter);
     }
 
-    static int CountText(std::string_view text) {
-        const auto& log = platform::TextLog();
-        return static_cast<int>(std::count_if(log.begin(), log.end(),
-                                              [&](const auto& e) { return e.text == text; }));
-    }
-
-    static int CountTextAt(std::string_view text, int y) {
-        const auto& log = platform::TextLog();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& e) {
-            return e.text == text && e.y == y;
-        }));
-    }
-
     // Runs the person's turn; false when the script ran out inside it.
     static bool RunHumanTurn() {
         try {
@@ -130,8 +103,6 @@ protected:
         }
         return true;
     }
-
-    int W = 0, H = 0;
 };
 
 // The legal moves of the person at ply 0, as the turn completes them: the
