@@ -64,7 +64,7 @@ void ChooseComputerMove(std::uint8_t moveNumber, bool gameLoaded) {
     rules::ClearCandidateStore();
     for (auto& row : Search.Score) row.fill(0);
     for (auto& row : Search.TieScore) row.fill(0);
-    ReadClock();
+    BeginSearchClock();
     Search.SearchStartTime = Clock.TimeOfDay;
     Search.IterationDepth = Settings.StartDepth;
     Search.TimeBudget = Settings.LevelTimeBudget;
@@ -118,6 +118,7 @@ void ChooseComputerMove(std::uint8_t moveNumber, bool gameLoaded) {
         if (Observer) Observer->IterationEnds();
     }
 
+    EndSearchClock();
     FinalChoice(n);
 }
 

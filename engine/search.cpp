@@ -278,7 +278,9 @@ void SearchRoot() {
             Search.MoveLimit[p] = static_cast<std::uint8_t>(i);
         if (p == 1) {
             ReadClock();
-            if (Observer) Observer->ClockRead(i, ElapsedSeconds(Search.SearchStartTime, Clock.TimeOfDay));
+            // The clock the person sees counts real seconds, whatever the pace.
+            if (Observer)
+                Observer->ClockRead(i, ElapsedSeconds(Search.SearchStartTime, Clock.RealTimeOfDay));
         }
     }
     --rules::Stack.Ply;

@@ -79,17 +79,38 @@ inline void SettingsAfterMove(rules::MoveEffects effects) {
 // position.
 inline void MakeSearchMove() { SettingsAfterMove(rules::MakeMove()); }
 
+// The clock the search's time rules read. On the machines the levels were
+// made for, a search made about PeriodPositionsPerSecond positions a second:
+// the period pace turns the positions made into the seconds the rules read,
+// so that each level thinks as deep as it did there, however fast the
+// machine. Real reads the wall clock; Fixed never advances.
+enum class Pace { Period, Real, Fixed };
+constexpr std::int32_t PeriodPositionsPerSecond = 3000;
+
 // The time of day as ReadClock last read it.
 struct ClockState {
     std::uint16_t TimeHour = 0, TimeMinute = 0, TimeSecond = 0, TimeHundredths = 0;
+    // What the time rules read: the real time of day, or while a computer
+    // move is searched the time its pace gives.
     std::int32_t TimeOfDay = 0;
     std::int32_t ClockHours = 0, ClockMinutes = 0, ClockSeconds = 0;
+    // The time of day as read, whatever the pace.
+    std::int32_t RealTimeOfDay = 0;
+    Pace SearchPace = Pace::Period;
+    // Set from the start of a computer move's search to its end; the real
+    // time of day it began at.
+    bool Searching = false;
+    std::int32_t SearchBegan = 0;
     // Where ReadClock takes the time of day: the platform's clock unless a
     // tool or a test puts its own in.
     platform::ClockTime (*Source)() = platform::GetTime;
 };
 extern ClockState Clock;
 
+// The search of a computer move begins: the real time of day is read, and
+// from then on until EndSearchClock the time rules read the paced time.
+void BeginSearchClock();
+void EndSearchClock();
 void ReadClock();
 
 // Seconds from `earlier` to `later`, both times of day, right across midnight.

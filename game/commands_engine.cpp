@@ -70,11 +70,13 @@ void PrintedIterations::IterationEnds() {
 
 }  // namespace
 
-void PrepareThinkScreen(bool fixedClock) {
+void PrepareThinkScreen(engine::Pace pace) {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::SetClock(12, 0, 0);
     platform::headless::FreezeClock(true);
-    engine::Clock.Source = fixedClock ? platform::GetTime : platform::SystemTime;
+    // The fixed pace reads the frozen clock; the others the time of day.
+    engine::Clock.Source = pace == engine::Pace::Fixed ? platform::GetTime : platform::SystemTime;
+    engine::Clock.SearchPace = pace;
     platform::SelectAdapter("vga");
     StartGraphics();
 }
@@ -118,7 +120,7 @@ int RunEvalCommand(int argc, char** argv) {
     rules::Board board;
     if (!ParsePosition(argv[1], board))
         return Fail("eval", std::string("bad position '") + argv[1] + "'");
-    PrepareThinkScreen(true);
+    PrepareThinkScreen(engine::Pace::Fixed);
     rules::Stack.BoardStack[0] = board;
     rules::Stack.Ply = 0;
     rules::CountPieces();
@@ -156,7 +158,7 @@ int RunThinkCommand(int argc, char** argv) {
     }
     if (level < 0) return Fail("think", usage);
 
-    PrepareThinkScreen(fixedClock);
+    PrepareThinkScreen(fixedClock ? engine::Pace::Fixed : engine::Pace::Period);
     PrepareComputerChoice(board, level, moveNumber, loaded);
     PrintedIterations printed;
     engine::Observer = &printed;
@@ -175,7 +177,7 @@ int RunThinkCommand(int argc, char** argv) {
 
 int RunBenchCommand(int argc, char** argv) {
     if (argc != 1) return Fail("bench", std::string("unexpected '") + argv[1] + "'");
-    PrepareThinkScreen(true);
+    PrepareThinkScreen(engine::Pace::Fixed);
     // The search draws its thinking as in the game.
     ThinkingDisplay thinking;
     engine::Observer = &thinking;

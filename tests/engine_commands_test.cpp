@@ -95,7 +95,7 @@ constexpr bool FastBuild = true;
 // The positions made by the fixed suite: any change in what the search
 // visits changes them.
 TEST(BenchSignature, SampleCases) {
-    game::PrepareThinkScreen(true);
+    game::PrepareThinkScreen(engine::Pace::Fixed);
     struct Case { const char* name; int level; long long positions; };
     for (Case c : {Case{"long-king", 5, 45498}, Case{"middle-9", 3, 48596},
                    Case{"king-ahead", 5, 66260}}) {
@@ -109,7 +109,7 @@ TEST(BenchSignature, SampleCases) {
 
 TEST(BenchSignature, WholeSuite) {
     if (!FastBuild) GTEST_SKIP() << "the whole suite runs in the optimised build";
-    game::PrepareThinkScreen(true);
+    game::PrepareThinkScreen(engine::Pace::Fixed);
     long long total = 0;
     for (const engine::BenchPosition& p : engine::BenchSuite)
         for (int level = 0; level <= 5; ++level) total += PositionsMadeFor(p, level);

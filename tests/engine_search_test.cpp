@@ -83,10 +83,12 @@ IterationHook Hook;
 class ComputerChoice : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::PrepareThinkScreen(true);
+        game::PrepareThinkScreen(engine::Pace::Fixed);
         ClockNow = 12 * 3600;
         ClockStep = 0;
         engine::Clock.Source = ControlledClock;
+        // The time rules on a clock the test moves.
+        engine::Clock.SearchPace = engine::Pace::Real;
         Recorded = &iterations;
         Hook.hook = Record;
         engine::Observer = &Hook;
@@ -95,7 +97,7 @@ protected:
         Hook.hook = nullptr;
         engine::Observer = nullptr;
         Recorded = nullptr;
-        engine::Clock.Source = platform::GetTime;
+        engine::Clock = engine::ClockState{};
         platform::headless::FreezeClock(false);
         game::Settings.ShowThinking = 0;
         engine::Settings = engine::SearchSettings{};
@@ -432,7 +434,7 @@ TEST_F(ComputerChoice, DeepLinesStopAfterFourTimesTheBudget) {
 // A shorter count written after a longer one leaves none of the longer one's
 // digits beside it.
 TEST(PositionsMadeDisplay, ShorterCountErasesTheLongerOne) {
-    game::PrepareThinkScreen(true);
+    game::PrepareThinkScreen(engine::Pace::Fixed);
     platform::SetFillPattern(display::SolidPattern, 0);  // the game's fill between drawings
     const int x = 10 * display::Layout.CellWidth + 5, y = 11 * display::Layout.CellHeight - 10;
     engine::Settings.PositionsMade = 1234567;
