@@ -447,3 +447,109 @@ TEST(PositionsMadeDisplay, ShorterCountErasesTheLongerOne) {
     EXPECT_EQ(lit, 0) << "pixels of the old seventh digit remain";
     EXPECT_EQ(platform::TextLog().back().text, "213940 ");
 }
+
+// The period pace: the time rules read PositionsMade / 3000 seconds since the
+// search began, the wall clock standing still. The work count is set by hand
+// at chosen moments of the search, so that each rule meets its threshold
+// exactly.
+class PacedChoice : public ComputerChoice {
+protected:
+    void SetUp() override {
+        ComputerChoice::SetUp();
+        engine::Clock.SearchPace = engine::Pace::Period;
+        Hook.hook = Record;
+        engine::Observer = &work;
+    }
+    // Records every iteration; sets the work count once, when the search has
+    // scored root move `rootMove` of iteration `iteration` and is about to
+    // read the clock (root move 0: the iteration's last).
+    struct SetWork : IterationHook {
+        int iteration = 0, rootMove = 0;
+        std::int32_t positions = 0;
+        int iterationsSeen = 0;
+        void RootMoveScored(int i) override {
+            IterationHook::RootMoveScored(i);
+            const int at = rootMove == 0 ? engine::Search.MoveLimit[1] : rootMove;
+            if (iterationsSeen + 1 == iteration && i == at) engine::Settings.PositionsMade = positions;
+        }
+        void IterationEnds() override {
+            ++iterationsSeen;
+            IterationHook::IterationEnds();
+        }
+    } work;
+    static rules::Board Middle() {
+        rules::Board b;
+        EXPECT_TRUE(rules::BoardFromText("202202022220222200202000001000110011001101110011117", b));
+        return b;
+    }
+};
+
+// Level 0 may begin a new iteration within the first second (its budget of 5
+// seconds over 5); level 5 within 18. The work count set at the first
+// iteration's last root move is what the clock read after it gives.
+TEST_F(PacedChoice, NewIterationOnlyWithinAFifthOfTheBudget) {
+    struct Case {
+        int level;
+        std::int32_t positionsAfterFirst;
+        std::size_t iterations;  // 0: more than one
+    };
+    for (Case c : {Case{0, 2999, 0}, Case{0, 3000, 1}, Case{5, 18 * 3000 - 1, 2},
+                   Case{5, 18 * 3000, 1}}) {
+        iterations.clear();
+        work = {};
+        work.hook = Record;
+        work.iteration = 1;
+        work.positions = c.positionsAfterFirst;
+        Choose(Middle(), c.level, 17);
+        if (c.iterations == 0)
+            EXPECT_GT(iterations.size(), 1u) << "level " << c.level;
+        else
+            EXPECT_EQ(iterations.size(), c.iterations)
+                << "level " << c.level << ", " << c.positionsAfterFirst << " positions";
+    }
+}
+
+// From the second iteration on, the root loop ends after the move during
+// which the paced time passed the budget (5 seconds at level 0), never before
+// the second move.
+TEST_F(PacedChoice, RootLoopEndsAfterTheMoveThatPassedTheBudget) {
+    struct Case {
+        int rootMove;
+        std::int32_t positions;
+        int moveLimit;
+    };
+    for (Case c : {Case{3, 6 * 3000, 3}, Case{1, 6 * 3000, 2}, Case{3, 5 * 3000, 0}}) {
+        iterations.clear();
+        work = {};
+        work.hook = Record;
+        work.iteration = 2;
+        work.rootMove = c.rootMove;
+        work.positions = c.positions;
+        Choose(Middle(), 0, 17);
+        ASSERT_GE(iterations.size(), 2u);
+        if (c.moveLimit == 0) {
+            // 5 seconds do not pass a budget of 5: the iteration runs whole.
+            EXPECT_EQ(iterations[1].moveLimit, iterations[0].moveLimit);
+        } else {
+            EXPECT_EQ(iterations[1].moveLimit, c.moveLimit) << "set at root move " << c.rootMove;
+            // Past the budget, no further iteration begins either.
+            EXPECT_EQ(iterations.size(), 2u);
+        }
+    }
+}
+
+// The pace reads the work, not the machine: the same search twice gives the
+// same iterations, whatever the wall clock does in between.
+TEST_F(PacedChoice, SameSearchSameIterations) {
+    engine::Observer = &Hook;
+    Choose(Middle(), 2, 17);
+    const std::vector<Iteration> first = iterations;
+    iterations.clear();
+    ClockStep = 7;  // the wall clock runs fast now
+    Choose(Middle(), 2, 17);
+    ASSERT_EQ(iterations.size(), first.size());
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(iterations[k].positions, first[k].positions);
+        EXPECT_EQ(iterations[k].roots, first[k].roots);
+    }
+}
