@@ -15,7 +15,6 @@
 
 namespace savedgames {
 
-ChooserState Chooser;
 
 namespace {
 

@@ -9,6 +9,8 @@
 
 namespace savedgames {
 
+ChooserState Chooser;
+
 namespace {
 
 constexpr char DosEndOfFile = 0x1A;
@@ -97,8 +99,7 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
         if (value < 0) return ReadStatus::BadNumber;
         parsed.numbers[i] = static_cast<std::uint8_t>(value);
     }
-    if (parsed.numbers[1] > MaxCaptureHorizon || parsed.numbers[5] > MaxMoveNumber ||
-        parsed.numbers[6] > MaxTakeBackCount)
+    if (parsed.numbers[1] > MaxCaptureHorizon || parsed.numbers[6] > MaxTakeBackCount)
         return ReadStatus::BadNumber;
 
     if (lines[8].size() < parsed.flags.size()) return ReadStatus::BadFlags;
@@ -145,10 +146,13 @@ void ApplyGameFile(const GameFile& file) {
     for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = file.numbers[i];
 
     if (file.marker == Marker::SavedGame) {
-        for (int i = 0; i < file.takeBackRead; ++i) game::Game.TakeBackBoards[i] = file.takeBack[i];
-        // The line that ended the list empties its entry; entry 20 is never read.
-        if (file.takeBackRead < TakeBackLinesRead)
-            rules::ClearBoard(game::Game.TakeBackBoards[file.takeBackRead]);
+        // The whole stack is the file's: the entries it did not fill (entry 20
+        // is never read) are empty, so that no take-back leads into the game
+        // that was in memory.
+        for (int i = 0; i < game::TakeBackEntries; ++i) {
+            if (i < file.takeBackRead) game::Game.TakeBackBoards[i] = file.takeBack[i];
+            else rules::ClearBoard(game::Game.TakeBackBoards[i]);
+        }
     } else if (file.marker == Marker::Exercise) {
         Chooser.ExerciseText = file.text;
     }

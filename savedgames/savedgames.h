@@ -64,7 +64,6 @@ constexpr std::size_t MaxFileSize = 16 * 1024; // a real file has under 2 KiB
 // The search's per-ply tables end at ply rules::PlyCount - 1 (21), and the
 // replies to a capture at the horizon go two plies beyond it.
 constexpr std::uint8_t MaxCaptureHorizon = rules::PlyCount - 3;
-constexpr std::uint8_t MaxMoveNumber = 200;     // the move record's size
 constexpr std::uint8_t MaxTakeBackCount = 20;
 
 

@@ -126,9 +126,8 @@ TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
     EXPECT_EQ(game::Settings.NumbersInverted, 1);
     EXPECT_EQ(game::Settings.RandomFirstMove, 1);
     EXPECT_EQ(game::Settings.GameMode, 1);
-    // "*" then the end of the file: entry 0 is emptied, the others stay.
-    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[0]));
-    EXPECT_FALSE(IsEmptyEntry(game::Game.TakeBackBoards[1]));
+    // "*" then the end of the file: every entry is emptied.
+    for (const rules::Board& b : game::Game.TakeBackBoards) EXPECT_TRUE(IsEmptyEntry(b));
     // Not held by the file.
     EXPECT_EQ(engine::Settings.StartDepth, 5);
     EXPECT_EQ(savedgames::Chooser.ExerciseText[1], "avant");
@@ -158,7 +157,7 @@ TEST_F(SavedGameFile, AGameInProgressComesBackAsItWas) {
     EXPECT_EQ(loaded.board0, saved.board0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(game::Game.TakeBackBoards[i], saved.takeBack[i]) << i;
     EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[3]));
-    EXPECT_FALSE(IsEmptyEntry(game::Game.TakeBackBoards[5]));  // past the list: kept
+    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[5]));  // past the list: emptied too
     EXPECT_EQ(game::Game.MoveNumber, 7);
     EXPECT_EQ(game::Game.TakeBackCount, 3);
     EXPECT_EQ(engine::Settings.CaptureHorizon, 19);
@@ -182,11 +181,40 @@ TEST_F(SavedGameFile, TwentyOneBoardsAreWrittenAndTwentyRead) {
     const auto written = game::Game.TakeBackBoards;
 
     SetDistinctiveGame();
-    const rules::Board entry20 = game::Game.TakeBackBoards[20];
     ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(game::Game.TakeBackBoards[i], written[i]) << i;
-    EXPECT_EQ(game::Game.TakeBackBoards[20], entry20);
-    EXPECT_NE(game::Game.TakeBackBoards[20], written[20]);
+    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[20]));
+}
+
+// Loading replaces the whole take-back stack: past the boards of the file
+// nothing of the game in memory is left to take back into.
+TEST_F(SavedGameFile, EntriesTheFileDidNotFillAreEmpty) {
+    for (int i = 0; i < game::TakeBackEntries; ++i) {
+        game::Game.TakeBackBoards[i] = rules::Stack.BoardStack[0];
+        game::Game.TakeBackBoards[i][21] = rules::HumanKing;
+    }
+    game::Game.TakeBackCount = 3;
+    std::string text = GameFileText();
+    // Three boards of the file, then the list ends.
+    std::size_t cut = 0;
+    for (int line = 0; line < 13; ++line) cut = text.find("\r\n", cut) + 2;
+    text.resize(cut);
+    for (int i = 0; i < game::TakeBackEntries; ++i) game::Game.TakeBackBoards[i][22] = rules::HumanKing;
+    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
+    for (int i = 0; i < game::TakeBackEntries; ++i)
+        EXPECT_EQ(IsEmptyEntry(game::Game.TakeBackBoards[i]), i >= 3) << "entry " << i;
+}
+
+// The game goes on past move 200, unrecorded, and writes its move number:
+// whatever it writes loads again.
+TEST_F(SavedGameFile, MoveNumbersPastTheRecordLoad) {
+    for (int moveNumber : {200, 201, 230, 255}) {
+        game::Game.MoveNumber = static_cast<std::uint8_t>(moveNumber);
+        const std::string text = GameFileText();
+        game::Game.MoveNumber = 1;
+        ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded) << moveNumber;
+        EXPECT_EQ(game::Game.MoveNumber, moveNumber);
+    }
 }
 
 TEST_F(SavedGameFile, FlagsAreReadByPosition) {
@@ -291,7 +319,6 @@ TEST_F(SavedGameFile, BadFilesChangeNothing) {
         {"number of five digits", with(1, "99999"), ReadStatus::BadNumber},
         {"horizon past the tables", with(2, "20"), ReadStatus::BadNumber},
         {"horizon 255", with(2, "255"), ReadStatus::BadNumber},
-        {"move past the record", with(6, "201"), ReadStatus::BadNumber},
         {"take-back count 21", tail(21, std::vector<std::string>(21, Opening)), ReadStatus::BadNumber},
         {"take-back board too short", tail(1, {Opening, Opening.substr(2)}), ReadStatus::BadBoard},
         {"take-back board of garbage", tail(0, {"hello"}), ReadStatus::BadBoard},

@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rules::Board board;
     Check(rules::BoardFromText(rules::Stack.BoardStack[0].Text(), board), "Board 0 is not a board");
     Check(engine::Settings.CaptureHorizon <= MaxCaptureHorizon, "capture horizon past the tables");
-    Check(game::Game.MoveNumber <= MaxMoveNumber, "move number past the record");
     Check(game::Game.TakeBackCount <= MaxTakeBackCount, "take-back count past the entries");
     Check(game::Settings.GameLoaded == 1, "GameLoaded not set");
     for (const auto& line : savedgames::Chooser.ExerciseText)
