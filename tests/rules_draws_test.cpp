@@ -314,6 +314,24 @@ TEST(DrawEndings, ACaptureInsideTheSixteenMovesStartsTheFiveMoveCount) {
     }
 }
 
+TEST(DrawEndings, ACaptureInsideTheFiveMovesStartsThemAgain) {
+    // A king and a man against a king; after 5 half-moves the lone king takes
+    // the man: a king against a king, a smaller ending, five moves each again.
+    Play p(BoardWith({{46, HumanKing}, {17, HumanMan}, {1, ComputerKing}}), HumanSide);
+    Tours t;
+    for (int half = 1; half <= 5; ++half) ASSERT_EQ(t.Next(p), DrawReason::None);
+    ASSERT_EQ(p.board[12], ComputerKing);
+    EXPECT_EQ(p.Move(12, 21, {17}), DrawReason::None);
+    EXPECT_EQ(p.state.endingMoves, 0);
+    for (int half = 1; half <= FiveMoveLimit; ++half) {
+        const DrawReason r = p.toMove == HumanSide ? t.Next(p)
+                             : p.board[21] == ComputerKing ? p.Move(21, 16)
+                                                           : p.Move(16, 21);
+        EXPECT_EQ(r, half == FiveMoveLimit ? DrawReason::FiveMoveEnding : DrawReason::None)
+            << "half-move " << half;
+    }
+}
+
 TEST(DrawEndings, AMansMoveInsideTheEndingCountsOn) {
     // A king and two men against a king: a man's move, a crowning (two kings
     // and a man: the same ending) do not start the sixteen moves again; they
