@@ -119,7 +119,8 @@ TEST(DrawRepetition, NotWhenTheSideToMoveDiffers) {
         if (half == 12) {
             EXPECT_EQ(startBoardSeen, 3);
         }
-        EXPECT_EQ(r, half == 24 ? DrawReason::Repetition : DrawReason::None) << "half-move " << half;
+        EXPECT_EQ(r, half == 24 ? DrawReason::Repetition : DrawReason::None)
+            << "half-move " << half;
     }
 }
 
@@ -373,7 +374,8 @@ TEST(DrawRecording, FlagsReadFromTheBoardsMatchTheCallersFlags) {
          true, false},
         {"crowning", BoardWith({{46, HumanKing}, {1, ComputerKing}, {7, HumanMan}}),
          BoardWith({{46, HumanKing}, {1, ComputerKing}, {2, HumanKing}}), HumanSide, false, true},
-        {"man takes", BoardWith({{46, HumanKing}, {1, ComputerKing}, {37, ComputerMan}, {41, HumanMan}}),
+        {"man takes",
+         BoardWith({{46, HumanKing}, {1, ComputerKing}, {37, ComputerMan}, {41, HumanMan}}),
          BoardWith({{46, HumanKing}, {1, ComputerKing}, {32, HumanMan}}), HumanSide, true, true},
     };
     for (const Case& c : cases) {
@@ -392,13 +394,16 @@ TEST(DrawRecording, ADefaultStateStartsCountingAtItsFirstHalfMove) {
     // A game loaded without counts: nothing is known of the positions before.
     DrawState s;
     EXPECT_EQ(Drawn(s), DrawReason::None);
-    const Board a = BoardWith({{46, HumanKing}, {31, HumanKing}, {1, ComputerKing}});
-    const Board b = BoardWith({{41, HumanKing}, {31, HumanKing}, {1, ComputerKing}});
-    RecordHalfMove(s, b, HumanSide, false, false);
+    // Two kings against one, the person's king from 46 to 41, the lone king
+    // from 1 to 7.
+    const Board a = BoardWith({{41, HumanKing}, {31, HumanKing}, {1, ComputerKing}});
+    const Board b = BoardWith({{41, HumanKing}, {31, HumanKing}, {7, ComputerKing}});
+    RecordHalfMove(s, a, HumanSide, false, false);
     EXPECT_EQ(s.seenCount, 1);
     EXPECT_EQ(s.kingMoves, 1);
     EXPECT_EQ(s.endingMoves, 0);  // the ending starts here, not before
-    RecordHalfMove(s, a, ComputerSide, false, false);  // (not a real move: the lone king stays)
+    RecordHalfMove(s, b, ComputerSide, false, false);
+    EXPECT_EQ(s.seenCount, 2);
     EXPECT_EQ(s.endingMoves, 1);
     EXPECT_EQ(Drawn(s), DrawReason::None);
 }
@@ -502,6 +507,7 @@ TEST(DrawText, RefusesWhatRecordingCannotLeave) {
         {"no blank before the side", "=\n1 0 2\n" + k + "0\n" + m + " 1\n"},
         {"a tab", "=\n1\t0 2\n" + k + " 0\n" + m + " 1\n"},
         {"a lone CR", "=\r1 0 2\n" + k + " 0\n" + m + " 1\n"},
+        {"a CR ending the text", good.substr(0, good.size() - 1) + "\r"},
         {"more positions than king moves allow", "=\n0 0 2\n" + k + " 0\n" + m + " 1\n"},
         {"past the capacity", "=\n255 0 52\n" + [&] {
              std::string s;
