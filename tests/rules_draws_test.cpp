@@ -525,3 +525,32 @@ TEST(DrawText, RefusesWhatRecordingCannotLeave) {
         EXPECT_EQ(s, kept) << c.why;
     }
 }
+
+TEST(DrawText, WhatIsAcceptedIsWrittenBackTheSame) {
+    // Every one-character change of the sample texts: a text read is one the
+    // writer would have written, byte for byte; nothing looser gets through.
+    int accepted = 0, refused = 0;
+    for (const DrawState& s : SampleStates()) {
+        const std::string text = DrawStateText(s);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            for (char c : std::string_view("01247 =\nx")) {
+                if (text[i] == c) continue;
+                std::string changed = text;
+                changed[i] = c;
+                DrawState read;
+                if (!DrawStateFromText(changed, read)) {
+                    ++refused;
+                    continue;
+                }
+                ++accepted;
+                std::string expected = changed;
+                if (expected.back() != '\n') expected += '\n';
+                EXPECT_EQ(DrawStateText(read), expected) << "at " << i << ": " << c;
+            }
+        }
+    }
+    // Both happen: some changes leave a valid state (another square for a
+    // king, another count), most do not.
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(refused, 0);
+}
