@@ -71,7 +71,7 @@ std::optional<std::string_view> ScannedArguments::Value(std::string_view name) c
     return std::nullopt;
 }
 
-std::string ScanArguments(int argc, char** argv, std::span<const OptionSpec> specs,
+std::string ScanArguments(int argc, char** argv, std::span<const KnownOption> known,
                           ScannedArguments& scanned) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -79,18 +79,18 @@ std::string ScanArguments(int argc, char** argv, std::span<const OptionSpec> spe
             scanned.words.push_back(argument);
             continue;
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : specs)
-            if (s.name == argument) spec = &s;
-        if (!spec) return "unknown option " + std::string(argument);
-        if (scanned.Has(spec->name)) return std::string(argument) + " given twice";
+        const KnownOption* match = nullptr;
+        for (const KnownOption& k : known)
+            if (k.name == argument) match = &k;
+        if (!match) return "unknown option " + std::string(argument);
+        if (scanned.Has(match->name)) return std::string(argument) + " given twice";
         std::string_view value;
-        if (spec->takesValue) {
+        if (match->takesValue) {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--"))
                 return std::string(argument) + " needs a value";
             value = argv[++i];
         }
-        scanned.options.emplace_back(spec->name, value);
+        scanned.options.emplace_back(match->name, value);
     }
     return "";
 }

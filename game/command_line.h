@@ -32,7 +32,7 @@ int UsageError(std::string_view command, std::string_view reason);
 void PrintUsage();
 void PrintVersion();
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;  // "--side"
     bool takesValue;
 };
@@ -49,7 +49,7 @@ struct ScannedArguments {
 // Scans argv[1..]; refuses an unknown option, a repeated one and a missing
 // value (a value cannot begin with "--"). Returns the reason of the refusal,
 // empty when the arguments are well formed.
-std::string ScanArguments(int argc, char** argv, std::span<const OptionSpec> specs,
+std::string ScanArguments(int argc, char** argv, std::span<const KnownOption> known,
                           ScannedArguments& scanned);
 
 }  // namespace game

@@ -107,7 +107,7 @@ int RunEvalCommand(int argc, char** argv) {
 int RunThinkCommand(int argc, char** argv) {
     constexpr const char* usage =
         "usage: orvande think POS --level L [--move-number N] [--loaded] [--fixed-clock]";
-    constexpr OptionSpec options[] = {
+    constexpr KnownOption options[] = {
         {"--level", true}, {"--move-number", true}, {"--loaded", false}, {"--fixed-clock", false}};
     ScannedArguments scanned;
     const std::string error = ScanArguments(argc, argv, options, scanned);

@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-constexpr OptionSpec SideOption[] = {{"--side", true}};
+constexpr KnownOption SideOption[] = {{"--side", true}};
 
 const char* const BadPosition = "' (start, or 51 characters 0-4 ending in 7)";
 

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* GameCommand = "game";
 
 int RunGameFromOptions(int argc, char** argv) {
-    constexpr game::OptionSpec options[] = {
+    constexpr game::KnownOption options[] = {
         {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
         {"--clock", true},     {"--help", false},   {"--version", false}};
     game::ScannedArguments scanned;

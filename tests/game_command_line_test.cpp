@@ -53,7 +53,7 @@ TEST(CommandLine, ParseClockTakesTwoDigitFieldsOfADay) {
 }
 
 std::string Scan(std::vector<const char*> arguments, game::ScannedArguments& scanned) {
-    static constexpr game::OptionSpec options[] = {
+    static constexpr game::KnownOption options[] = {
         {"--side", true}, {"--level", true}, {"--loaded", false}};
     arguments.insert(arguments.begin(), "tool");
     return game::ScanArguments(static_cast<int>(arguments.size()),
