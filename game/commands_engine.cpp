@@ -15,40 +15,19 @@
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/settings.h"
-#include "game/commands_engine.h"
+#include "game/command_line.h"
 #include "game/computer_turn.h"
+#include "game/commands_engine.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
-#include "rules/stack.h"
 
 namespace game {
 
 namespace {
-
-int Fail(const char* command, const std::string& message) {
-    std::fprintf(stderr, "orvande %s: %s\n", command, message.c_str());
-    return 2;
-}
-
-bool ParsePosition(std::string_view text, rules::Board& board) {
-    if (text == "start") {
-        rules::SetOpeningPosition(board);
-        return true;
-    }
-    return rules::BoardFromText(text, board);
-}
-
-bool ParseNumber(const char* text, int low, int high, int& value) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < low || v > high) return false;
-    value = static_cast<int>(v);
-    return true;
-}
 
 // The thinking display, and every iteration printed as it ends.
 class PrintedIterations : public ThinkingDisplay {
@@ -116,50 +95,66 @@ void PrepareComputerChoice(const rules::Board& position, int level, int moveNumb
 
 
 int RunEvalCommand(int argc, char** argv) {
-    if (argc != 2) return Fail("eval", "usage: orvande eval POS");
+    ScannedArguments scanned;
+    const std::string error = ScanArguments(argc, argv, {}, scanned);
+    if (!error.empty()) return UsageError("eval", error);
+    if (scanned.words.size() != 1) return UsageError("eval", "usage: orvande eval POS");
     rules::Board board;
-    if (!ParsePosition(argv[1], board))
-        return Fail("eval", std::string("bad position '") + argv[1] + "'");
+    if (!ParsePosition(scanned.words[0], board))
+        return UsageError("eval", "bad position '" + std::string(scanned.words[0]) + "'");
     PrepareThinkScreen(engine::Pace::Fixed);
     rules::Stack.BoardStack[0] = board;
     rules::Stack.Ply = 0;
     rules::CountPieces();
     rules::Stack.CaptureFlag[1] = 0;
-    Game.MoveNumber = 0;
+    engine::Search.MoveNumber = 0;
     engine::Evaluate();
     std::printf("%d\n", engine::Search.EvalScore);
     return 0;
 }
 
 int RunThinkCommand(int argc, char** argv) {
-    const char* usage =
-        "usage: orvande think POS --level L [--move-number N] [--loaded] [--fixed-clock]";
-    if (argc < 2) return Fail("think", usage);
+    constexpr const char* usage =
+        "usage: orvande think POS --level L [--move-number N] [--loaded] "
+        "[--pace period|real|fixed] [--fixed-clock]";
+    constexpr KnownOption options[] = {{"--level", true},
+                                       {"--move-number", true},
+                                       {"--loaded", false},
+                                       {"--pace", true},
+                                       {"--fixed-clock", false}};
+    ScannedArguments scanned;
+    const std::string error = ScanArguments(argc, argv, options, scanned);
+    if (!error.empty()) return UsageError("think", error);
+    if (scanned.words.size() != 1 || !scanned.Has("--level")) return UsageError("think", usage);
     rules::Board board;
-    if (!ParsePosition(argv[1], board))
-        return Fail("think", std::string("bad position '") + argv[1] + "'");
-    int level = -1, moveNumber = 10;
-    bool loaded = false, fixedClock = false;
-    for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--level") && i + 1 < argc) {
-            if (!ParseNumber(argv[++i], 0, 5, level))
-                return Fail("think", std::string("level must be 0 to 5, not '") + argv[i] + "'");
-        } else if (!std::strcmp(argv[i], "--move-number") && i + 1 < argc) {
-            if (!ParseNumber(argv[++i], 0, 255, moveNumber))
-                return Fail("think",
-                            std::string("move number must be 0 to 255, not '") + argv[i] + "'");
-        } else if (!std::strcmp(argv[i], "--loaded")) {
-            loaded = true;
-        } else if (!std::strcmp(argv[i], "--fixed-clock")) {
-            fixedClock = true;
-        } else {
-            return Fail("think", std::string("unexpected '") + argv[i] + "'; " + usage);
-        }
+    if (!ParsePosition(scanned.words[0], board))
+        return UsageError("think", "bad position '" + std::string(scanned.words[0]) + "'");
+    const std::string_view levelText = *scanned.Value("--level");
+    const auto level = ParseNumber(levelText, 0, 5);
+    if (!level)
+        return UsageError("think", "level must be 0 to 5, not '" + std::string(levelText) + "'");
+    int moveNumber = 10;
+    if (const auto text = scanned.Value("--move-number")) {
+        const auto number = ParseNumber(*text, 0, 255);
+        if (!number)
+            return UsageError("think",
+                              "move number must be 0 to 255, not '" + std::string(*text) + "'");
+        moveNumber = *number;
     }
-    if (level < 0) return Fail("think", usage);
+    const bool loaded = scanned.Has("--loaded");
+    // --fixed-clock is the older name of --pace fixed.
+    engine::Pace pace = scanned.Has("--fixed-clock") ? engine::Pace::Fixed : engine::Pace::Period;
+    if (const auto text = scanned.Value("--pace")) {
+        const auto chosen = ParsePace(*text);
+        if (!chosen) return UsageError("think", "pace must be period, real or fixed, not '" +
+                                                    std::string(*text) + "'");
+        if (scanned.Has("--fixed-clock") && *chosen != engine::Pace::Fixed)
+            return UsageError("think", "--fixed-clock contradicts --pace " + std::string(*text));
+        pace = *chosen;
+    }
 
-    PrepareThinkScreen(fixedClock ? engine::Pace::Fixed : engine::Pace::Period);
-    PrepareComputerChoice(board, level, moveNumber, loaded);
+    PrepareThinkScreen(pace);
+    PrepareComputerChoice(board, *level, moveNumber, loaded);
     PrintedIterations printed;
     engine::Observer = &printed;
     engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
@@ -176,7 +171,8 @@ int RunThinkCommand(int argc, char** argv) {
 }
 
 int RunBenchCommand(int argc, char** argv) {
-    if (argc != 1) return Fail("bench", std::string("unexpected '") + argv[1] + "'");
+    if (argc != 1) return UsageError("bench", "unexpected '" + std::string(argv[1]) + "'");
+    // The fixed clock: no time rule fires, the work is the same everywhere.
     PrepareThinkScreen(engine::Pace::Fixed);
     // The search draws its thinking as in the game.
     ThinkingDisplay thinking;
@@ -187,7 +183,7 @@ int RunBenchCommand(int argc, char** argv) {
     for (const engine::BenchPosition& position : engine::BenchSuite) {
         rules::Board board;
         if (!ParsePosition(position.board, board))
-            return Fail("bench", std::string("bad position in the suite: ") + position.name);
+            return UsageError("bench", std::string("bad position in the suite: ") + position.name);
         for (int level = 0; level <= 5; ++level) {
             PrepareComputerChoice(board, level, position.moveNumber, false);
             const auto begin = Clock::now();
