@@ -57,7 +57,7 @@ grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $files | awk '
     }
     END {
         if (bad) {
-            print bad " include(s) run against the layers" > "/dev/stderr"
+            print bad " include(s) run against the layers"
             exit 1
         }
     }'
