@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
 #include <emmintrin.h>
 #endif
 
@@ -48,6 +48,7 @@ constexpr Table HumanManEndgameTable{
     8, 7, 7, 7, 8,        5, 4, 4, 4, 5,        3, 2, 2, 2, 3,
     1, 1, 2, 1, 1};
 
+#if !defined(__SSE2__) || defined(ORVANDE_PORTABLE)
 // The piece-square value of each side's man, doubled in the midgame and
 // signed (the person's values count against the computer).
 struct PhaseTables {
@@ -65,8 +66,8 @@ constexpr PhaseTables MakePhase(bool midgame) {
 }
 constexpr PhaseTables Midgame = MakePhase(true);
 constexpr PhaseTables Endgame = MakePhase(false);
+#endif
 
-constexpr char E = rules::EmptySquare;
 constexpr char HM = rules::HumanMan;
 constexpr char CM = rules::ComputerMan;
 constexpr char HK = rules::HumanKing;
@@ -97,6 +98,7 @@ struct BoardBits {
     Bits empty, humanMen, computerMen, humanKings, computerKings;
 };
 
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
 // The men's table values of one phase as bytes by square (index s - 1), and
 // for the last two squares as they stand in a block of squares 36..51.
 struct PhaseBytes {
@@ -119,13 +121,14 @@ alignas(16) constexpr PhaseBytes MidgameBytes =
     MakeBytes(HumanManMidgameTable, ComputerManMidgameTable, 2);
 alignas(16) constexpr PhaseBytes EndgameBytes =
     MakeBytes(HumanManEndgameTable, ComputerManEndgameTable, 1);
+#endif
 
 // The Board as sets, and the men's table values: the computer's sum less the
 // person's.
 inline BoardBits ToBits(const char* b, bool midgame, int& tableSum) {
     // Bit s - 1 of each kind, in square order.
     Bits kind[5] = {0, 0, 0, 0, 0};
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
     // Squares 1..48 in three blocks of 16, and 49, 50 from a block ending
     // on the guard (squares 36..51).
     const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1)),

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
 #include <emmintrin.h>
 #endif
 
@@ -143,7 +143,7 @@ inline Square FirstOccupied(int d, Square s, SquareSet occupied) {
     return static_cast<Square>(d < 2 ? 63 - __builtin_clzll(seen) : __builtin_ctzll(seen));
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
 // A Board held in four registers: characters 0..15, 16..31 and 32..47, and
 // 48..51 in the low bytes of the fourth. A new Board is built in them and
 // stored whole, and the next generation reads it back the same way, which
@@ -202,7 +202,7 @@ SideSets SetsOfBoard(const char* b) {
     constexpr char man = Human ? HumanMan : ComputerMan;
     constexpr char king = Human ? HumanKing : ComputerKing;
     SideSets sets;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
     const BoardParts parts = LoadParts(b);
     auto setOf = [&](char c) {
         const __m128i code = _mm_set1_epi8(c);
@@ -531,7 +531,7 @@ inline char PieceAfterMove(char piece, Square final) {
 inline bool BuildBoard(const Board& parent, Board& b, const MoveRecord& m, int n, bool capture,
                        char placed) {
     const Square origin = m[0], final = m[n + 1];
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
     BoardParts parts = LoadParts(parent.cells.data());
     PutPiece(parts, origin, EmptySquare);
     if (capture)
