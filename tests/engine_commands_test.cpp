@@ -116,3 +116,28 @@ TEST(BenchSignature, WholeSuite) {
     EXPECT_EQ(total, 16400372);
     platform::headless::FreezeClock(false);
 }
+
+// The period pace reads the work done, not the machine: the same position,
+// level and move number give the same output every time. The fixed pace is
+// --fixed-clock under its new name, output for output, over the bench suite.
+TEST(EngineCommands, ThinkPacesAreRepeatable) {
+    const std::string middle = "202202022220222200202000001000110011001101110011117";
+    for (int level : {0, 3, 5}) {
+        const std::string think = "think " + middle + " --level " + std::to_string(level) +
+                                  " --move-number 17";
+        const CommandRun first = Orvande(think + " --pace period");
+        EXPECT_EQ(first.status, 0);
+        EXPECT_NE(first.out.find("candidates"), std::string::npos);
+        EXPECT_EQ(Orvande(think + " --pace period").out, first.out) << "level " << level;
+        EXPECT_EQ(Orvande(think).out, first.out) << "period is the default";
+    }
+    for (const engine::BenchPosition& position : engine::BenchSuite) {
+        for (int level = 0; level <= 5; ++level) {
+            const std::string think = std::string("think ") + position.board + " --level " +
+                                      std::to_string(level) + " --move-number " +
+                                      std::to_string(position.moveNumber);
+            EXPECT_EQ(Orvande(think + " --pace fixed").out, Orvande(think + " --fixed-clock").out)
+                << position.name << " level " << level;
+        }
+    }
+}
