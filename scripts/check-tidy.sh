@@ -17,7 +17,7 @@ status=0
 git ls-files '*.cpp' ':!:tests/**' |
   xargs -P"$jobs" -n1 clang-tidy -p "$build" --quiet >"$log" 2>/dev/null || status=$?
 # Keep the findings, not clang-tidy's own counts of suppressed warnings.
-grep -E '(warning|error):' "$log" | sort -u || true
+grep -E '(warning|error):' "$log" | sed -e "s|^$here/||" -e 's/,-warnings-as-errors//' | sort -u || true
 if [ "$status" -ne 0 ]; then
   echo "check-tidy: findings above" >&2
   exit 1
