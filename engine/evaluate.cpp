@@ -196,7 +196,7 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
     const bool midgame = rules::Stack.ComputerMenCount[0] > 9;
     const int w = computerMen > 9 ? 4 : 1;
 
-    int tableSum;
+    int tableSum = 0;
     const BoardBits x = ToBits(b, midgame, tableSum);
     const Bits em = x.empty, hm = x.humanMen, cm = x.computerMen;
     const Bits humanPieces = hm | x.humanKings, computerPieces = cm | x.computerKings;

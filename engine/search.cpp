@@ -54,7 +54,7 @@ void CaptureSearch(std::uint8_t side, int p, int i) {
         MakeSearchMove();
         bool found = false;
         if (remembered) {
-            std::uint8_t s, t;
+            std::uint8_t s = 0, t = 0;
             LookupPosition(rules::Stack.BoardStack[q], static_cast<std::uint8_t>(q), found, s, t);
             if (found) {
                 Search.Score[q][j] = s;
@@ -191,7 +191,7 @@ void PersonCaptureSearch(int p, int i) {
         MakeSearchMove();
         bool found = false;
         if (remembered) {
-            std::uint8_t s, t;
+            std::uint8_t s = 0, t = 0;
             LookupPosition(rules::Stack.BoardStack[q], static_cast<std::uint8_t>(q), found, s, t);
             if (found) {
                 Search.Score[q][j] = s;

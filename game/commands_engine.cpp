@@ -29,6 +29,15 @@ namespace game {
 
 namespace {
 
+// The observer of the search for as long as the tool runs.
+class Watching {
+public:
+    explicit Watching(engine::SearchObserver& observer) { engine::Observer = &observer; }
+    ~Watching() { engine::Observer = nullptr; }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+};
+
 // The thinking display, and every iteration printed as it ends.
 class PrintedIterations : public ThinkingDisplay {
 public:
@@ -156,9 +165,10 @@ int RunThinkCommand(int argc, char** argv) {
     PrepareThinkScreen(pace);
     PrepareComputerChoice(board, *level, moveNumber, loaded);
     PrintedIterations printed;
-    engine::Observer = &printed;
-    engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
-    engine::Observer = nullptr;
+    {
+        const Watching watching(printed);
+        engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
+    }
 
     std::printf("candidates %d\n", rules::Stack.MoveCount);
     const int last = rules::Stack.CaptureSlots[0] + 1;
@@ -176,7 +186,7 @@ int RunBenchCommand(int argc, char** argv) {
     PrepareThinkScreen(engine::Pace::Fixed);
     // The search draws its thinking as in the game.
     ThinkingDisplay thinking;
-    engine::Observer = &thinking;
+    const Watching watching(thinking);
     using Clock = std::chrono::steady_clock;
     long long totalPositions = 0;
     double totalSeconds = 0.0;

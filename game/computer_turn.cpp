@@ -104,7 +104,7 @@ void PlayComputerTurn() {
 
     for (int i = 1; i <= landings; ++i) {
         if (move[2 * i - 1] != 0) ShowOn(move[2 * i - 1], "0");
-        int x, y;
+        int x = 0, y = 0;
         if (i <= 3) {
             x = 10 * W + 15 + 35 * i;
             y = (13 * H) / 2;

@@ -23,6 +23,37 @@ namespace {
 // The name under which the game's own option errors are reported.
 constexpr const char* GameCommand = "game";
 
+// The pace of the search's clock: the option, else ORVANDE_PACE, else the
+// period's. Returns the exit code of a usage error, or 0.
+int ChoosePace(const game::ScannedArguments& scanned) {
+    const char* setting = std::getenv("ORVANDE_PACE");
+    if (const auto text = scanned.Value("--pace")) setting = text->data();
+    if (setting == nullptr || *setting == 0) return 0;
+    const auto pace = game::ParsePace(setting);
+    if (!pace)
+        return game::UsageError(GameCommand, "pace must be period, real or fixed, not '" +
+                                                 std::string(setting) + "'");
+    engine::Clock.SearchPace = *pace;
+    return 0;
+}
+
+// The script of the headless run. Returns the exit code of a usage error, or 0.
+int LoadScriptFile(const std::string& scriptPath) {
+    // A folder opens as a stream that reads nothing: the script would be empty.
+    std::error_code ignored;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(scriptPath, ignored)) in.open(scriptPath, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in.is_open() || !in || in.bad())
+        return game::UsageError(GameCommand,
+                                "cannot read the script '" + scriptPath + "' (not a readable file)");
+    std::string why;
+    if (!platform::headless::LoadScript(text.str(), &why))
+        return game::UsageError(GameCommand, scriptPath + ": " + why);
+    return 0;
+}
+
 int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
         {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
@@ -51,16 +82,7 @@ int RunGameFromOptions(int argc, char** argv) {
             return game::UsageError(GameCommand, "unknown adapter '" + std::string(*adapter) +
                                                      "' (vga, ega, ega64, herc, cga, mcga)");
     }
-    // The pace of the search's clock: the option, else ORVANDE_PACE, else the period's.
-    const char* paceSetting = std::getenv("ORVANDE_PACE");
-    if (const auto text = scanned.Value("--pace")) paceSetting = text->data();
-    if (paceSetting != nullptr && *paceSetting != 0) {
-        const auto pace = game::ParsePace(paceSetting);
-        if (!pace)
-            return game::UsageError(GameCommand, "pace must be period, real or fixed, not '" +
-                                                     std::string(paceSetting) + "'");
-        engine::Clock.SearchPace = *pace;
-    }
+    if (const int code = ChoosePace(scanned)) return code;
     if (const auto text = scanned.Value("--clock")) {
         const auto parsed = game::ParseClock(*text);
         if (!parsed)
@@ -76,21 +98,8 @@ int RunGameFromOptions(int argc, char** argv) {
     if (headless) {
         platform::UseBackend(platform::Backend::Headless);
         platform::headless::SetClock(clock.hour, clock.minute, clock.second);
-        if (scanned.Has("--script")) {
-            // A folder opens as a stream that reads nothing: the script would be empty.
-            std::error_code ignored;
-            std::ifstream in;
-            if (std::filesystem::is_regular_file(scriptPath, ignored))
-                in.open(scriptPath, std::ios::binary);
-            std::stringstream text;
-            if (in) text << in.rdbuf();
-            if (!in.is_open() || !in || in.bad())
-                return game::UsageError(GameCommand, "cannot read the script '" + scriptPath +
-                                                         "' (not a readable file)");
-            std::string why;
-            if (!platform::headless::LoadScript(text.str(), &why))
-                return game::UsageError(GameCommand, scriptPath + ": " + why);
-        }
+        if (scanned.Has("--script"))
+            if (const int code = LoadScriptFile(scriptPath)) return code;
     }
 
     int code = 0;

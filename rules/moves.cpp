@@ -157,7 +157,7 @@ inline BoardParts LoadParts(const char* b) {
     BoardParts p;
     for (int k = 0; k < 3; ++k)
         p.part[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + PartStart[k]));
-    std::int32_t last;
+    std::int32_t last = 0;
     std::memcpy(&last, b + 48, sizeof last);
     p.part[3] = _mm_cvtsi32_si128(last);
     return p;

@@ -198,7 +198,7 @@ void ChooseAndLoadFile() {
         if (Chooser.FileCount >= FileListSize) break;
         // Files from the old system carry their names in capitals.
         if (name.size() <= extension.size() ||
-            !std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+            !std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
                         [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
             continue;
         const std::string base = name.substr(0, name.size() - extension.size());

@@ -210,8 +210,8 @@ namespace {
 std::size_t SequenceLength(std::string_view text) {
     const auto b0 = static_cast<unsigned char>(text[0]);
     if (b0 < 0x80) return 1;
-    std::size_t length;
-    std::uint32_t code;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
     if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; code = b0 & 0x1F; }
     else if (b0 >= 0xE0 && b0 <= 0xEF) { length = 3; code = b0 & 0x0F; }
     else if (b0 >= 0xF0 && b0 <= 0xF4) { length = 4; code = b0 & 0x07; }
