@@ -302,7 +302,9 @@ private:
         }
         if (move.squares.size() < 2) return Fail("coup incomplet");
         move.capture = separator == 'x';
-        if (!move.capture && move.squares.size() > 2) return Fail("coup mal écrit");
+        // A quiet move goes somewhere ("1-01" would write back as the result 1-1).
+        if (!move.capture && (move.squares.size() > 2 || move.squares[0] == move.squares[1]))
+            return Fail("coup mal écrit");
         if (!BeginMoves()) return false;
         if (static_cast<int>(Game().moves.size()) >= MaxPdnMoves) return Fail("partie trop longue");
         Game().moves.push_back(std::move(move));
@@ -383,10 +385,14 @@ std::string WritePdnGame(const PdnGame& game) {
         const std::string* value = game.Tag(name);
         AppendTag(out, name, value ? std::string_view(*value) : name == "Date" ? "????.??.??" : "?");
     }
+    // The terminator closes the move text, so it must be one a reader takes.
+    const auto isResult = [](const std::string* r) {
+        return r && std::find(Results.begin(), Results.end(), *r) != Results.end();
+    };
     const std::string* resultTag = game.Tag("Result");
-    const std::string result = !game.result.empty() ? game.result
-                               : resultTag          ? *resultTag
-                                                    : std::string("*");
+    const std::string result = isResult(&game.result) ? game.result
+                               : isResult(resultTag)  ? *resultTag
+                                                      : std::string("*");
     AppendTag(out, "Result", result);
     AppendTag(out, "GameType", "20");
 

@@ -219,6 +219,7 @@ TEST(PdnRead, RefusesEachFaultWithTheLineAndAReason) {
         {"1. 32-51 *", "1 à 50"},
         {"1. 32-28-23 *", "mal écrit"},
         {"1. 32-28x23 *", "mal écrit"},
+        {"1. 1-01 *", "mal écrit"},  // would write back as the result 1-1
         {"1. 32 *", "incomplet"},
         {"1. 32-28 \xff *", "UTF-8"},
         {"1. 32-28 \x01 *", "contrôle"},
