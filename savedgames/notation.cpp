@@ -97,6 +97,7 @@ bool SameMove(const rules::MoveRecord& a, const rules::MoveRecord& b, int captur
 
 int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int captureSlots,
               SquareMapping mapping, std::string* error) {
+    assert(captureSlots >= 1 && captureSlots + 1 < rules::RecordLength);
     if (move.squares.size() < 2) return Fail(error, "coup incomplet"), -1;
     for (int s : move.squares)
         if (s < 1 || s > 50) return Fail(error, "case hors de 1 à 50"), -1;
@@ -120,6 +121,7 @@ int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int
 
 PdnMove MoveToPdn(const rules::MoveRecord& move, int captureSlots,
                   const rules::MoveRecord* list, int count, SquareMapping mapping) {
+    assert(captureSlots >= 1 && captureSlots + 1 < rules::RecordLength);
     PdnMove out;
     out.capture = IsCapture(move);
     out.squares.push_back(mapping.Pdn(move[0]));
