@@ -72,6 +72,26 @@ bool LandingsFit(const PdnMove& move, const rules::MoveRecord& m, int slots,
     return given + 1 >= move.squares.size();
 }
 
+// The direction (0..3, as the rules' neighbour table) from square a toward b
+// on one diagonal.
+int DirectionOf(int a, int b) {
+    const bool up = rules::RowOfSquare[b] < rules::RowOfSquare[a];
+    const bool right = rules::ColumnOfSquare[b] > rules::ColumnOfSquare[a];
+    return up ? (right ? 1 : 0) : (right ? 2 : 3);
+}
+
+// The square written for the landing between jump i and jump i + 1 (i from
+// 1): where the piece turns, or, when it goes on straight, the square just
+// behind the piece taken; of the routes that take the same pieces, that one
+// names the path as the federation's notation does.
+int IntermediateSquare(const rules::MoveRecord& m, int i) {
+    const int from = m[2 * i - 2], taken = m[2 * i - 1], landing = m[2 * i];
+    const int nextTaken = m[2 * i + 1];
+    const int direction = DirectionOf(from, taken);
+    if (DirectionOf(landing, nextTaken) != direction) return landing;
+    return rules::NeighbourTable[direction][taken];
+}
+
 std::string MoveLabel(int halfMove, bool blackFirst, int firstMoveNumber, const PdnMove& move) {
     const int turn = halfMove + (blackFirst ? 1 : 0);
     std::string label = std::to_string(firstMoveNumber + turn / 2);
@@ -131,7 +151,8 @@ PdnMove MoveToPdn(const rules::MoveRecord& move, int captureSlots,
             shared = list[i][0] == move[0] && list[i][captureSlots + 1] == move[captureSlots + 1] &&
                      !SameMove(list[i], move, captureSlots);
     if (shared)
-        for (int i = 2; i < captureSlots + 1; i += 2) out.squares.push_back(mapping.Pdn(move[i]));
+        for (int i = 1; 2 * i < captureSlots + 1; ++i)
+            out.squares.push_back(mapping.Pdn(IntermediateSquare(move, i)));
     out.squares.push_back(mapping.Pdn(move[captureSlots + 1]));
     return out;
 }

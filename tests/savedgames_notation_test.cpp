@@ -179,9 +179,10 @@ TEST(PdnRead, ReadsSeveralGamesResultsAndBlackFirst) {
         "[Event \"d\"]\n1. 32-28 1/2-1/2\n"
         "[Event \"e\"]\n1-0\n"
         "[Event \"f\"]\n[FEN \"W:W28:B19\"]\n"   // a position with no move and no result
-        "[Event \"g\"]\n1. 32-28 18-23 2. 33-29\n";
+        "[Event \"g\"]\n1. 32-28 18-23 2. 33-29\n"
+        "[Event \"h\"]\n[FEN \"B:W31-50:B1-20\"]\n1. 19-23 2. 32-28 *";  // "1." for Black
     const auto games = Read(text);
-    ASSERT_EQ(games.size(), 7u);
+    ASSERT_EQ(games.size(), 8u);
     EXPECT_EQ(games[0].result, "1-1");
     EXPECT_EQ(games[1].result, "0-2");
     EXPECT_EQ(Texts(games[1]), (std::vector<std::string>{"19-23", "32-28"}));
@@ -195,6 +196,7 @@ TEST(PdnRead, ReadsSeveralGamesResultsAndBlackFirst) {
     EXPECT_EQ(*games[5].Tag("FEN"), "W:W28:B19");
     EXPECT_EQ(games[6].result, "");
     EXPECT_EQ(games[6].moves.size(), 3u);
+    EXPECT_EQ(Texts(games[7]), (std::vector<std::string>{"19-23", "32-28"}));
 }
 
 TEST(PdnRead, RefusesEachFaultWithTheLineAndAReason) {
@@ -324,6 +326,24 @@ TEST(PdnMoves, CapturesSharingOriginAndFinalAreWrittenWithTheirPath) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(t.moves[static_cast<std::size_t>(Match(t, "46x28x39x25", computerWhite))][0], 5);
+}
+
+TEST(PdnMoves, AFullPathNamesTheSquareJustBehindAPieceTakenOnTheWay) {
+    // The king on 26 takes 17, then 18 or 9, then 28 and 41 on one line,
+    // stopping on 32 or 37 between them: four records, two moves to 46.
+    const Listed l = Legal(BoardText({{{26}, '3'}, {{9, 17, 18, 28, 41}, '2'}}), rules::HumanSide);
+    ASSERT_EQ(l.moves.size(), 4u);
+    EXPECT_EQ(AllTexts(l), (std::vector<std::string>{"26x12x23x32x46", "26x12x23x32x46",
+                                                     "26x3x14x32x46", "26x3x14x32x46"}));
+    std::string error;
+    EXPECT_EQ(Match(l, "26x46", {}, &error), -1);
+    EXPECT_NE(error.find("ambiguë"), std::string::npos) << error;
+    // Any route of the same move is that move.
+    const int viaOther = Match(l, "26x12x23x37x46");
+    ASSERT_GE(viaOther, 0);
+    EXPECT_TRUE(SameMove(l.moves[static_cast<std::size_t>(viaOther)], l.moves[0], l.slots));
+    EXPECT_EQ(Match(l, "26x12x46"), 0);
+    EXPECT_EQ(Match(l, "26x3x46"), 2);
 }
 
 TEST(PdnMoves, OtherMovesAreWrittenShort) {

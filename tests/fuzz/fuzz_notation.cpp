@@ -62,13 +62,20 @@ void CheckPdn(std::string_view text) {
         Check(back.size() == 1 && back[0].moves == game.moves, "written moves differ");
         Check(game.result.empty() ? !back[0].result.empty() : back[0].result == game.result,
               "written result differs");
-        rules::Board board;
-        std::uint8_t side = 0;
-        if (ReplayGame(game, false, board, side, &why)) {
+        // Either side as White: the same moves are legal or refused alike.
+        rules::Board boards[2];
+        std::uint8_t sides[2] = {0, 0};
+        bool played[2];
+        for (int white = 0; white < 2; ++white) {
+            played[white] = ReplayGame(game, white == 1, boards[white], sides[white], &why);
+            Check(played[white] || !why.empty(), "a refused game gave no reason");
+        }
+        Check(played[0] == played[1], "the game plays for one White and not the other");
+        if (played[0]) {
             rules::Board check;
-            Check(rules::BoardFromText(board.Text(), check), "a replayed board is not a board");
-        } else {
-            Check(!why.empty(), "a refused game gave no reason");
+            Check(rules::BoardFromText(boards[0].Text(), check), "a replayed board is not a board");
+            Check(FenFromBoard(boards[0], false, sides[0]) == FenFromBoard(boards[1], true, sides[1]),
+                  "the two Whites reach different positions");
         }
         Check(rules::BoardStack[0] == plyZero && rules::Ply == 0, "ply 0 was not given back");
     }
