@@ -1,0 +1,426 @@
+// PDN files: reading every game of a file (tags and main line), writing one.
+#include <algorithm>
+
+#include "savedgames/notation.h"
+#include "savedgames/savedgames.h"
+
+namespace savedgames {
+
+namespace {
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+constexpr std::array<std::string_view, 8> Results = {"2-0", "0-2", "1-1", "0-0",
+                                                      "1-0", "0-1", "1/2-1/2", "*"};
+constexpr std::size_t MaxLine = 80;
+constexpr std::string_view LineEnd = "\r\n";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    bool Run(std::vector<PdnGame>& games, std::string* error) {
+        if (!ReadAll()) {
+            if (error) *error = "ligne " + std::to_string(line_) + " : " + reason_;
+            return false;
+        }
+        games = std::move(games_);
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+    std::string reason_;
+
+    std::vector<PdnGame> games_;
+    bool inGame_ = false;       // a game has begun and has no result yet
+    bool inMoves_ = false;      // its move text has begun
+    bool ended_ = false;        // the last game read ended with a result
+    int depth_ = 0;             // variations open
+    int blackFirst_ = 0;        // 1 when Black makes the game's first move
+    bool numbered_ = false;     // a move number fixed the numbering
+
+    bool Fail(std::string_view reason) {
+        reason_ = std::string(reason);
+        return false;
+    }
+
+    bool AtEnd() const { return at_ >= text_.size(); }
+    char Peek(std::size_t ahead = 0) const {
+        return at_ + ahead < text_.size() ? text_[at_ + ahead] : '\0';
+    }
+    char Next() {
+        const char c = text_[at_++];
+        if (c == '\n') ++line_;
+        return c;
+    }
+
+    PdnGame& Game() { return games_.back(); }
+
+    bool BeginGame() {
+        if (static_cast<int>(games_.size()) >= MaxPdnGames) return Fail("trop de parties");
+        games_.emplace_back();
+        inGame_ = true;
+        inMoves_ = false;
+        ended_ = false;
+        numbered_ = false;
+        blackFirst_ = 0;
+        return true;
+    }
+
+    // Moves begin: a game without tags begins here too.
+    bool BeginMoves() {
+        if (ended_) return Fail("coup après le résultat");
+        if (!inGame_ && !BeginGame()) return false;
+        if (!inMoves_) {
+            inMoves_ = true;
+            // The side that starts comes from the position the game sets up.
+            if (const std::string* fen = Game().Tag("FEN")) {
+                FenPosition start;
+                if (ReadFen(*fen, start)) blackFirst_ = !start.whiteToMove;
+            }
+        }
+        return true;
+    }
+
+    // Half-move i of the game: its number and whether it is Black's.
+    int TurnNumber(int halfMove) { return Game().firstMoveNumber + (halfMove + blackFirst_) / 2; }
+    bool BlacksTurn(int halfMove) const { return (halfMove + blackFirst_) % 2 == 1; }
+
+    bool ReadAll() {
+        if (text_.size() > MaxPdnSize) return Fail("fichier trop long (plus de 1 Mio)");
+        if (!IsValidUtf8(text_)) return Fail("octets non UTF-8");
+        if (text_.substr(0, Utf8Mark.size()) == Utf8Mark) at_ = Utf8Mark.size();
+        bool lineStart = true;
+        while (!AtEnd()) {
+            const char c = Peek();
+            if (c == '\n') {
+                Next();
+                lineStart = true;
+                continue;
+            }
+            if (IsBlank(c)) {
+                Next();
+                continue;
+            }
+            const bool atLineStart = lineStart;
+            lineStart = false;
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u == 0x7F) return Fail("caractère de contrôle");
+            if (depth_ > 0 && c != '{' && c != ';' && c != '(' && c != ')') {
+                Next();  // inside a variation only its end matters
+            } else if (c == '%' && atLineStart) {
+                SkipLine();
+            } else if (c == ';') {
+                SkipLine();
+            } else if (c == '{') {
+                if (!SkipComment()) return false;
+            } else if (c == '(') {
+                Next();
+                if (depth_ == 0 && !inMoves_) return Fail("variante avant les coups");
+                ++depth_;
+            } else if (c == ')') {
+                Next();
+                if (depth_ == 0) return Fail("parenthèse fermante sans ouvrante");
+                --depth_;
+            } else if (c == '[') {
+                if (!ReadTag()) return false;
+            } else if (c == ']') {
+                return Fail("crochet fermant sans ouvrant");
+            } else if (c == '$') {
+                Next();
+                if (!IsDigit(Peek())) return Fail("annotation $ sans nombre");
+                while (IsDigit(Peek())) Next();
+            } else if (c == '!' || c == '?') {
+                Next();
+            } else if (c == '*') {
+                Next();
+                if (!Result("*")) return false;
+            } else if (IsDigit(c)) {
+                if (!ReadNumberToken()) return false;
+            } else if (c == '.') {
+                // "1. ... 19-23": White's move left out.
+                std::size_t dots = 0;
+                while (Peek() == '.') Next(), ++dots;
+                if (dots != 3) return Fail("points isolés");
+                if (!Ellipsis()) return false;
+            } else if (c == '/') {
+                return Fail("commande /FEN/ non prise en charge");
+            } else {
+                return Fail(std::string("signe inattendu « ") + c + " »");
+            }
+        }
+        if (depth_ > 0) return Fail("variante non fermée");
+        if (games_.empty()) return Fail("aucune partie");
+        return true;
+    }
+
+    void SkipLine() {
+        while (!AtEnd() && Peek() != '\n') Next();
+    }
+
+    bool SkipComment() {
+        const int opened = line_;
+        Next();
+        while (!AtEnd() && Peek() != '}') Next();
+        if (AtEnd()) {
+            line_ = opened;
+            return Fail("commentaire non fermé");
+        }
+        Next();
+        return true;
+    }
+
+    bool ReadTag() {
+        Next();  // '['
+        while (!AtEnd() && (Peek() == ' ' || Peek() == '\t')) Next();
+        std::string name;
+        if (!IsLetter(Peek())) return Fail("étiquette sans nom");
+        while (IsLetter(Peek()) || IsDigit(Peek()) || Peek() == '_') name += Next();
+        while (!AtEnd() && (Peek() == ' ' || Peek() == '\t')) Next();
+        if (Peek() != '"') return Fail("étiquette " + name + " sans valeur");
+        Next();
+        std::string value;
+        for (;;) {
+            if (AtEnd() || Peek() == '\n') return Fail("valeur de " + name + " non fermée");
+            const char c = Next();
+            if (c == '"') break;
+            if (c == '\\' && (Peek() == '"' || Peek() == '\\')) {
+                value += Next();
+                continue;
+            }
+            value += c;
+        }
+        while (!AtEnd() && (Peek() == ' ' || Peek() == '\t')) Next();
+        if (Peek() != ']') return Fail("crochet non fermé");
+        Next();
+        // Tags after a game's moves or result begin the next game, and so
+        // does a tag the game already has (a game without moves nor result).
+        if (!inGame_ || inMoves_ || Game().Tag(name))
+            if (!BeginGame()) return false;
+        Game().tags.push_back({std::move(name), std::move(value)});
+        return true;
+    }
+
+    bool Result(std::string_view result) {
+        if (ended_) return Fail("résultat après le résultat");
+        if (!inGame_ && !BeginGame()) return false;
+        Game().result = std::string(result);
+        inGame_ = false;
+        inMoves_ = false;
+        ended_ = true;
+        return true;
+    }
+
+    // "1. ... 19-23": no White move before Black's first one.
+    bool Ellipsis() {
+        if (!BeginMoves()) return false;
+        if (!Game().moves.empty()) return Fail("« ... » au milieu de la partie");
+        blackFirst_ = true;
+        return true;
+    }
+
+    // Digits: a move number ("12." "12..."), a move ("32-28" "26x37x48") or a
+    // result ("2-0" "1/2-1/2").
+    bool ReadNumberToken() {
+        const std::size_t start = at_;
+        std::size_t end = at_;
+        while (end < text_.size() && (IsDigit(text_[end]) || text_[end] == '-' ||
+                                      text_[end] == 'x' || text_[end] == 'X' ||
+                                      text_[end] == ':' || text_[end] == '/'))
+            ++end;
+        const std::string_view token = text_.substr(start, end - start);
+        for (std::string_view r : Results)
+            if (token == r) {
+                at_ = end;
+                return Result(r);
+            }
+        // A move number: digits and one or three dots.
+        std::size_t digits = 0;
+        while (digits < token.size() && IsDigit(token[digits])) ++digits;
+        if (digits == token.size() && Peek(digits) == '.') {
+            int number = 0;
+            for (std::size_t i = 0; i < digits; ++i) {
+                number = 10 * number + (token[i] - '0');
+                if (number > 100000) return Fail("numéro de coup trop grand");
+            }
+            at_ = end;
+            std::size_t dots = 0;
+            while (Peek() == '.') Next(), ++dots;
+            if (dots != 1 && dots != 3) return Fail("numéro de coup mal écrit");
+            return MoveNumber(number, dots == 3);
+        }
+        at_ = end;
+        return ReadMove(token);
+    }
+
+    bool MoveNumber(int number, bool black) {
+        if (!BeginMoves()) return false;
+        PdnGame& game = Game();
+        const int half = static_cast<int>(game.moves.size());
+        if (!numbered_ && half == 0) {
+            // The first number sets the count; "1." before the first move of
+            // a position where Black starts is taken as it is meant.
+            numbered_ = true;
+            game.firstMoveNumber = number;
+            if (black) blackFirst_ = true;
+            return true;
+        }
+        numbered_ = true;
+        if (number != TurnNumber(half) || black != BlacksTurn(half))
+            return Fail("numéro de coup hors d'ordre");
+        return true;
+    }
+
+    bool ReadMove(std::string_view token) {
+        PdnMove move;
+        char separator = 0;
+        std::size_t i = 0;
+        for (;;) {
+            if (i >= token.size() || !IsDigit(token[i])) return Fail("coup mal écrit");
+            int square = 0;
+            std::size_t digits = 0;
+            while (i < token.size() && IsDigit(token[i])) {
+                square = 10 * square + (token[i] - '0');
+                if (++digits > 2) return Fail("case hors de 1 à 50");
+                ++i;
+            }
+            if (square < 1 || square > 50) return Fail("case hors de 1 à 50");
+            move.squares.push_back(square);
+            if (move.squares.size() > rules::MaxCaptures + 1) return Fail("prise trop longue");
+            if (i == token.size()) break;
+            const char s = token[i] == 'X' || token[i] == ':' ? 'x' : token[i];
+            if (s == '/') return Fail("coup mal écrit");
+            if (separator != 0 && s != separator) return Fail("coup mal écrit");
+            separator = s;
+            ++i;
+        }
+        if (move.squares.size() < 2) return Fail("coup incomplet");
+        move.capture = separator == 'x';
+        // A quiet move goes somewhere ("1-01" would write back as the result 1-1).
+        if (!move.capture && (move.squares.size() > 2 || move.squares[0] == move.squares[1]))
+            return Fail("coup mal écrit");
+        if (!BeginMoves()) return false;
+        if (static_cast<int>(Game().moves.size()) >= MaxPdnMoves) return Fail("partie trop longue");
+        Game().moves.push_back(std::move(move));
+        return true;
+    }
+};
+
+std::string Escaped(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c == '\n' || c == '\r' ? ' ' : c;
+    }
+    return out;
+}
+
+void AppendTag(std::string& out, std::string_view name, std::string_view value) {
+    out += '[';
+    out += name;
+    out += " \"";
+    out += Escaped(value);
+    out += "\"]";
+    out += LineEnd;
+}
+
+// Words joined by blanks into lines of at most MaxLine characters.
+class LineFiller {
+public:
+    explicit LineFiller(std::string& out) : out_(out) {}
+    void Add(const std::string& word) {
+        if (!line_.empty() && line_.size() + 1 + word.size() > MaxLine) Flush();
+        if (!line_.empty()) line_ += ' ';
+        line_ += word;
+    }
+    void Flush() {
+        if (line_.empty()) return;
+        out_ += line_;
+        out_ += LineEnd;
+        line_.clear();
+    }
+
+private:
+    std::string& out_;
+    std::string line_;
+};
+
+}  // namespace
+
+const std::string* PdnGame::Tag(std::string_view name) const {
+    for (const PdnTag& tag : tags)
+        if (tag.name == name) return &tag.value;
+    return nullptr;
+}
+
+bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error) {
+    Reader reader(text);
+    return reader.Run(games, error);
+}
+
+bool GameStart(const PdnGame& game, FenPosition& start, std::string* error) {
+    const std::string* fen = game.Tag("FEN");
+    if (!fen) {
+        start = OpeningFen();
+        return true;
+    }
+    std::string why;
+    if (ReadFen(*fen, start, &why)) return true;
+    if (error) *error = "FEN : " + why;
+    return false;
+}
+
+std::string WritePdnGame(const PdnGame& game) {
+    constexpr std::array<std::string_view, 4> Named = {"Event", "Date", "White", "Black"};
+    constexpr std::array<std::string_view, 8> Written = {"Event",  "Date",     "White", "Black",
+                                                          "Result", "GameType", "FEN",   "SetUp"};
+    std::string out;
+    for (std::string_view name : Named) {
+        const std::string* value = game.Tag(name);
+        AppendTag(out, name, value ? std::string_view(*value) : name == "Date" ? "????.??.??" : "?");
+    }
+    // The terminator closes the move text, so it must be one a reader takes.
+    const auto isResult = [](const std::string* r) {
+        return r && std::find(Results.begin(), Results.end(), *r) != Results.end();
+    };
+    const std::string* resultTag = game.Tag("Result");
+    const std::string result = isResult(&game.result) ? game.result
+                               : isResult(resultTag)  ? *resultTag
+                                                      : std::string("*");
+    AppendTag(out, "Result", result);
+    AppendTag(out, "GameType", "20");
+
+    FenPosition start = OpeningFen();
+    if (const std::string* fen = game.Tag("FEN"); fen && ReadFen(*fen, start) &&
+                                                  !(start == OpeningFen()))
+        AppendTag(out, "FEN", WriteFen(start));
+    for (const PdnTag& tag : game.tags)
+        if (std::find(Written.begin(), Written.end(), tag.name) == Written.end())
+            AppendTag(out, tag.name, tag.value);
+    out += LineEnd;
+
+    LineFiller lines(out);
+    const bool blackFirst = !start.whiteToMove;
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+        const std::size_t turn = i + (blackFirst ? 1 : 0);
+        const std::string number = std::to_string(game.firstMoveNumber + turn / 2) + ".";
+        std::string word = PdnMoveText(game.moves[i]);
+        if (turn % 2 == 0)
+            word = number + " " + word;
+        else if (i == 0)
+            word = number + " ... " + word;
+        lines.Add(word);
+    }
+    lines.Add(result);
+    lines.Flush();
+    out += LineEnd;
+    return out;
+}
+
+}  // namespace savedgames

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Fuzzes the FEN and PDN readers for a short while under AddressSanitizer and
+# UndefinedBehaviorSanitizer. The game binary ($1) is not needed.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+seconds="${FUZZ_NOTATION_SECONDS:-20}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -D_GLIBCXX_ASSERTIONS -I"$here" \
+  "$here/tests/fuzz/fuzz_notation.cpp" "$here/savedgames/fen.cpp" "$here/savedgames/pdn.cpp" \
+  "$here/savedgames/notation.cpp" "$here/savedgames/gamefile.cpp" "$here/game/state.cpp" \
+  "$here/engine/settings.cpp" "$here/rules/board.cpp" "$here/rules/moves.cpp" \
+  -o "$work/fuzz_notation"
+
+# Seeds: positions and games in the forms the readers take.
+mkdir "$work/corpus"
+printf 'W:W31-50:B1-20' > "$work/corpus/opening.fen"
+printf 'b:wK10,31,32:bk1,2.' > "$work/corpus/kings.fen"
+printf '[Event "a \\"b\\""]\r\n[FEN "W:WK46:B29,33,34,38,41"]\r\n\r\n1. 46x32x43x30 *\r\n' \
+  > "$work/corpus/capture.pdn"
+printf '[Event "x"]\n1. 32-28 {c} 17-22 (17-21 (18-23) ; l\n) 2. 28x17 11x22 $1 3. 37-32! 2-0\n\n[Event "y"]\n[FEN "B:W31-50:B1-20"]\n1. ... 19-23 *\n' \
+  > "$work/corpus/games.pdn"
+
+cd "$work"
+status=0
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ./fuzz_notation -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix="$work/" corpus >"$work/log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  grep -E "fuzz_notation:|ERROR|SUMMARY|runtime error|Base64" "$work/log" || tail -n 40 "$work/log"
+  echo "fuzz_notation: FAILED (exit $status)"
+  exit "$status"
+fi
+grep -E "^stat::number_of_executed_units|Done [0-9]+ runs" "$work/log" || true
+echo "fuzz_notation: no crash and no report in ${seconds} s"
