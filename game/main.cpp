@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
         const std::string command = argv[1];
         if (command == "moves") return game::RunMovesCommand(argc - 1, argv + 1);
         if (command == "perft") return game::RunPerftCommand(argc - 1, argv + 1);
+        if (command == "fen") return game::RunFenCommand(argc - 1, argv + 1);
         if (command == "eval") return game::RunEvalCommand(argc - 1, argv + 1);
         if (command == "think") return game::RunThinkCommand(argc - 1, argv + 1);
         if (command == "bench") return game::RunBenchCommand(argc - 1, argv + 1);
