@@ -343,6 +343,42 @@ TEST_F(Dialogs, ABadFileIsRefusedWithAMessageAndChangesNothing) {
             ASSERT_EQ(after[y * width + x], before[y * width + x]) << x << "," << y;
 }
 
+// The messages after the chooser are drawn as the name prompt is: on the box
+// cleared to black, framed and written in red, whatever fill the list left.
+TEST_F(Dialogs, MessagesAfterTheChooserAreOnAClearedBox) {
+    Write("casse.orv", GameText(Opening.substr(0, 40)));
+    const struct {
+        bool throughTheList;  // else the list is left with Esc and a missing file read
+        std::string_view message;
+    } cases[] = {{true, BadFileMessage}, {false, CannotOpenMessage}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.message));
+        platform::ClearTextLog();
+        headless::Reset();
+        headless::PushKey(c.throughTheList ? keys::Enter : keys::Escape);
+        // No key dismisses the message: the run stops while it is shown.
+        bool stopped = false;
+        try {
+            savedgames::ChooseAndLoadFile();
+            if (!c.throughTheList) savedgames::ReadGameFile("absent.orv");
+        } catch (const platform::ScriptEnded&) {
+            stopped = true;
+        }
+        ASSERT_TRUE(stopped);
+        ASSERT_TRUE(Shown(c.message));
+        int red = 0, other = 0;
+        for (int y = 5 * H; y <= 6 * H; ++y)
+            for (int x = (7 * W) / 2; x <= (15 * W) / 2; ++x) {
+                const int p = platform::GetPixel(x, y);
+                red += p == 4;
+                other += p != 0 && p != 4;
+            }
+        EXPECT_GT(red, 0);
+        EXPECT_EQ(other, 0);
+        platform::SetFillPattern(display::SolidPattern, 0);
+    }
+}
+
 TEST_F(Dialogs, AnExerciseShowsEightLinesOfItsStatement) {
     std::vector<std::string> text = {"Exercice : à vous !", "", "Trois", "Quatre", "Cinq",
                                      "Six", "Sept", "Huit", "Neuf, jamais montrée"};
