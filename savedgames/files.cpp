@@ -1,6 +1,7 @@
 // Files on disk: reading a saved game whole, and writing one so that a
 // failure never leaves half a file in place of a good one.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,8 +50,34 @@ ReadStatus LoadGameFile(const std::string& path, Marker* marker) {
     return LoadGameText(content, marker);
 }
 
+namespace {
+
+// While it lives, a write past the file size limit fails with EFBIG instead
+// of the signal ending the game.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        kept_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (kept_) ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool kept_ = false;
+};
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
     static std::atomic<unsigned> serial{0};
+    const FileSizeSignalIgnored noSignal;
     const std::string folder = FolderOf(path);
     std::string temporary;
     auto fail = [&](const char* what, bool created) {
