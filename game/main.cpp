@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/png.h"
+#include "savedgames/savedgames.h"
 
 namespace {
 
@@ -93,6 +94,8 @@ int RunGameFromOptions(int argc, char** argv) {
         }
     }
 
+    // Saves go to the current folder: what killed runs left there goes.
+    savedgames::RemoveStaleTemporaries(".");
     int code = 0;
     try {
         code = game::RunGame();

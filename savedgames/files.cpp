@@ -1,5 +1,6 @@
 // Files on disk: reading a saved game whole, and writing one so that a
 // failure never leaves half a file in place of a good one.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "savedgames/savedgames.h"
 
@@ -75,9 +77,50 @@ private:
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view TemporaryPrefix = ".orvande-", TemporarySuffix = ".tmp";
+
+bool AllDigits(std::string_view text) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process that wrote a temporary named ".orvande-PID-N.tmp"; 0 for any
+// other name.
+pid_t TemporaryOwner(std::string_view name) {
+    if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix)) return 0;
+    name.remove_prefix(TemporaryPrefix.size());
+    name.remove_suffix(TemporarySuffix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) ||
+        !AllDigits(name.substr(dash + 1)))
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner <= 0 || owner == self) continue;
+        // Only a process that no longer exists; one of another user runs too.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        ::unlink((folder + "/" + entry->d_name).c_str());
+    }
+    ::closedir(dir);
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
     static std::atomic<unsigned> serial{0};
     const FileSizeSignalIgnored noSignal;
+    RemoveStaleTemporaries(FolderOf(path));
     const std::string folder = FolderOf(path);
     std::string temporary;
     auto fail = [&](const char* what, bool created) {
