@@ -83,9 +83,8 @@ void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom) {
 void ShowPositionsMade(std::int32_t positions) {
     const int u = Layout.CellWidth, v = Layout.CellHeight;
     std::string text = std::to_string(positions);
-    if (text.size() > 7) text.resize(7);
-    text += "  ";
-    text.resize(7);
+    // Blanks up to seven cells: the font draws a NUL as "?".
+    text.resize(7, ' ');
     // The strip is cleared over all seven characters: cleared only to 11u - 1,
     // a shorter number would keep the last digits of a longer one beside it.
     platform::Bar(10 * u + 5, 11 * v - 10, 10 * u + 5 + 7 * 8 - 1, 11 * v);

@@ -245,7 +245,8 @@ void RunTurnCommand(std::uint8_t code) {
     switch (code) {
         case keys::F2:
             Settings.ComputerStarts = !Settings.ComputerStarts;
-            KeepRecordSlotsFree();
+            if (Settings.ComputerStarts == Turn.StartsAtTurn) Game.MoveNumber = Turn.MoveNumberAtTurn;
+            else KeepRecordSlotsFree();
             ShowEditorPanel();
             display::RedrawBoard(View());
             break;
@@ -299,6 +300,8 @@ void PlayHumanTurn() {
         engine::ReadClock();
         Game.HumanTurnStart = engine::Clock.TimeOfDay;
         platform::FlushKeys();
+        Turn.StartsAtTurn = Settings.ComputerStarts;
+        Turn.MoveNumberAtTurn = Game.MoveNumber;
 
         if (!Turn.TakeBackDone) SavePositionForTakeBack();
         // Spent: a turn that ends before its entry (no move, a pass) must not

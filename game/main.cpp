@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/png.h"
+#include "savedgames/savedgames.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ int RunGameFromOptions(int argc, char** argv) {
             if (const int code = LoadScriptFile(scriptPath)) return code;
     }
 
+    // Saves go to the current folder: what killed runs left there goes.
+    savedgames::RemoveStaleTemporaries(".");
     int code = 0;
     try {
         code = game::RunGame();

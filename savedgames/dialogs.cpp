@@ -30,6 +30,8 @@ Area DialogBox() {
 }
 
 void DrawDialog(const Area& box, std::string_view text) {
+    // Cleared to black whatever fill the list or the statement left behind.
+    platform::SetFillPattern(display::SolidPattern, 0);
     platform::SetColor(4);
     platform::Bar(box.x1, box.y1, box.x2, box.y2);
     platform::Rectangle(box.x1, box.y1, box.x2, box.y2);

@@ -112,9 +112,13 @@ bool IsPlainName(std::string_view name);
 // The name kept from a typed line: its first 8 characters.
 std::string_view KeptName(std::string_view line);
 
+// Removes from `folder` the temporary files that runs of the game which no
+// longer run left behind, killed while saving.
+void RemoveStaleTemporaries(const std::string& folder);
 // Writes `content` to a new file beside `path` and renames it over `path`,
 // so that `path` is either the old file or the whole new one. On failure the
-// temporary file is removed and `error` says why.
+// temporary file is removed and `error` says why. Stale temporaries of the
+// folder go first.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string* error = nullptr);
 

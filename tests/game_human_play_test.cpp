@@ -218,6 +218,31 @@ TEST_F(HumanPlayTest, ChangingTheStartingSideNeverOverwritesTheRecord) {
     EXPECT_EQ(Entry(6, 2), NoMove);
 }
 
+// F2 pressed twice in a turn leaves the setting where it was, and the record
+// and the move number as if it had not been pressed, whichever side starts.
+TEST_F(HumanPlayTest, StartingSideToggledBackLeavesTheRecord) {
+    for (const bool computerStarts : {true, false}) {
+        SCOPED_TRACE(computerStarts ? "the computer starts" : "the person starts");
+        if (!computerStarts) platform::headless::PushExtendedKey(keys::F2);
+        NewGame("0");
+        ASSERT_EQ(game::Settings.ComputerStarts, computerStarts ? 1 : 0);
+        ASSERT_TRUE(RunCycle(PlaysFirstLegalMove()));
+        ASSERT_TRUE(RunCycle([] {
+            platform::headless::PushExtendedKey(keys::F2);
+            platform::headless::PushExtendedKey(keys::F2);
+            PushFirstLegalMove();
+        }));
+        ASSERT_EQ(game::Settings.ComputerStarts, computerStarts ? 1 : 0);
+        ASSERT_TRUE(RunCycle(PlaysFirstLegalMove()));
+        for (int n = 1; n <= 2; ++n)
+            for (int h = 1; h <= 2; ++h) EXPECT_NE(Entry(n, h), NoMove) << n << "/" << h;
+        EXPECT_NE(Entry(3, 1), NoMove);
+        EXPECT_EQ(Entry(3, 2) != NoMove, computerStarts);
+        EXPECT_EQ(Entry(4, 1), NoMove);
+        EXPECT_EQ(game::Game.MoveNumber, 3);
+    }
+}
+
 // A whole game: the computer at this level against a person who always plays
 // the first legal move, to its end.
 void PlayWholeGame(const char* level) {

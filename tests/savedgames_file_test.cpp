@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -449,6 +450,56 @@ TEST_F(FileSystem, TemporariesLeftByAnEarlierRunAreNotInTheWay) {
     }
     ASSERT_TRUE(WriteFileAtomically("jeu.orv", "partie"));
     EXPECT_EQ(ReadBytes("jeu.orv"), "partie");
+}
+
+// A process number that no process has: a child's, once it has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// The temporaries of ended runs go when a game starts or saves; those of
+// running processes, and every other name, stay.
+TEST_F(FileSystem, StaleTemporariesOfEndedRunsAreRemoved) {
+    const std::string ended = std::to_string(EndedProcess());
+    ASSERT_NE(::kill(std::stoi(ended), 0), 0);
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".orvande-" + ended + "-0.tmp",
+                                            ".orvande-" + ended + "-17.tmp"};
+    const std::vector<std::string> kept = {
+        ".orvande-" + self + "-3.tmp",    // this run's own
+        ".orvande-1-0.tmp",               // a running process
+        "orvande-" + ended + "-0.tmp",    // not hidden: not one of ours
+        ".orvande-" + ended + "-0.tmp~",  // another name
+        ".orvande-" + ended + "-.tmp",
+        ".orvande--0.tmp",
+        ".orvande-" + ended + "-x.tmp",
+        ".orvande-" + ended + "x-0.tmp",
+        "jeu.orv",
+    };
+    auto make = [](const std::vector<std::string>& names) {
+        for (const auto& n : names) std::ofstream(n) << "x";
+    };
+    for (const bool bySaving : {false, true}) {
+        SCOPED_TRACE(bySaving ? "a save" : "the start");
+        make(stale);
+        make(kept);
+        if (bySaving) ASSERT_TRUE(WriteFileAtomically("autre.orv", "partie"));
+        else RemoveStaleTemporaries(".");
+        std::vector<std::string> expected = kept;
+        if (bySaving) expected.push_back("autre.orv");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(), expected);
+    }
+    // A save into another folder clears that folder.
+    fs::create_directory("dossier");
+    for (const auto& n : stale) std::ofstream("dossier/" + n) << "x";
+    ASSERT_TRUE(WriteFileAtomically("dossier/jeu.orv", "partie"));
+    EXPECT_EQ(fs::exists("dossier/" + stale[0]), false);
+    EXPECT_EQ(fs::exists("dossier/jeu.orv"), true);
 }
 
 TEST_F(FileSystem, AFullDiskKeepsTheOlderFile) {
