@@ -66,6 +66,9 @@ void PlayComputerTurn() {
     // test watches it in its own way.
     static ThinkingDisplay thinking;
     if (engine::Observer == nullptr) engine::Observer = &thinking;
+    // A single move is played unsearched: no iteration clears the root
+    // moves of the last turn from the thinking display.
+    if (Settings.ShowThinking && rules::Stack.MoveCount == 1) display::ClearThinkingPanel();
     if (!Settings.RandomFirstMove || Settings.PositionPrepared || Settings.GameLoaded)
         engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
     Settings.RandomFirstMove = 0;

@@ -249,12 +249,16 @@ void RunTurnCommand(std::uint8_t code) {
             else KeepRecordSlotsFree();
             ShowEditorPanel();
             display::RedrawBoard(View());
+            // The redrawn board has lost the cursor's mark; the turn goes on.
+            display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F3:
             InvertNumbers();
+            display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F4:
             TurnBoard();
+            display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F5:
             SwapPlayers();

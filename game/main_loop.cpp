@@ -83,6 +83,8 @@ void PlayCycle() {
     Game.HumanPasses = 0;
     if (Game.ComputerMovesThisCycle) PlayComputerTurn();
     Game.ComputerMovesThisCycle = 1;
+    // The game ended in the computer's turn: the person has no turn to lose.
+    if (Game.GameOver) return;
     GenerateHumanCaptures();
     if (!Settings.ComputerStarts) NextMoveNumber();
     PlayHumanTurn();

@@ -395,3 +395,27 @@ TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
     EXPECT_EQ(rules::Stack.BoardStack[0][27], HumanMan);
     EXPECT_EQ(rules::Stack.BoardStack[0][31], EmptySquare);
 }
+
+// F2, F3 and F4 redraw the board and the turn goes on: the cursor's mark
+// must be drawn again on the square it was on.
+TEST_F(HumanTurnTest, TheCursorStaysMarkedAfterARedrawOfTheBoard) {
+    for (std::uint8_t key : {keys::F2, keys::F3, keys::F4}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        game::Settings = game::GameSettings{};
+        SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
+        game::Game.CursorSquare = 33;
+        GeneratePersonCaptures();
+        platform::headless::PushExtendedKey(key);
+        ASSERT_FALSE(RunHumanTurn());  // the script ends in the turn
+        const auto [x, y] = PointOf(33);
+        const int left = x - W / 2, top = y - H / 2;
+        platform::Image shown, marked, plain;
+        platform::GetImage(left, top, left + W, top + H, shown);
+        display::MarkBoardSquare(33, game::View());
+        platform::GetImage(left, top, left + W, top + H, marked);
+        display::ShowBoardSquare(33, game::View());
+        platform::GetImage(left, top, left + W, top + H, plain);
+        ASSERT_NE(marked, plain);
+        EXPECT_EQ(shown, marked);
+    }
+}

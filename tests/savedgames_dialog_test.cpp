@@ -286,6 +286,21 @@ TEST_F(Dialogs, ChooserWithFewFilesStopsOnTheLast) {
     EXPECT_EQ(names, (std::vector<std::string>{"deux", "trois", "un"}));
 }
 
+// Whatever order the directory gives, the list reads by name, so that
+// exerc2 comes between exerc1 and exerc3.
+TEST_F(Dialogs, ChooserListsTheFilesByName) {
+    const std::vector<std::string> written{"exerc3", "zed", "exerc1", "b", "exerc2", "a9", "exerc10", "m"};
+    for (const std::string& name : written) Write(name + ".orv", GameText(Opening));
+    headless::PushKey(keys::Escape);
+    savedgames::ChooseAndLoadFile();
+    ASSERT_EQ(savedgames::Chooser.FileCount, 8);
+    std::vector<std::string> listed;
+    for (int i = 1; i <= 8; ++i) listed.push_back(savedgames::Chooser.FileList[i]);
+    EXPECT_EQ(listed, (std::vector<std::string>{"a9", "b", "exerc1", "exerc10", "exerc2", "exerc3",
+                                                "m", "zed"}));
+    EXPECT_EQ(Page(), (std::vector<std::string>{"a9", "b", "exerc1", "exerc10", "exerc2"}));
+}
+
 TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
     for (int i = 1; i <= 8; ++i)
         Write(std::string("p").append(std::to_string(i)).append(".orv"),
