@@ -266,6 +266,8 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F6:
             TakeBack();
+            // The moves taken back leave the list at once.
+            if (!Settings.ShowThinking) ShowMoveList();
             Turn.TakeBackDone = 1;
             break;
         case keys::F7:

@@ -419,3 +419,35 @@ TEST_F(HumanTurnTest, TheCursorStaysMarkedAfterARedrawOfTheBoard) {
         EXPECT_EQ(shown, marked);
     }
 }
+
+// F6 takes the moves back from the list at once, not at the next move.
+TEST_F(HumanTurnTest, TakenBackMovesLeaveTheMoveListAtOnce) {
+    game::Settings.ComputerStarts = 1;
+    SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
+    game::Game.MoveNumber = 3;
+    game::Game.GameRecord[1][1] = {0, 19, 23};
+    game::Game.GameRecord[1][2] = {0, 32, 28};
+    game::Game.GameRecord[2][1] = {0, 14, 19};
+    game::Game.GameRecord[2][2] = {0, 37, 32};
+    game::Game.GameRecord[3][1] = {0, 10, 14};
+    game::Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
+    game::Game.TakeBackBoards[1] = rules::Stack.BoardStack[0];
+    game::Game.TakeBackRecordMarks[1] = RecordSlot(2, 2);
+    game::Game.TakeBackCount = 2;
+    game::Turn.TakeBackDone = 1;
+    ShowMoveList();
+    auto lineLit = [&](int line) {
+        int n = 0;
+        const int y = 35 + 10 * (line - 1);
+        for (int yy = y; yy < y + 8; ++yy)
+            for (int x = 10 * W + 35; x < 10 * W + 160; ++x) n += platform::GetPixel(x, yy) != 0;
+        return n;
+    };
+    ASSERT_GT(lineLit(3), 0);
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F6);
+    ASSERT_FALSE(RunHumanTurn());
+    ASSERT_EQ(game::Game.GameRecord[3][1][1], 0);
+    EXPECT_EQ(lineLit(3), 0);
+    EXPECT_GT(lineLit(1), 0);
+}
