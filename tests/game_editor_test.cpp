@@ -139,20 +139,20 @@ TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
     EXPECT_EQ(rules::Stack.BoardStack[0][22], rules::HumanMan);
 }
 
-TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonThenLostAndTheNextGameBegins) {
+// Only the result that holds is shown: the person, who could not move either,
+// gets no turn to lose once the computer's turn has ended the game.
+TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonAndTheNextGameBegins) {
     platform::headless::PushKey(' ');  // the title
     PushProblemMode();
     platform::headless::PushKey(keys::Enter);  // the editor, on the empty board
     platform::headless::PushKey(' ');          // after " VOUS AVEZ GAGNE !"
-    platform::headless::PushKey(' ');          // after " VOUS AVEZ PERDU ! "
     platform::ClearTextLog();
     ASSERT_TRUE(RunProgramUntilTheScriptEnds());
     const int won = FindText(" VOUS AVEZ GAGNE !");
     ASSERT_GE(won, 0);
-    const int lost = FindText(" VOUS AVEZ PERDU ! ", won);
-    ASSERT_GT(lost, won);
+    EXPECT_EQ(FindText(" VOUS AVEZ PERDU ! ", won), -1);
     EXPECT_EQ(FindText("A VOUS DE JOUER", won), -1);
-    EXPECT_GT(FindText("ENTREE OU ESPACE", lost), lost);  // the next game's setup
+    EXPECT_GT(FindText("ENTREE OU ESPACE", won), won);  // the next game's setup
 }
 
 TEST_F(EditorTest, QuitPromptEscapeInAGameStartsTheNextGame) {
