@@ -33,7 +33,7 @@ def play_game(task):
     board, top_to_move = ob.START, True
     move_number, ply, king_plies = 0, 0, 0
     seen = collections.Counter()
-    positions = []  # (board as the side to move searches it, move number)
+    positions = []  # (board as the side to move searches it, move number, legal moves)
     result = reason = None
     while True:
         if top_to_move:
@@ -53,7 +53,7 @@ def play_game(task):
         if ply >= max_plies:
             result, reason = "draw", "length cap"
             break
-        positions.append((searched, move_number))
+        positions.append((searched, move_number, len(legal)))
         if ply == 0:
             move = rng.choice(legal)
         else:
@@ -129,10 +129,11 @@ def main():
                       "# the board as the side to move searches it, then the move number.\n"
                       % (a, b, args.pace, args.seed))
             for g in games:
-                for k, (searched, number) in enumerate(g["positions"]):
+                for k, (searched, number, legal) in enumerate(g["positions"]):
                     # One side a move: the top side on even numbers, the bottom on odd.
+                    # A forced move is no search: it has no iteration to measure.
                     top = k % 2 == 0
-                    if number in wanted and top == (number % 2 == 0):
+                    if number in wanted and top == (number % 2 == 0) and legal > 1:
                         out.write("%s %d\n" % (searched, number))
 
 
