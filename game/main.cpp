@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/commands.h"
+#include "game/folder.h"
 #include "game/game.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -19,7 +20,7 @@ namespace {
 
 void Usage() {
     std::fputs(
-        "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga]\n"
+        "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--folder DIR]\n"
         "       orvande --headless --script FILE [--screenshot FILE.png]\n"
         "               [--clock HH:MM:SS] [--adapter NAME]\n"
         "       orvande moves POS --side human|computer\n"
@@ -32,7 +33,7 @@ void Usage() {
 
 int RunGameFromOptions(int argc, char** argv) {
     bool headless = false;
-    std::string scriptPath, screenshotPath, adapter;
+    std::string scriptPath, screenshotPath, adapter, folder;
     int hour = 12, minute = 0, second = 0;
     for (int i = 1; i < argc; ++i) {
         auto value = [&](const char* name) -> const char* {
@@ -46,6 +47,7 @@ int RunGameFromOptions(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--script")) scriptPath = value("--script");
         else if (!std::strcmp(argv[i], "--screenshot")) screenshotPath = value("--screenshot");
         else if (!std::strcmp(argv[i], "--adapter")) adapter = value("--adapter");
+        else if (!std::strcmp(argv[i], "--folder")) folder = value("--folder");
         else if (!std::strcmp(argv[i], "--clock")) {
             if (std::sscanf(value("--clock"), "%d:%d:%d", &hour, &minute, &second) != 3) {
                 std::fputs("orvande: --clock wants HH:MM:SS\n", stderr);
@@ -86,6 +88,8 @@ int RunGameFromOptions(int argc, char** argv) {
         std::fputs("orvande: --script and --screenshot need --headless\n", stderr);
         return 2;
     }
+
+    if (!game::EnterGameFolder(folder, &screenshotPath)) return 1;
 
     int code = 0;
     try {
