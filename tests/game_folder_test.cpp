@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Scratch : public ::testing::Test {
+class GameFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         char name[] = "/tmp/orvande-folder-XXXXXX";
@@ -112,7 +112,7 @@ TEST(ReadFolderSources, TakesTheEnvironment) {
     EXPECT_EQ(s.shippedExercises, "");
 }
 
-TEST_F(Scratch, AnInstalledTreeIsKnownWhereverItWasPut) {
+TEST_F(GameFolder, AnInstalledTreeIsKnownWhereverItWasPut) {
     Write(root / "usr/bin/orvande");
     Write(root / "usr/share/orvande/exercises/exerc1.dat");
     EXPECT_EQ(game::ShippedExercisesOf((root / "usr/bin/orvande").string()),
@@ -126,7 +126,7 @@ TEST_F(Scratch, AnInstalledTreeIsKnownWhereverItWasPut) {
 
 // ------------------------------------------------------------ entering it
 
-TEST_F(Scratch, ANewFolderIsMadeWithTheExercisesAndEntered) {
+TEST_F(GameFolder, ANewFolderIsMadeWithTheExercisesAndEntered) {
     Write(root / "shipped/exerc1.dat", "one");
     Write(root / "shipped/exerc2.dat", "two");
     const fs::path folder = root / "data/deeper/orvande";
@@ -140,7 +140,7 @@ TEST_F(Scratch, ANewFolderIsMadeWithTheExercisesAndEntered) {
     EXPECT_TRUE(fs::exists(folder / "exerc1.dat"));
 }
 
-TEST_F(Scratch, AnExistingFolderIsEnteredAsItIs) {
+TEST_F(GameFolder, AnExistingFolderIsEnteredAsItIs) {
     Write(root / "shipped/exerc1.dat");
     Write(root / "games/mine.orv");
     std::string error;
@@ -152,13 +152,13 @@ TEST_F(Scratch, AnExistingFolderIsEnteredAsItIs) {
     EXPECT_TRUE(fs::exists(root / "games/mine.orv"));
 }
 
-TEST_F(Scratch, NoFolderKeepsTheCurrentOne) {
+TEST_F(GameFolder, NoFolderKeepsTheCurrentOne) {
     std::string error;
     EXPECT_TRUE(game::EnterFolder("", "/nowhere", &error));
     EXPECT_EQ(Current(), start);
 }
 
-TEST_F(Scratch, AFolderThatCannotBeMadeLeavesNothingBehind) {
+TEST_F(GameFolder, AFolderThatCannotBeMadeLeavesNothingBehind) {
     Write(root / "shipped/exerc1.dat");
     Write(root / "blocker", "a file");
     const std::set<std::string> before = Tree();
@@ -184,7 +184,7 @@ TEST_F(Scratch, AFolderThatCannotBeMadeLeavesNothingBehind) {
     }
 }
 
-TEST_F(Scratch, EnterGameFolderKeepsAFileNamedFromTheStartFolder) {
+TEST_F(GameFolder, EnterGameFolderKeepsAFileNamedFromTheStartFolder) {
     ASSERT_EQ(chdir(root.c_str()), 0);
     std::string screenshot = "shots/end.png";
     ASSERT_TRUE(game::EnterGameFolder((root / "games").string(), &screenshot));
