@@ -3,14 +3,11 @@
 #include <string>
 
 #include "display/display.h"
-#include "game/state.h"
 #include "platform/console.h"
 #include "rules/board.h"
+#include "rules/stack.h"
 
 namespace display {
-
-std::array<platform::Image, 5> SquareImages;
-unsigned SquareImageSize = 0;
 
 namespace {
 
@@ -23,14 +20,14 @@ constexpr int LightColour = 3;
 
 // Colour 5 of the second side's shading is colour 1 on the four-colour
 // screen, the starter's green: there the shading stays in the side's red.
-int SecondShadeColour() { return game::GraphMode == 4 ? 2 : 5; }
+int SecondShadeColour() { return Layout.GraphMode == 4 ? 2 : 5; }
 
 }  // namespace
 
 void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
-    const int W = game::CellWidth, H = game::CellHeight;
-    const int maxX = game::ScreenMaxX, maxY = game::ScreenMaxY;
-    const std::int16_t scheme = game::GraphMode;
+    const int W = Layout.CellWidth, H = Layout.CellHeight;
+    const int maxX = Layout.ScreenMaxX, maxY = Layout.ScreenMaxY;
+    const std::int16_t scheme = Layout.GraphMode;
     const int x0 = column * W, y0 = row * H, x1 = (column + 1) * W, y1 = (row + 1) * H;
     const int cx = x0 + maxX / 27;
     const int rx = W / 3, ry = H / 4, ix = W / 5, iy = H / 8;
@@ -49,9 +46,9 @@ void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
             Ellipse(cx, cy, 0, 360, ix, iy);
             Ellipse(cx, cy + t, 160, 20, rx, ry);
             SetFillPattern(SolidPattern, 4);
-            FloodFill(cx, cy, OutlineColour);
+            FloodFill(cx, cy, Drawing.OutlineColour);
             SetFillPattern(HalftonePattern, SecondShadeColour());
-            if (OutlineColour != 2) FloodFill(cx, cy + t + u, OutlineColour);
+            if (Drawing.OutlineColour != 2) FloodFill(cx, cy + t + u, Drawing.OutlineColour);
             platform::OutTextXY(x0 + maxX / 33, y0 + maxY / 33, "+");
             break;
         }
@@ -62,10 +59,10 @@ void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
             Ellipse(cx, cy, 0, 360, rx, ry);
             Ellipse(cx, cy, 0, 360, ix, iy);
             Ellipse(cx, cy + t, 160, 20, rx, ry);
-            SetFillPattern(SolidPattern, StarterColour);
-            FloodFill(cx, cy, StarterColour);
-            SetFillPattern(HalftonePattern, StarterColour);
-            if (OutlineColour != 2) FloodFill(cx, cy + t + u, StarterColour);
+            SetFillPattern(SolidPattern, Drawing.StarterColour);
+            FloodFill(cx, cy, Drawing.StarterColour);
+            SetFillPattern(HalftonePattern, Drawing.StarterColour);
+            if (Drawing.OutlineColour != 2) FloodFill(cx, cy + t + u, Drawing.StarterColour);
             break;
         }
         case '3': {  // the second side's king
@@ -77,10 +74,10 @@ void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
             Ellipse(cx, b, 160, 20, rx, ry);
             Ellipse(cx, b + t, 160, 20, rx, ry);
             SetFillPattern(SolidPattern, 4);
-            FloodFill(cx, b - t, OutlineColour);
-            FloodFill(cx, b + t + u, OutlineColour);
+            FloodFill(cx, b - t, Drawing.OutlineColour);
+            FloodFill(cx, b + t + u, Drawing.OutlineColour);
             SetFillPattern(HalftonePattern, SecondShadeColour());
-            FloodFill(cx, b + u, OutlineColour);
+            FloodFill(cx, b + u, Drawing.OutlineColour);
             platform::OutTextXY(x0 + maxX / 33, y0 + maxY / 50, "+");
             break;
         }
@@ -92,11 +89,11 @@ void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
             Ellipse(cx, b - t, 0, 360, ix, iy);
             Ellipse(cx, b, 160, 20, rx, ry);
             Ellipse(cx, b + t, 160, 20, rx, ry);
-            SetFillPattern(SolidPattern, StarterColour);
-            FloodFill(cx, b - t, StarterColour);
-            FloodFill(cx, b + t + u, StarterColour);
-            SetFillPattern(HalftonePattern, StarterColour);
-            FloodFill(cx, b + u, StarterColour);
+            SetFillPattern(SolidPattern, Drawing.StarterColour);
+            FloodFill(cx, b - t, Drawing.StarterColour);
+            FloodFill(cx, b + t + u, Drawing.StarterColour);
+            SetFillPattern(HalftonePattern, Drawing.StarterColour);
+            FloodFill(cx, b + u, Drawing.StarterColour);
             break;
         }
         case '0':
@@ -118,13 +115,14 @@ void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
     }
     SetFillPattern(HalftonePattern, 0);
     SelectPen(FramePen, 0, scheme);
-    platform::SetColor(FrameColour);
+    platform::SetColor(Drawing.FrameColour);
     platform::Rectangle(x0, y0, x1, y1);
 }
 
-void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
+void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column,
+                const BoardView& view) {
     char kind = code.empty() ? '\0' : code[0];
-    if (!game::ComputerStarts) {
+    if (!view.computerStarts) {
         switch (kind) {
             case '1': kind = '2'; break;
             case '2': kind = '1'; break;
@@ -133,21 +131,21 @@ void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
             default: break;
         }
     }
-    if (game::ComputerAtBottom) {
+    if (view.computerAtBottom) {
         row = static_cast<std::uint8_t>(9 - row);
         column = static_cast<std::uint8_t>(9 - column);
     }
     if (kind >= '0' && kind <= '4') {
-        const platform::Image& image = SquareImages[kind - '0'];
+        const platform::Image& image = Drawing.SquareImages[kind - '0'];
         if (!image.empty())
-            platform::PutImage(column * game::CellWidth, row * game::CellHeight, image, 0);
+            platform::PutImage(column * Layout.CellWidth, row * Layout.CellHeight, image, 0);
     } else if (kind == '5') {
         PaintSquare("5", row, column);
     }
 }
 
-void RedrawBoard() {
-    const int W = game::CellWidth, H = game::CellHeight;
+void RedrawBoard(const BoardView& view) {
+    const int W = Layout.CellWidth, H = Layout.CellHeight;
     platform::Bar(0, 0, 10 * W, (43 * H) / 4);
     // The outline bounds the flood, so it is drawn in the flood's border
     // colour whatever pen the caller left.
@@ -157,21 +155,18 @@ void RedrawBoard() {
     SetFillPattern(SolidPattern, LightColour);
     FloodFill(1, 1, platform::GetColor());
     platform::SetColor(penColour);
-    for (int s = 1; s <= 50; ++s) {
-        const char code[2] = {rules::BoardStack[0][s], 0};
-        ShowSquare(code, rules::RowOfSquare[s], rules::ColumnOfSquare[s]);
-    }
+    for (int s = 1; s <= 50; ++s) ShowBoardSquare(static_cast<std::uint8_t>(s), view);
     SetFillPattern(StripePattern, 0);
-    DrawSquareNumbers(game::ComputerAtBottom, game::NumbersInverted,
-                      static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H), game::GraphMode);
+    DrawSquareNumbers(view);
 }
 
-void DrawSquareNumbers(std::uint8_t atBottom, std::uint8_t inverted, std::uint8_t cellWidth,
-                       std::uint8_t cellHeight, std::int16_t scheme) {
+void DrawSquareNumbers(const BoardView& view) {
+    const int cellWidth = Layout.CellWidth, cellHeight = Layout.CellHeight;
+    const std::int16_t scheme = Layout.GraphMode;
     if (scheme != 4) {
         const int penColour = platform::GetColor();
         for (int s = 1; s <= 50; ++s) {
-            const int n = inverted ? 51 - s : s;
+            const int n = view.numbersInverted ? 51 - s : s;
             const int row = rules::RowOfSquare[s];
             // Rows 0 to 8 write into a light square, the bottom row under the
             // board; the number must show on either.
@@ -181,7 +176,23 @@ void DrawSquareNumbers(std::uint8_t atBottom, std::uint8_t inverted, std::uint8_
         }
         platform::SetColor(penColour);
     }
-    DrawSideLabels(atBottom, cellWidth, cellHeight);
+    DrawSideLabels(view.computerAtBottom);
+}
+
+void ShowBoardSquare(std::uint8_t s, const BoardView& view) {
+    if (s < 1 || s > 50) return;
+    const char code[2] = {rules::Stack.BoardStack[0][s], 0};
+    ShowSquare(code, rules::RowOfSquare[s], rules::ColumnOfSquare[s], view);
+}
+
+void MarkBoardSquare(std::uint8_t s, const BoardView& view) {
+    if (s < 1 || s > 50) return;
+    ShowSquare("5", rules::RowOfSquare[s], rules::ColumnOfSquare[s], view);
+}
+
+void BlankArea(int x1, int y1, int x2, int y2) {
+    platform::SetFillPattern(SolidPattern, 0);
+    platform::Bar(x1, y1, x2, y2);
 }
 
 }  // namespace display

@@ -4,15 +4,26 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "display/layout.h"
 #include "platform/graphics.h"
 
 namespace display {
 
-extern std::uint8_t OutlineColour;
-extern std::uint8_t StarterColour;
-extern std::uint8_t FrameColour;
+// The drawing state: the scheme's colours in force, and the square images
+// every board drawing copies.
+struct DrawingState {
+    std::uint8_t OutlineColour = 0;
+    std::uint8_t StarterColour = 0;
+    std::uint8_t FrameColour = 0;
+    // SquareImages[code] is the empty square (0) and the four pieces (1..4),
+    // each a copy of one dark square with its frame, made by the title screen.
+    std::array<platform::Image, 5> SquareImages;
+    unsigned SquareImageSize = 0;
+};
+extern DrawingState Drawing;
 
 constexpr platform::FillPattern EmptyPattern{0, 0, 0, 0, 0, 0, 0, 0};
 constexpr platform::FillPattern StripePattern{0xAA, 0xAA, 0xAA, 0xAA,
@@ -28,7 +39,7 @@ constexpr std::uint8_t FramePen = 0, SecondOutlinePen = 1, EmptySquarePen = 2,
 
 void SetSchemeColours(std::int16_t scheme);
 void SelectPen(std::uint8_t role, std::uint8_t thickness, std::int16_t scheme);
-void DrawBoardBackground(std::int16_t scheme, std::int16_t cellWidth, std::int16_t cellHeight);
+void DrawBoardBackground();
 
 // The colour a pen role gives in a scheme, or -1 when it sets none.
 int PenColour(std::uint8_t role, std::int16_t scheme);
@@ -39,8 +50,11 @@ int ColourCount(std::int16_t scheme);
 // colour most unlike the background.
 int VisibleOn(int colour, int background, std::int16_t scheme);
 
-// The pointer.
-extern std::int16_t MouseX, MouseY, MouseButtons;
+// The pointer, as last read.
+struct MouseState {
+    std::int16_t MouseX = 0, MouseY = 0, MouseButtons = 0;
+};
+extern MouseState Mouse;
 void MouseShow();
 void MouseHide();
 void MouseRead(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
@@ -50,23 +64,38 @@ void MouseSetRange(std::int16_t maxX, std::int16_t maxY);
 bool IsBoardClick(std::int16_t x, std::int16_t y, std::int16_t buttons);
 
 // Board and pieces. The code is a one-character piece text ("0".."5").
-// SquareImages[code] is the empty square (0) and the four pieces (1..4),
-// each a copy of one dark square with its frame, made by the title screen.
-extern std::array<platform::Image, 5> SquareImages;
-extern unsigned SquareImageSize;
 void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column);
-void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column);
-void RedrawBoard();
-void DrawSquareNumbers(std::uint8_t atBottom, std::uint8_t inverted, std::uint8_t cellWidth,
-                       std::uint8_t cellHeight, std::int16_t scheme);
+void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column,
+                const BoardView& view);
+void RedrawBoard(const BoardView& view);
+void DrawSquareNumbers(const BoardView& view);
+// Square s of Board 0 with its piece, or with the blinking cursor mark.
+void ShowBoardSquare(std::uint8_t s, const BoardView& view);
+void MarkBoardSquare(std::uint8_t s, const BoardView& view);
+// Clears a screen area to the background.
+void BlankArea(int x1, int y1, int x2, int y2);
 
 // Side panel.
-void DrawSideLabels(std::uint8_t atBottom, std::int16_t cellWidth, std::int16_t cellHeight);
-void DrawMoveList();
-void ShowEditorPanel();
+void DrawSideLabels(bool computerAtBottom);
+// One line of the game's record: half-moves 1 and 2, each with its shown
+// origin (1) and final square (2); 0 for no move.
+using RecordLine = std::array<std::array<std::uint8_t, 3>, 3>;
+// The last moves of the record (lines 1..200) up to the move number.
+void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool computerAtBottom);
+void ShowEditorPanel(int level, const BoardView& view);
+
+// The thinking display of the computer's turn: the indicator drawn before
+// root move i, the line of root move i (squares as shown), the computer's
+// clock, the positions made after an iteration, and the panel cleared for
+// the root moves.
+void DrawThinkingIndicator(int i);
+void DrawRootMoveLine(int i, int shownOrigin, int shownDestination, int score, int tieScore,
+                      bool showThinking);
+void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom);
+void ShowPositionsMade(std::int32_t positions);
+void ClearThinkingPanel();
 
 // Title screen; also makes the square images every later board copies.
-void TitleScreen(std::int16_t cellWidth, std::int16_t cellHeight, std::int16_t screenMaxX,
-                 std::int16_t screenMaxY, std::int16_t scheme);
+void TitleScreen();
 
 }  // namespace display

@@ -1,11 +1,10 @@
 // The pointer: a thin layer over the platform's, in screen pixels.
 #include "display/display.h"
-#include "game/state.h"
 #include "platform/pointer.h"
 
 namespace display {
 
-std::int16_t MouseX = 0, MouseY = 0, MouseButtons = 0;
+MouseState Mouse;
 
 void MouseShow() { platform::PointerShow(); }
 
@@ -21,7 +20,7 @@ void MouseMoveTo(const std::int16_t& x, const std::int16_t& y) { platform::Point
 void MouseSetRange(std::int16_t maxX, std::int16_t maxY) { platform::PointerSetRange(maxX, maxY); }
 
 bool IsBoardClick(std::int16_t x, std::int16_t y, std::int16_t buttons) {
-    return buttons == 1 && x < 10 * game::CellWidth && y < 10 * game::CellHeight;
+    return buttons == 1 && x < 10 * Layout.CellWidth && y < 10 * Layout.CellHeight;
 }
 
 }  // namespace display

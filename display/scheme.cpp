@@ -1,11 +1,11 @@
-// The colours of each display scheme, the pens, and the board's background.
+// The colours of each display scheme, the pens, and the board's background;
+// the layout and the drawing state.
 #include "display/display.h"
 
 namespace display {
 
-std::uint8_t OutlineColour = 0;
-std::uint8_t StarterColour = 0;
-std::uint8_t FrameColour = 0;
+ScreenLayout Layout;
+DrawingState Drawing;
 
 namespace {
 
@@ -79,7 +79,7 @@ int PenColour(std::uint8_t role, std::int16_t scheme) {
     switch (role) {
         case FramePen: return pens.frame;
         case SecondOutlinePen:
-            return pens.secondOutline == OutlineRole ? OutlineColour : pens.secondOutline;
+            return pens.secondOutline == OutlineRole ? Drawing.OutlineColour : pens.secondOutline;
         case EmptySquarePen: return pens.emptySquare;
         case SecondBlinkPen: return pens.secondBlink;
         default: return -1;
@@ -89,9 +89,9 @@ int PenColour(std::uint8_t role, std::int16_t scheme) {
 void SetSchemeColours(std::int16_t scheme) {
     SchemeColours colours{};
     if (!SchemeColoursOf(scheme, colours)) return;
-    OutlineColour = colours.outline;
-    StarterColour = colours.starter;
-    FrameColour = colours.frame;
+    Drawing.OutlineColour = colours.outline;
+    Drawing.StarterColour = colours.starter;
+    Drawing.FrameColour = colours.frame;
 }
 
 void SelectPen(std::uint8_t role, std::uint8_t thickness, std::int16_t scheme) {
@@ -101,8 +101,9 @@ void SelectPen(std::uint8_t role, std::uint8_t thickness, std::int16_t scheme) {
     else if (thickness == 1) platform::SetLineStyle(platform::SolidLn, 0, platform::ThickWidth);
 }
 
-void DrawBoardBackground(std::int16_t scheme, std::int16_t cellWidth, std::int16_t cellHeight) {
-    const int right = 10 * cellWidth, bottom = 10 * cellHeight;
+void DrawBoardBackground() {
+    const std::int16_t scheme = Layout.GraphMode;
+    const int right = 10 * Layout.CellWidth, bottom = 10 * Layout.CellHeight;
     SetSchemeColours(scheme);
     // What an earlier game left inside would stop the flood: clear it first.
     platform::SetFillPattern(SolidPattern, 0);

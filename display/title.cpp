@@ -18,16 +18,17 @@ std::uint8_t TitleColumn(int s) { return static_cast<std::uint8_t>(rules::Column
 
 }  // namespace
 
-void TitleScreen(std::int16_t cellWidth, std::int16_t cellHeight, std::int16_t screenMaxX,
-                 std::int16_t screenMaxY, std::int16_t scheme) {
-    const int W = cellWidth, H = cellHeight;
+void TitleScreen() {
+    const int W = Layout.CellWidth, H = Layout.CellHeight;
+    const int screenMaxX = Layout.ScreenMaxX, screenMaxY = Layout.ScreenMaxY;
+    const std::int16_t scheme = Layout.GraphMode;
 
     platform::SetFillPattern(SolidPattern, 3);
     SetSchemeColours(scheme);
     // Any colour but the flood's border lets the flood cover the screen.
-    platform::SetColor(OutlineColour);
+    platform::SetColor(Drawing.OutlineColour);
     platform::Rectangle(1, 1, screenMaxX, screenMaxY);
-    platform::FloodFill(1, 1, StarterColour);
+    platform::FloodFill(1, 1, Drawing.StarterColour);
 
     for (int step = 1; step <= AnimationSteps; ++step) {
         const bool last = platform::KeyPressed();
@@ -46,17 +47,17 @@ void TitleScreen(std::int16_t cellWidth, std::int16_t cellHeight, std::int16_t s
     constexpr const char* SampleCodes[6] = {"", "1", "2", "3", "4", "0"};
     for (int k = 1; k <= 5; ++k) PaintSquare(SampleCodes[k], TitleRow(k), TitleColumn(k));
 
-    SquareImageSize = platform::ImageSize(W, H, 2 * W, 2 * H);
+    Drawing.SquareImageSize = platform::ImageSize(W, H, 2 * W, 2 * H);
     for (int k = 1; k <= 5; ++k) {
-        platform::Image& image = SquareImages[k == 5 ? 0 : k];
-        image.assign(SquareImageSize, 0);
+        platform::Image& image = Drawing.SquareImages[k == 5 ? 0 : k];
+        image.assign(Drawing.SquareImageSize, 0);
         const int column = rules::ColumnOfSquare[k], row = rules::RowOfSquare[k];
         platform::GetImage((column + 2) * W, (row + 1) * H, (column + 3) * W, (row + 2) * H, image);
     }
 
-    platform::SetFillPattern(SolidPattern, StarterColour);
+    platform::SetFillPattern(SolidPattern, Drawing.StarterColour);
     platform::Bar(3 * W, 4 * H, 11 * W, 7 * H);
-    platform::SetColor(OutlineColour);
+    platform::SetColor(Drawing.OutlineColour);
     platform::Rectangle(3 * W, 4 * H, 11 * W, 7 * H);
     platform::OutTextXY(6 * W, (9 * H) / 2, "ORVANDE");
     platform::OutTextXY((23 * W) / 4, 5 * H, "Version V 3.11");

@@ -1,5 +1,5 @@
 // The computer's move choice: evaluation, position memory, alpha-beta search,
-// root search with its thinking display, iterative deepening.
+// root search, iterative deepening.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,11 @@ namespace engine {
 
 // MoveList[0] holds the computer's legal moves and MoveCount their number; on
 // return it holds only the equally best candidates, MoveCount their number.
-void ChooseComputerMove();
+// The game's move number and whether the game was loaded steer the opening
+// rules of the search and of the evaluation.
+void ChooseComputerMove(std::uint8_t moveNumber, bool gameLoaded);
 
-extern std::uint8_t EvalScore;
+// Scores Board[Ply] into Search.EvalScore.
 void Evaluate();
 
 }  // namespace engine

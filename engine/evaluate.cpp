@@ -4,18 +4,17 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
 #include <emmintrin.h>
 #endif
 
 #include "engine/engine.h"
-#include "game/state.h"
+#include "engine/search.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/stack.h"
 
 namespace engine {
-
-std::uint8_t EvalScore = 0;
 
 namespace {
 
@@ -49,6 +48,7 @@ constexpr Table HumanManEndgameTable{
     8, 7, 7, 7, 8,        5, 4, 4, 4, 5,        3, 2, 2, 2, 3,
     1, 1, 2, 1, 1};
 
+#if !defined(__SSE2__) || defined(ORVANDE_PORTABLE)
 // The piece-square value of each side's man, doubled in the midgame and
 // signed (the person's values count against the computer).
 struct PhaseTables {
@@ -66,8 +66,8 @@ constexpr PhaseTables MakePhase(bool midgame) {
 }
 constexpr PhaseTables Midgame = MakePhase(true);
 constexpr PhaseTables Endgame = MakePhase(false);
+#endif
 
-constexpr char E = rules::EmptySquare;
 constexpr char HM = rules::HumanMan;
 constexpr char CM = rules::ComputerMan;
 constexpr char HK = rules::HumanKing;
@@ -98,6 +98,7 @@ struct BoardBits {
     Bits empty, humanMen, computerMen, humanKings, computerKings;
 };
 
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
 // The men's table values of one phase as bytes by square (index s - 1), and
 // for the last two squares as they stand in a block of squares 36..51.
 struct PhaseBytes {
@@ -120,13 +121,14 @@ alignas(16) constexpr PhaseBytes MidgameBytes =
     MakeBytes(HumanManMidgameTable, ComputerManMidgameTable, 2);
 alignas(16) constexpr PhaseBytes EndgameBytes =
     MakeBytes(HumanManEndgameTable, ComputerManEndgameTable, 1);
+#endif
 
 // The Board as sets, and the men's table values: the computer's sum less the
 // person's.
 inline BoardBits ToBits(const char* b, bool midgame, int& tableSum) {
     // Bit s - 1 of each kind, in square order.
     Bits kind[5] = {0, 0, 0, 0, 0};
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
     // Squares 1..48 in three blocks of 16, and 49, 50 from a block ending
     // on the guard (squares 36..51).
     const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1)),
@@ -188,14 +190,13 @@ inline int Count(Bits x) { return std::popcount(x); }
 #endif
 
 ORVANDE_EVALUATE_CLONES void Evaluate() {
-    using rules::BoardStack;
-    const std::uint8_t ply = rules::Ply;
-    const char* b = BoardStack[ply].cells.data();
-    const std::uint8_t computerMen = rules::ComputerMenCount[ply];
-    const bool midgame = rules::ComputerMenCount[0] > 9;
+    const std::uint8_t ply = rules::Stack.Ply;
+    const char* b = rules::Stack.BoardStack[ply].cells.data();
+    const std::uint8_t computerMen = rules::Stack.ComputerMenCount[ply];
+    const bool midgame = rules::Stack.ComputerMenCount[0] > 9;
     const int w = computerMen > 9 ? 4 : 1;
 
-    int tableSum;
+    int tableSum = 0;
     const BoardBits x = ToBits(b, midgame, tableSum);
     const Bits em = x.empty, hm = x.humanMen, cm = x.computerMen;
     const Bits humanPieces = hm | x.humanKings, computerPieces = cm | x.computerKings;
@@ -272,27 +273,27 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
     e -= 20 * (on(cm, 11) & (on(em, 16) ^ 1) & on(em, 6));
 
     // Kings against few men.
-    const std::uint8_t humanMen = rules::HumanMenCount[ply];
-    const std::uint8_t humanKings = rules::HumanKingsCount[ply];
-    const std::uint8_t computerKings = rules::ComputerKingsCount[ply];
+    const std::uint8_t humanMen = rules::Stack.HumanMenCount[ply];
+    const std::uint8_t humanKings = rules::Stack.HumanKingsCount[ply];
+    const std::uint8_t computerKings = rules::Stack.ComputerKingsCount[ply];
     if (humanKings >= 1 && humanMen < 3 && computerKings == 0) e -= 30;
     if (computerKings >= 1 && computerMen < 3 && humanKings == 0) e += 30;
 
     if (ply >= 1) {
         const rules::Square f =
-            rules::PlyMoveLists[ply - 1][rules::MoveIndex[ply]][rules::CaptureSlots[ply - 1] + 1];
+            rules::Stack.PlyMoveLists[ply - 1][rules::Stack.MoveIndex[ply]][rules::Stack.CaptureSlots[ply - 1] + 1];
         if (b[f] == HM && f <= 10) e -= 10;
         if (b[f] == CM && f >= 40) e += 10;
-        const rules::MoveRecord& first = rules::PlyMoveLists[0][rules::MoveIndex[1]];
+        const rules::MoveRecord& first = rules::Stack.PlyMoveLists[0][rules::Stack.MoveIndex[1]];
         const rules::Square o = first[0];
-        const rules::Square g = first[rules::CaptureSlots[0] + 1];
+        const rules::Square g = first[rules::Stack.CaptureSlots[0] + 1];
         if (b[o] == CM && b[g] == CK) e += 30;
         if (b[o] == HM && b[g] == HK) e -= 30;
     }
 
-    if (rules::CaptureFlag[1] != 0) {
+    if (rules::Stack.CaptureFlag[1] != 0) {
         e -= 5;
-        if (game::MoveNumber < 15) e -= 20;
+        if (Search.MoveNumber < 15) e -= 20;
     }
 
     // Men one or two rows from being crowned in a full game.
@@ -300,7 +301,7 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
 
     if (e < -190) e = -190;
     if (e > 300) e = 300;
-    EvalScore = static_cast<std::uint8_t>((e + 100) / 2 - ply / 4 + 50);
+    Search.EvalScore = static_cast<std::uint8_t>((e + 100) / 2 - ply / 4 + 50);
 }
 
 }  // namespace engine

@@ -37,7 +37,7 @@ struct PlyMemory {
 std::array<std::unique_ptr<PlyMemory>, LastMemoryPly + 1> Lists;
 
 std::uint64_t Word(const char* p) {
-    std::uint64_t w;
+    std::uint64_t w = 0;
     std::memcpy(&w, p, sizeof w);
     return w;
 }
@@ -123,7 +123,7 @@ void StorePosition(const rules::Board& board, std::uint8_t score, std::uint8_t t
     PlyMemory* list = ListOf(ply);
     if (!list) return;
     const char* text = board.cells.data() + 1;
-    int index;
+    int index = -1;
     if (list->lastSize == list->entries.size() &&
         std::memcmp(list->lastText.data(), text, 51) == 0)
         index = list->lastIndex;

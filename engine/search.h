@@ -1,6 +1,6 @@
 // The search state and routines below ChooseComputerMove: the per-ply score
 // tables, the quiet levels, the budgets and clock of the current computer move,
-// the root results, and the recursive search with its root.
+// the root results, the observer of the root, and the recursive search.
 #pragma once
 
 #include <array>
@@ -23,29 +23,60 @@ constexpr int QuietLevels = 22;                  // levels 0..21
 constexpr std::uint8_t MaxCaptureHorizon = rules::PlyCount - 3;
 
 using ScoreRow = std::array<std::uint8_t, ScoreRowLength>;
-extern std::array<ScoreRow, SearchPlies> Score;
-extern std::array<ScoreRow, SearchPlies> TieScore;
-extern std::array<std::uint8_t, SearchPlies> MoveLimit;
-extern std::array<double, SearchPlies> TreeSize;
 
-extern std::uint8_t QuietLevel;
-extern std::array<std::uint8_t, QuietLevels> LevelBound;
-extern std::array<std::uint8_t, QuietLevels> LevelStartPly;
-extern std::array<std::uint8_t, QuietLevels> ReplyDepth;
+// The state of the search of one computer move.
+struct SearchState {
+    std::array<ScoreRow, SearchPlies> Score{};
+    std::array<ScoreRow, SearchPlies> TieScore{};
+    std::array<std::uint8_t, SearchPlies> MoveLimit{};
+    std::array<double, SearchPlies> TreeSize{};
 
-extern std::uint8_t PlyLimit;
-extern std::int32_t NodeBudget;
-extern std::int32_t RootNodeBudget;
-extern std::int32_t TimeBudget;
-extern std::int32_t SearchStartTime;
-extern std::uint8_t IterationDepth;
+    std::uint8_t QuietLevel = 1;
+    std::array<std::uint8_t, QuietLevels> LevelBound{};
+    std::array<std::uint8_t, QuietLevels> LevelStartPly{};
+    std::array<std::uint8_t, QuietLevels> ReplyDepth{};
 
-// The number of root moves of the current computer move (MoveList[0]).
-extern int RootMoveCount;
+    std::uint8_t PlyLimit = 18;
+    std::int32_t NodeBudget = 0;
+    std::int32_t RootNodeBudget = 0;
+    std::int32_t TimeBudget = 0;
+    std::int32_t SearchStartTime = 0;
+    std::uint8_t IterationDepth = 0;
 
-// Root results, one pair per record of MoveList[0], in the same order.
-extern std::array<std::uint8_t, ScoreRowLength> RootScore;
-extern std::array<std::uint8_t, ScoreRowLength> RootTieScore;
+    // The number of root moves of the current computer move (MoveList[0]).
+    int RootMoveCount = 0;
+    // Root results, one pair per record of MoveList[0], in the same order.
+    std::array<std::uint8_t, ScoreRowLength> RootScore{};
+    std::array<std::uint8_t, ScoreRowLength> RootTieScore{};
+
+    // The evaluation of the last leaf scored.
+    std::uint8_t EvalScore = 0;
+    // The game's move number and whether it was loaded, for this search.
+    std::uint8_t MoveNumber = 0;
+    bool GameLoaded = false;
+};
+extern SearchState Search;
+
+// What the search shows while it runs: the game draws it in the side panel,
+// the command tools print the iterations. Every call comes from the root of
+// the search, at the moments named; none changes the search.
+class SearchObserver {
+public:
+    virtual ~SearchObserver() = default;
+    // An iteration begins, before its SearchRoot.
+    virtual void IterationBegins() {}
+    // Root move i is about to be made.
+    virtual void RootMoveBegins(int /*i*/) {}
+    // Root move i has its RootScore and RootTieScore.
+    virtual void RootMoveScored(int /*i*/) {}
+    // The search has read the clock after root move i: `seconds` spent on
+    // this computer move so far.
+    virtual void ClockRead(int /*i*/, std::int32_t /*seconds*/) {}
+    // An iteration's SearchRoot has run, before the root moves are sorted.
+    virtual void IterationEnds() {}
+};
+// None by default: the search then shows nothing.
+extern SearchObserver* Observer;
 
 // The side to move in the positions the call creates (rules::HumanSide or
 // rules::ComputerSide).
@@ -54,14 +85,6 @@ void SearchRoot();
 void SortRootMoves();
 // The last step of ChooseComputerMove over the n root moves.
 void FinalChoice(int n);
-
-// Writes PositionsMade under the side panel, as after every iteration.
-void ShowPositionsMade();
-
-// Called after every iteration of ChooseComputerMove, once the iteration's
-// SearchRoot has run and before the root moves are sorted again; the command
-// tools print the iteration from it. Empty in the game.
-extern void (*IterationReport)();
 
 // The parent's running value takes the larger pair, the first of equals.
 inline void BackUpMaximum(std::uint8_t s, std::uint8_t t, std::uint8_t& ps, std::uint8_t& pt) {

@@ -15,7 +15,8 @@
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/settings.h"
-#include "game/commands.h"
+#include "game/command_line.h"
+#include "game/computer_turn.h"
 #include "game/commands_engine.h"
 #include "game/state.h"
 #include "platform/backend.h"
@@ -28,162 +29,181 @@ namespace game {
 
 namespace {
 
-int Fail(const char* command, const std::string& message) {
-    std::fprintf(stderr, "orvande %s: %s\n", command, message.c_str());
-    return 2;
-}
+// The observer of the search for as long as the tool runs.
+class Watching {
+public:
+    explicit Watching(engine::SearchObserver& observer) { engine::Observer = &observer; }
+    ~Watching() { engine::Observer = nullptr; }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+};
 
-bool ParsePosition(std::string_view text, rules::Board& board) {
-    if (text == "start") {
-        rules::SetOpeningPosition(board);
-        return true;
-    }
-    return rules::BoardFromText(text, board);
-}
+// The thinking display, and every iteration printed as it ends.
+class PrintedIterations : public ThinkingDisplay {
+public:
+    void IterationEnds() override;
+};
 
-bool ParseNumber(const char* text, int low, int high, int& value) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < low || v > high) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-void PrintIteration() {
-    std::printf("iteration %d %d %d\n", engine::IterationDepth, engine::BaseSearchDepth,
-                static_cast<int>(engine::PositionsMade));
-    const int last = rules::CaptureSlots[0] + 1;
-    for (int k = 1; k <= engine::RootMoveCount; ++k) {
-        const rules::MoveRecord& m = rules::PlyMoveLists[0][k];
-        std::printf("root %d %d %d %d\n", m[0], m[last], engine::RootScore[k],
-                    engine::RootTieScore[k]);
+void PrintedIterations::IterationEnds() {
+    ThinkingDisplay::IterationEnds();
+    std::printf("iteration %d %d %d\n", engine::Search.IterationDepth, engine::Settings.BaseSearchDepth,
+                static_cast<int>(engine::Settings.PositionsMade));
+    const int last = rules::Stack.CaptureSlots[0] + 1;
+    for (int k = 1; k <= engine::Search.RootMoveCount; ++k) {
+        const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][k];
+        std::printf("root %d %d %d %d\n", m[0], m[last], engine::Search.RootScore[k],
+                    engine::Search.RootTieScore[k]);
     }
 }
 
 }  // namespace
 
-void PrepareThinkScreen(bool fixedClock) {
+void PrepareThinkScreen(engine::Pace pace) {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::SetClock(12, 0, 0);
     platform::headless::FreezeClock(true);
-    engine::ClockSource = fixedClock ? platform::GetTime : platform::SystemTime;
+    // The fixed pace reads the frozen clock; the others the time of day.
+    engine::Clock.Source = pace == engine::Pace::Fixed ? platform::GetTime : platform::SystemTime;
+    engine::Clock.SearchPace = pace;
     platform::SelectAdapter("vga");
     StartGraphics();
 }
 
 void PrepareComputerChoice(const rules::Board& position, int level, int moveNumber, bool loaded) {
-    for (int k = 0; k <= 20; ++k) rules::ClearBoard(rules::BoardStack[k]);
-    ResetGameSettings();
-    HumanPasses = 0;
-    engine::ResetSearchSettings();
+    for (int k = 0; k <= 20; ++k) rules::ClearBoard(rules::Stack.BoardStack[k]);
+    Settings = GameSettings{};
+    Game.HumanPasses = 0;
+    engine::Settings = engine::SearchSettings{};
     // The level key, then Enter; each key is followed by SetDepthParameters.
-    engine::SearchDepth = static_cast<std::uint8_t>(level + 1);
-    engine::LevelTimeBudget = engine::LevelTable[level].timeBudget;
+    engine::Settings.SearchDepth = static_cast<std::uint8_t>(level + 1);
+    engine::Settings.LevelTimeBudget = engine::LevelTable[level].timeBudget;
     engine::SetDepthParameters();
-    SetupDone = 1;
+    Settings.SetupDone = 1;
     engine::SetDepthParameters();
-    engine::StartDepth = engine::SearchDepth;
-    engine::MaterialMargin = engine::SearchDepth > 5 ? 2 : engine::SearchDepth > 4 ? 1 : 0;
-    engine::LevelMaterialMargin = engine::MaterialMargin;
+    engine::Settings.StartDepth = engine::Settings.SearchDepth;
+    engine::Settings.MaterialMargin = engine::Settings.SearchDepth > 5 ? 2 : engine::Settings.SearchDepth > 4 ? 1 : 0;
+    engine::Settings.LevelMaterialMargin = engine::Settings.MaterialMargin;
     // The new game's resets.
-    GameRecord = GameRecordTable{};
-    GameOver = 0;
-    MoveNumber = 0;
-    CursorSquare = 33;
-    engine::MaxQuietLevels = 19;
-    engine::WideThresholdSaved = engine::WideThreshold;
-    for (auto& b : TakeBackBoards) rules::ClearBoard(b);
-    TakeBackCount = 0;
-    HumanTimeBefore = ComputerTimeBefore = ComputerClock = HumanClock = 0;
+    Game.GameRecord = GameRecordTable{};
+    Game.GameOver = 0;
+    Game.MoveNumber = 0;
+    Game.CursorSquare = 33;
+    engine::Settings.MaxQuietLevels = 19;
+    engine::Settings.WideThresholdSaved = engine::Settings.WideThreshold;
+    for (auto& b : Game.TakeBackBoards) rules::ClearBoard(b);
+    Game.TakeBackCount = 0;
+    Game.HumanTimeBefore = Game.ComputerTimeBefore = Game.ComputerClock = Game.HumanClock = 0;
 
-    MoveNumber = static_cast<std::uint8_t>(moveNumber);
-    GameLoaded = loaded ? 1 : 0;
-    rules::BoardStack[0] = position;
-    for (int k = 0; k <= 20; ++k) rules::PlyMoveLists[k] = rules::MoveList{};
-    rules::Ply = 0;
+    Game.MoveNumber = static_cast<std::uint8_t>(moveNumber);
+    Settings.GameLoaded = loaded ? 1 : 0;
+    rules::Stack.BoardStack[0] = position;
+    for (int k = 0; k <= 20; ++k) rules::Stack.PlyMoveLists[k] = rules::MoveList{};
+    rules::Stack.Ply = 0;
     rules::GenerateMoves(rules::ComputerSide);
 }
 
 
 int RunEvalCommand(int argc, char** argv) {
-    if (argc != 2) return Fail("eval", "usage: orvande eval POS");
+    ScannedArguments scanned;
+    const std::string error = ScanArguments(argc, argv, {}, scanned);
+    if (!error.empty()) return UsageError("eval", error);
+    if (scanned.words.size() != 1) return UsageError("eval", "usage: orvande eval POS");
     rules::Board board;
-    if (!ParsePosition(argv[1], board))
-        return Fail("eval", std::string("bad position '") + argv[1] + "'");
-    PrepareThinkScreen(true);
-    rules::BoardStack[0] = board;
-    rules::Ply = 0;
+    if (!ParsePosition(scanned.words[0], board))
+        return UsageError("eval", "bad position '" + std::string(scanned.words[0]) + "'");
+    PrepareThinkScreen(engine::Pace::Fixed);
+    rules::Stack.BoardStack[0] = board;
+    rules::Stack.Ply = 0;
     rules::CountPieces();
-    rules::CaptureFlag[1] = 0;
-    MoveNumber = 0;
+    rules::Stack.CaptureFlag[1] = 0;
+    engine::Search.MoveNumber = 0;
     engine::Evaluate();
-    std::printf("%d\n", engine::EvalScore);
+    std::printf("%d\n", engine::Search.EvalScore);
     return 0;
 }
 
 int RunThinkCommand(int argc, char** argv) {
-    const char* usage =
-        "usage: orvande think POS --level L [--move-number N] [--loaded] [--fixed-clock]";
-    if (argc < 2) return Fail("think", usage);
+    constexpr const char* usage =
+        "usage: orvande think POS --level L [--move-number N] [--loaded] "
+        "[--pace period|real|fixed] [--fixed-clock]";
+    constexpr KnownOption options[] = {{"--level", true},
+                                       {"--move-number", true},
+                                       {"--loaded", false},
+                                       {"--pace", true},
+                                       {"--fixed-clock", false}};
+    ScannedArguments scanned;
+    const std::string error = ScanArguments(argc, argv, options, scanned);
+    if (!error.empty()) return UsageError("think", error);
+    if (scanned.words.size() != 1 || !scanned.Has("--level")) return UsageError("think", usage);
     rules::Board board;
-    if (!ParsePosition(argv[1], board))
-        return Fail("think", std::string("bad position '") + argv[1] + "'");
-    int level = -1, moveNumber = 10;
-    bool loaded = false, fixedClock = false;
-    for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--level") && i + 1 < argc) {
-            if (!ParseNumber(argv[++i], 0, 5, level))
-                return Fail("think", std::string("level must be 0 to 5, not '") + argv[i] + "'");
-        } else if (!std::strcmp(argv[i], "--move-number") && i + 1 < argc) {
-            if (!ParseNumber(argv[++i], 0, 255, moveNumber))
-                return Fail("think",
-                            std::string("move number must be 0 to 255, not '") + argv[i] + "'");
-        } else if (!std::strcmp(argv[i], "--loaded")) {
-            loaded = true;
-        } else if (!std::strcmp(argv[i], "--fixed-clock")) {
-            fixedClock = true;
-        } else {
-            return Fail("think", std::string("unexpected '") + argv[i] + "'; " + usage);
-        }
+    if (!ParsePosition(scanned.words[0], board))
+        return UsageError("think", "bad position '" + std::string(scanned.words[0]) + "'");
+    const std::string_view levelText = *scanned.Value("--level");
+    const auto level = ParseNumber(levelText, 0, 5);
+    if (!level)
+        return UsageError("think", "level must be 0 to 5, not '" + std::string(levelText) + "'");
+    int moveNumber = 10;
+    if (const auto text = scanned.Value("--move-number")) {
+        const auto number = ParseNumber(*text, 0, 255);
+        if (!number)
+            return UsageError("think",
+                              "move number must be 0 to 255, not '" + std::string(*text) + "'");
+        moveNumber = *number;
     }
-    if (level < 0) return Fail("think", usage);
+    const bool loaded = scanned.Has("--loaded");
+    // --fixed-clock is the older name of --pace fixed.
+    engine::Pace pace = scanned.Has("--fixed-clock") ? engine::Pace::Fixed : engine::Pace::Period;
+    if (const auto text = scanned.Value("--pace")) {
+        const auto chosen = ParsePace(*text);
+        if (!chosen) return UsageError("think", "pace must be period, real or fixed, not '" +
+                                                    std::string(*text) + "'");
+        if (scanned.Has("--fixed-clock") && *chosen != engine::Pace::Fixed)
+            return UsageError("think", "--fixed-clock contradicts --pace " + std::string(*text));
+        pace = *chosen;
+    }
 
-    PrepareThinkScreen(fixedClock);
-    PrepareComputerChoice(board, level, moveNumber, loaded);
-    engine::IterationReport = PrintIteration;
-    engine::ChooseComputerMove();
-    engine::IterationReport = nullptr;
+    PrepareThinkScreen(pace);
+    PrepareComputerChoice(board, *level, moveNumber, loaded);
+    PrintedIterations printed;
+    {
+        const Watching watching(printed);
+        engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
+    }
 
-    std::printf("candidates %d\n", rules::MoveCount);
-    const int last = rules::CaptureSlots[0] + 1;
-    for (int k = 1; k <= rules::MoveCount; ++k) {
+    std::printf("candidates %d\n", rules::Stack.MoveCount);
+    const int last = rules::Stack.CaptureSlots[0] + 1;
+    for (int k = 1; k <= rules::Stack.MoveCount; ++k) {
         std::printf("move");
-        for (int x = 0; x <= last; ++x) std::printf(" %d", rules::PlyMoveLists[0][k][x]);
+        for (int x = 0; x <= last; ++x) std::printf(" %d", rules::Stack.PlyMoveLists[0][k][x]);
         std::printf("\n");
     }
     return 0;
 }
 
 int RunBenchCommand(int argc, char** argv) {
-    if (argc != 1) return Fail("bench", std::string("unexpected '") + argv[1] + "'");
-    PrepareThinkScreen(true);
+    if (argc != 1) return UsageError("bench", "unexpected '" + std::string(argv[1]) + "'");
+    // The fixed clock: no time rule fires, the work is the same everywhere.
+    PrepareThinkScreen(engine::Pace::Fixed);
+    // The search draws its thinking as in the game.
+    ThinkingDisplay thinking;
+    const Watching watching(thinking);
     using Clock = std::chrono::steady_clock;
     long long totalPositions = 0;
     double totalSeconds = 0.0;
     for (const engine::BenchPosition& position : engine::BenchSuite) {
         rules::Board board;
         if (!ParsePosition(position.board, board))
-            return Fail("bench", std::string("bad position in the suite: ") + position.name);
+            return UsageError("bench", std::string("bad position in the suite: ") + position.name);
         for (int level = 0; level <= 5; ++level) {
             PrepareComputerChoice(board, level, position.moveNumber, false);
             const auto begin = Clock::now();
-            engine::ChooseComputerMove();
+            engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
             const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-            totalPositions += engine::PositionsMade;
+            totalPositions += engine::Settings.PositionsMade;
             totalSeconds += seconds;
             std::printf("%-12s level %d  positions %9d  time %8.4f s  %8.3f M/s\n", position.name,
-                        level, static_cast<int>(engine::PositionsMade), seconds,
-                        seconds > 0 ? engine::PositionsMade / seconds / 1e6 : 0.0);
+                        level, static_cast<int>(engine::Settings.PositionsMade), seconds,
+                        seconds > 0 ? engine::Settings.PositionsMade / seconds / 1e6 : 0.0);
         }
     }
     std::printf("total        positions %lld  time %.4f s  %.3f M/s\n", totalPositions,

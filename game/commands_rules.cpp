@@ -4,11 +4,10 @@
 // numbers. Output is meant to be read by other tools: nothing but the result.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "game/commands.h"
+#include "game/command_line.h"
+#include "game/commands_rules.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
@@ -17,75 +16,48 @@ namespace game {
 
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "orvande: %s\n", message.c_str());
-    return 2;
-}
+constexpr KnownOption SideOption[] = {{"--side", true}};
 
-bool ParsePosition(const char* text, rules::Board& board) {
-    if (!std::strcmp(text, "start")) {
-        rules::SetOpeningPosition(board);
-        return true;
-    }
-    return rules::BoardFromText(text, board);
-}
+const char* const BadPosition = "' (start, or 51 characters 0-4 ending in 7)";
 
-// Splits argv[1..] into the positional words and the value of --side.
-bool SplitArguments(int argc, char** argv, std::vector<const char*>& words, int& side,
-                    std::string& error) {
-    side = -1;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--side")) {
-            if (i + 1 >= argc) {
-                error = "--side needs human or computer";
-                return false;
-            }
-            const char* value = argv[++i];
-            if (!std::strcmp(value, "human")) side = rules::HumanSide;
-            else if (!std::strcmp(value, "computer")) side = rules::ComputerSide;
-            else {
-                error = std::string("unknown side '") + value + "' (human or computer)";
-                return false;
-            }
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            error = std::string("unknown option ") + argv[i];
-            return false;
-        } else {
-            words.push_back(argv[i]);
-        }
-    }
-    if (side < 0) {
-        error = "--side human|computer is required";
-        return false;
-    }
-    return true;
+// The positional words and the side to move, or the reason they are refused.
+std::string ScanSide(int argc, char** argv, ScannedArguments& scanned, int& side) {
+    std::string error = ScanArguments(argc, argv, SideOption, scanned);
+    if (!error.empty()) return error;
+    const auto value = scanned.Value("--side");
+    if (!value) return "--side human|computer is required";
+    if (*value == "human") side = rules::HumanSide;
+    else if (*value == "computer") side = rules::ComputerSide;
+    else return "unknown side '" + std::string(*value) + "' (human or computer)";
+    return "";
 }
 
 }  // namespace
 
 int RunMovesCommand(int argc, char** argv) {
-    std::vector<const char*> words;
+    ScannedArguments scanned;
     int side = 0;
-    std::string error;
-    if (!SplitArguments(argc, argv, words, side, error)) return Fail("moves: " + error);
-    if (words.size() != 1) return Fail("moves: usage: orvande moves POS --side human|computer");
+    const std::string error = ScanSide(argc, argv, scanned, side);
+    if (!error.empty()) return UsageError("moves", error);
+    const auto& words = scanned.words;
+    if (words.size() != 1)
+        return UsageError("moves", "usage: orvande moves POS --side human|computer");
     rules::Board board;
     if (!ParsePosition(words[0], board))
-        return Fail(std::string("moves: bad position '") + words[0] +
-                    "' (start, or 51 characters 0-4 ending in 7)");
+        return UsageError("moves", "bad position '" + std::string(words[0]) + BadPosition);
 
-    rules::Ply = 0;
-    rules::BoardStack[0] = board;
+    rules::Stack.Ply = 0;
+    rules::Stack.BoardStack[0] = board;
     rules::GenerateMoves(static_cast<std::uint8_t>(side));
-    if (rules::MovesDropped) {
+    if (rules::Stack.MovesDropped) {
         std::fprintf(stderr, "orvande: moves: more than %d longest captures, not all listed\n",
                      rules::MaxMoves);
         return 1;
     }
-    const int last = rules::CaptureSlots[0] + 1;
+    const int last = rules::Stack.CaptureSlots[0] + 1;
     std::string out;
-    for (int i = 1; i <= rules::MoveCount; ++i) {
-        const rules::MoveRecord& m = rules::PlyMoveLists[0][i];
+    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
+        const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][i];
         for (int k = 0; k <= last; ++k) {
             if (k) out += ' ';
             out += std::to_string(m[k]);
@@ -97,26 +69,21 @@ int RunMovesCommand(int argc, char** argv) {
 }
 
 int RunPerftCommand(int argc, char** argv) {
-    std::vector<const char*> words;
+    ScannedArguments scanned;
     int side = 0;
-    std::string error;
-    if (!SplitArguments(argc, argv, words, side, error)) return Fail("perft: " + error);
+    const std::string error = ScanSide(argc, argv, scanned, side);
+    if (!error.empty()) return UsageError("perft", error);
+    const auto& words = scanned.words;
     if (words.size() != 2)
-        return Fail("perft: usage: orvande perft POS DEPTH --side human|computer");
+        return UsageError("perft", "usage: orvande perft POS DEPTH --side human|computer");
     rules::Board board;
     if (!ParsePosition(words[0], board))
-        return Fail(std::string("perft: bad position '") + words[0] +
-                    "' (start, or 51 characters 0-4 ending in 7)");
-    const char* d = words[1];
-    int depth = 0;
-    bool ok = *d != '\0' && std::strlen(d) <= 3;
-    for (const char* c = d; ok && *c; ++c) {
-        if (*c < '0' || *c > '9') ok = false;
-        else depth = depth * 10 + (*c - '0');
-    }
-    if (!ok || depth > rules::MaxPerftDepth)
-        return Fail(std::string("perft: bad depth '") + d + "' (0 to " +
-                    std::to_string(rules::MaxPerftDepth) + ")");
+        return UsageError("perft", "bad position '" + std::string(words[0]) + BadPosition);
+    const auto parsedDepth = ParseNumber(words[1], 0, rules::MaxPerftDepth);
+    if (!parsedDepth)
+        return UsageError("perft", "bad depth '" + std::string(words[1]) + "' (0 to " +
+                                       std::to_string(rules::MaxPerftDepth) + ")");
+    const int depth = *parsedDepth;
 
     bool overflowed = false;
     const std::uint64_t count =

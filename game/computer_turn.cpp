@@ -3,8 +3,12 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/layout.h"
 #include "engine/engine.h"
-#include "game/game.h"
+#include "engine/search.h"
+#include "engine/settings.h"
+#include "game/computer_turn.h"
+#include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -12,19 +16,18 @@
 #include "platform/random.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/stack.h"
 
 namespace game {
-
-std::uint8_t ComputerChoice = 0;
 
 namespace {
 
 void ShowOn(rules::Square s, const char* code) {
-    display::ShowSquare(code, rules::RowOfSquare[s], rules::ColumnOfSquare[s]);
+    display::ShowSquare(code, rules::RowOfSquare[s], rules::ColumnOfSquare[s], View());
 }
 
 void ShowPiece(rules::Square s) {
-    const char code[2] = {rules::BoardStack[0][s], 0};
+    const char code[2] = {rules::Stack.BoardStack[0][s], 0};
     ShowOn(s, code);
 }
 
@@ -34,39 +37,64 @@ void WriteSquare(int x, int y, rules::Square s) {
 
 }  // namespace
 
+void ThinkingDisplay::IterationBegins() {
+    if (Settings.ShowThinking) display::ClearThinkingPanel();
+}
+
+void ThinkingDisplay::RootMoveBegins(int i) { display::DrawThinkingIndicator(i); }
+
+void ThinkingDisplay::RootMoveScored(int i) {
+    const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][i];
+    display::DrawRootMoveLine(i, ShownNumber(m[0]), ShownNumber(m[rules::Stack.CaptureSlots[0] + 1]),
+                              engine::Search.RootScore[i], engine::Search.RootTieScore[i],
+                              Settings.ShowThinking != 0);
+}
+
+void ThinkingDisplay::ClockRead(int i, std::int32_t seconds) {
+    Game.ComputerClock = seconds + Game.ComputerTimeBefore;
+    display::DrawComputerClock(i, Game.ComputerClock, Settings.ComputerAtBottom != 0);
+}
+
+void ThinkingDisplay::IterationEnds() { display::ShowPositionsMade(engine::Settings.PositionsMade); }
+
 void PlayComputerTurn() {
     using namespace rules;
-    const int W = CellWidth, H = CellHeight;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
 
     // The first move of a standard game is drawn among all legal moves.
-    if (!RandomFirstMove || PositionPrepared || GameLoaded) engine::ChooseComputerMove();
-    RandomFirstMove = 0;
+    // The search draws its thinking in the side panel, unless a tool or a
+    // test watches it in its own way.
+    static ThinkingDisplay thinking;
+    if (engine::Observer == nullptr) engine::Observer = &thinking;
+    if (!Settings.RandomFirstMove || Settings.PositionPrepared || Settings.GameLoaded)
+        engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
+    Settings.RandomFirstMove = 0;
 
-    if (MoveCount == 0) {
-        platform::OutTextXY(10 * W, (ScreenMaxY - H) / 2, " VOUS AVEZ GAGNE !");
-        GameOver = 1;
-        KeyCode = platform::ReadKey();
-        if (KeyCode == platform::keys::Extended) KeyCode = platform::ReadKey();
+    if (rules::Stack.MoveCount == 0) {
+        platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2, " VOUS AVEZ GAGNE !");
+        Game.GameOver = 1;
+        Game.KeyCode = platform::ReadKey();
+        if (Game.KeyCode == platform::keys::Extended) Game.KeyCode = platform::ReadKey();
         return;
     }
 
-    ComputerChoice = static_cast<std::uint8_t>(platform::Random(MoveCount) + 1);
-    const MoveRecord move = PlyMoveLists[0][ComputerChoice];
-    const int slots = CaptureSlots[0];
+    Game.ComputerChoice = static_cast<std::uint8_t>(platform::Random(rules::Stack.MoveCount) + 1);
+    const MoveRecord move = rules::Stack.PlyMoveLists[0][Game.ComputerChoice];
+    const int slots = rules::Stack.CaptureSlots[0];
     const Square origin = move[0];
     const Square final = move[slots + 1];
     const int landings = (slots + 1) / 2;
 
     // The counters of the game position are those of Board 0 whether or not
     // a search has counted them.
-    Ply = 0;
+    rules::Stack.Ply = 0;
     CountPieces();
-    MoveIndex[0] = ComputerChoice;
-    ParentPly = 0;
-    MakeMove();
+    rules::Stack.MoveIndex[0] = Game.ComputerChoice;
+    rules::Stack.ParentPly = 0;
+    engine::MakeSearchMove();
 
     platform::SetFillPattern(display::SolidPattern, 0);
-    platform::Bar(10 * W + 4, 6 * H, ScreenMaxX - 2, 9 * H - 1);
+    platform::Bar(10 * W + 4, 6 * H, display::Layout.ScreenMaxX - 2, 9 * H - 1);
     platform::OutTextXY(10 * W + 4, 6 * H, "JE JOUE : ");
     WriteSquare(10 * W + 15, (13 * H) / 2, origin);
 
@@ -76,7 +104,7 @@ void PlayComputerTurn() {
 
     for (int i = 1; i <= landings; ++i) {
         if (move[2 * i - 1] != 0) ShowOn(move[2 * i - 1], "0");
-        int x, y;
+        int x = 0, y = 0;
         if (i <= 3) {
             x = 10 * W + 15 + 35 * i;
             y = (13 * H) / 2;
@@ -92,21 +120,21 @@ void PlayComputerTurn() {
     }
 
     for (Square s = 46; s <= 50; ++s)
-        if (BoardStack[0][s] == ComputerMan) BoardStack[0][s] = ComputerKing;
+        if (rules::Stack.BoardStack[0][s] == ComputerMan) rules::Stack.BoardStack[0][s] = ComputerKing;
 
     ShowPiece(final);
     if (origin != final) ShowOn(origin, "0");
 
     // Past the last numbered move the game goes on unrecorded.
-    if (MoveNumber >= 1 && MoveNumber <= RecordedMoves) {
-        auto& entry = GameRecord[MoveNumber];
+    if (Game.MoveNumber >= 1 && Game.MoveNumber <= RecordedMoves) {
+        auto& entry = Game.GameRecord[Game.MoveNumber];
         const int half = entry[1][1] == 0 ? 1 : 2;
         entry[half][1] = ShownNumber(origin);
         entry[half][2] = ShownNumber(final);
     }
 
-    if (!ShowThinking) display::DrawMoveList();
-    ComputerTimeBefore = ComputerClock;
+    if (!Settings.ShowThinking) ShowMoveList();
+    Game.ComputerTimeBefore = Game.ComputerClock;
 }
 
 }  // namespace game

@@ -1,12 +1,15 @@
 // The position editor: a cursor over Board 0, the space bar cycling the piece
 // under it, the level keys and the function keys; Enter starts play.
 #include "display/display.h"
+#include "display/layout.h"
 #include "engine/settings.h"
-#include "game/game.h"
+#include "game/editor.h"
+#include "game/human_turn.h"
 #include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 namespace game {
@@ -32,9 +35,9 @@ PieceCode NextPiece(PieceCode piece) {
 void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
     switch (code) {
         case keys::F2:
-            ComputerStarts = !ComputerStarts;
-            display::ShowEditorPanel();
-            display::RedrawBoard();
+            Settings.ComputerStarts = !Settings.ComputerStarts;
+            ShowEditorPanel();
+            display::RedrawBoard(View());
             break;
         case keys::F3:
             InvertNumbers();
@@ -47,17 +50,17 @@ void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
             break;
         case keys::F7:
             LoadChosenGame();
-            display::ShowEditorPanel();
-            PositionPrepared = 1;
+            ShowEditorPanel();
+            Settings.PositionPrepared = 1;
             break;
         case keys::F8:
             savedgames::SaveGame();
-            display::RedrawBoard();
+            display::RedrawBoard(View());
             break;
         case keys::F9:
-            ShowThinking = !ShowThinking;
-            if (ShowThinking) ClearSidePanel();
-            else display::DrawMoveList();
+            Settings.ShowThinking = !Settings.ShowThinking;
+            if (Settings.ShowThinking) ClearSidePanel();
+            else ShowMoveList();
             break;
         case keys::F10:
             QuitPrompt();
@@ -71,59 +74,58 @@ void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
 }  // namespace
 
 void PositionEditor() {
-    const int W = CellWidth, H = CellHeight;
-    if (!ExerciseChosen) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    if (!Settings.ExerciseChosen) {
         // Problem mode: an empty board, turned, numbered from the top left.
-        BlankArea(10 * W + 2, 3, ScreenMaxX - 3, 10 * H);
-        PositionPrepared = 1;
-        ComputerAtBottom = 1;
-        NumbersInverted = 0;
-        display::ShowEditorPanel();
-        display::DrawSquareNumbers(ComputerAtBottom, NumbersInverted, static_cast<std::uint8_t>(W),
-                                   static_cast<std::uint8_t>(H), GraphMode);
+        display::BlankArea(10 * W + 2, 3, display::Layout.ScreenMaxX - 3, 10 * H);
+        Settings.PositionPrepared = 1;
+        Settings.ComputerAtBottom = 1;
+        Settings.NumbersInverted = 0;
+        ShowEditorPanel();
+        display::DrawSquareNumbers(View());
     }
 
     std::uint8_t cursor = 1;
-    MarkBoardSquare(cursor);
+    display::MarkBoardSquare(cursor, View());
     for (;;) {
         display::MouseShow();
-        display::MouseRead(display::MouseX, display::MouseY, display::MouseButtons);
-        KeyCode = NoInput;
+        display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons);
+        Game.KeyCode = NoInput;
         const std::uint8_t clicked =
-            display::MouseButtons == 1 ? SquareAtPoint(display::MouseX, display::MouseY) : 0;
+            display::Mouse.MouseButtons == 1 ? SquareAtPoint(display::Mouse.MouseX, display::Mouse.MouseY) : 0;
         if (clicked != 0) {
             // Keys wait while the button is held, but the input is still
             // polled so that a release is seen.
             platform::KeyPressed();
             display::MouseHide();
-            ShowBoardSquare(cursor);
+            display::ShowBoardSquare(cursor, View());
             cursor = clicked;
-            KeyCode = BoardClick;
+            Game.KeyCode = BoardClick;
         } else if (platform::KeyPressed()) {
-            KeyCode = platform::ReadKey();
+            Game.KeyCode = platform::ReadKey();
         }
-        if (KeyCode != NoInput) MarkBoardSquare(cursor);
+        if (Game.KeyCode != NoInput) display::MarkBoardSquare(cursor, View());
 
-        if (KeyCode == keys::Space) {
-            BoardStack[0][cursor] = NextPiece(BoardStack[0][cursor]);
-            ShowBoardSquare(cursor);
-            MarkBoardSquare(cursor);
-        } else if (KeyCode == keys::Enter) {
+        if (Game.KeyCode == keys::Space) {
+            rules::Stack.BoardStack[0][cursor] = NextPiece(rules::Stack.BoardStack[0][cursor]);
+            display::ShowBoardSquare(cursor, View());
+            display::MarkBoardSquare(cursor, View());
+        } else if (Game.KeyCode == keys::Enter) {
             break;
-        } else if (KeyCode >= '0' && KeyCode <= '5') {
-            const auto& level = engine::LevelTable[KeyCode - '0'];
-            engine::LevelTimeBudget = level.timeBudget;
-            engine::StartDepth = level.startDepth;
-            display::ShowEditorPanel();
+        } else if (Game.KeyCode >= '0' && Game.KeyCode <= '5') {
+            const auto& level = engine::LevelTable[Game.KeyCode - '0'];
+            engine::Settings.LevelTimeBudget = level.timeBudget;
+            engine::Settings.StartDepth = level.startDepth;
+            ShowEditorPanel();
             engine::SetDepthParameters();
-        } else if (KeyCode == keys::Extended) {
-            ShowBoardSquare(cursor);
-            KeyCode = platform::ReadKey();
-            RunEditorCommand(KeyCode, cursor);
-            MarkBoardSquare(cursor);
+        } else if (Game.KeyCode == keys::Extended) {
+            display::ShowBoardSquare(cursor, View());
+            Game.KeyCode = platform::ReadKey();
+            RunEditorCommand(Game.KeyCode, cursor);
+            display::MarkBoardSquare(cursor, View());
         }
     }
-    RandomFirstMove = 0;
+    Settings.RandomFirstMove = 0;
 }
 
 }  // namespace game

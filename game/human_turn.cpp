@@ -5,24 +5,21 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/layout.h"
 #include "engine/settings.h"
-#include "game/game.h"
+#include "game/human_turn.h"
 #include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 namespace game {
 
 using namespace rules;
 namespace keys = platform::keys;
-
-std::uint8_t TakeBackDone = 0;
-std::uint8_t RecordHalf = 0;
-std::array<char, 51> MirrorBuffer{};
-std::array<int, TakeBackEntries> TakeBackRecordMarks{};
 
 namespace {
 
@@ -36,7 +33,7 @@ bool IsEmptyBoard(const Board& board) {
 }
 
 void WriteIllegal() {
-    platform::OutTextXY(0, (21 * CellHeight) / 2, "COUP INTERDIT");
+    platform::OutTextXY(0, (21 * display::Layout.CellHeight) / 2, "COUP INTERDIT");
 }
 
 // A key, with the second code of an extended one.
@@ -48,47 +45,47 @@ std::uint8_t ReadWholeKey() {
 
 void SavePositionForTakeBack() {
     for (int i = TakeBackEntries - 1; i >= 1; --i) {
-        TakeBackBoards[i] = TakeBackBoards[i - 1];
-        TakeBackRecordMarks[i] = TakeBackRecordMarks[i - 1];
+        Game.TakeBackBoards[i] = Game.TakeBackBoards[i - 1];
+        Game.TakeBackRecordMarks[i] = Game.TakeBackRecordMarks[i - 1];
     }
-    TakeBackBoards[0] = BoardStack[0];
-    TakeBackRecordMarks[0] = RecordEnd();
-    if (TakeBackCount < TakeBackEntries - 1) ++TakeBackCount;
+    Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
+    Game.TakeBackRecordMarks[0] = RecordEnd();
+    if (Game.TakeBackCount < TakeBackEntries - 1) ++Game.TakeBackCount;
 }
 
 // The person's quiet moves as the records of ply 0, when there is no capture.
 void ListQuietMoves() {
-    MoveCount = 0;
+    rules::Stack.MoveCount = 0;
     GenerateQuietMovesHuman();
-    MoveCount = std::min(MoveCount, MaxMoves);
-    for (int i = 1; i <= MoveCount; ++i) {
-        MoveRecord& record = PlyMoveLists[0][i];
+    rules::Stack.MoveCount = std::min(rules::Stack.MoveCount, MaxMoves);
+    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
+        MoveRecord& record = rules::Stack.PlyMoveLists[0][i];
         record.fill(0);
-        record[0] = QuietOrigins[i];
-        record[2] = QuietTargets[i];
+        record[0] = rules::Stack.QuietOrigins[i];
+        record[2] = rules::Stack.QuietTargets[i];
     }
-    CaptureSlots[0] = 1;
+    rules::Stack.CaptureSlots[0] = 1;
 }
 
 void WriteHelpLines() {
-    const int W = CellWidth, H = CellHeight, x = 10 * W + 7;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight, x = 10 * W + 7;
     platform::OutTextXY(x, 7 * H, "F6 : reprendre coups");
     platform::OutTextXY(x, (15 * H) / 2, "F7 : charger partie");
     platform::OutTextXY(x, 8 * H, "F8 : sauver partie");
     platform::OutTextXY(x, 9 * H, "F10 : quitter");
     platform::OutTextXY(x, (17 * H) / 2,
-                        ShowThinking ? "F9 : afficher coups" : "F9 : afficher reflexion");
+                        Settings.ShowThinking ? "F9 : afficher coups" : "F9 : afficher reflexion");
 }
 
 // The last record that fits the path entered (records with the same path
 // differ only in the pieces they take); 0 when none fits.
 int MatchEnteredPath(int landings) {
     int chosen = 0;
-    for (int r = 1; r <= MoveCount; ++r) {
-        const MoveRecord& record = PlyMoveLists[0][r];
+    for (int r = 1; r <= rules::Stack.MoveCount; ++r) {
+        const MoveRecord& record = rules::Stack.PlyMoveLists[0][r];
         bool fits = true;
         for (int p = 0; p <= 2 * landings && fits; p += 2)
-            fits = EnteredPath[p] != 0 && EnteredPath[p] == record[p];
+            fits = Turn.EnteredPath[p] != 0 && Turn.EnteredPath[p] == record[p];
         if (fits) chosen = r;
     }
     return chosen;
@@ -96,42 +93,42 @@ int MatchEnteredPath(int landings) {
 
 void Record(Square origin, Square final) {
     // Past the last numbered move the game goes on unrecorded.
-    if (MoveNumber < 1 || MoveNumber > RecordedMoves) return;
-    auto& entry = GameRecord[MoveNumber];
-    RecordHalf = entry[1][1] == 0 ? 1 : 2;
-    entry[RecordHalf][1] = ShownNumber(origin);
-    entry[RecordHalf][2] = ShownNumber(final);
+    if (Game.MoveNumber < 1 || Game.MoveNumber > RecordedMoves) return;
+    auto& entry = Game.GameRecord[Game.MoveNumber];
+    Turn.RecordHalf = entry[1][1] == 0 ? 1 : 2;
+    entry[Turn.RecordHalf][1] = ShownNumber(origin);
+    entry[Turn.RecordHalf][2] = ShownNumber(final);
 }
 
 void PlayRecord(const MoveRecord& move, int slots) {
-    const int W = CellWidth, H = CellHeight;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     const Square origin = move[0];
     const Square final = move[slots + 1];
-    Board& board = BoardStack[0];
+    Board& board = rules::Stack.BoardStack[0];
 
     for (int p = 0; p <= slots + 1; ++p)
-        if (move[p] != 0) MarkBoardSquare(move[p]);
-    ShowBoardSquare(final);
+        if (move[p] != 0) display::MarkBoardSquare(move[p], View());
+    display::ShowBoardSquare(final, View());
 
     const char piece = board[origin];
     board[origin] = EmptySquare;
     for (int p = 1; p <= slots; ++p) {
         if (move[p] == 0) continue;
         board[move[p]] = EmptySquare;
-        ShowBoardSquare(move[p]);
+        display::ShowBoardSquare(move[p], View());
     }
     board[final] = piece;
     for (Square s = 1; s <= 5; ++s)
         if (board[s] == HumanMan) board[s] = HumanKing;
-    ShowBoardSquare(final);
-    if (origin != final) ShowBoardSquare(origin);
+    display::ShowBoardSquare(final, View());
+    if (origin != final) display::ShowBoardSquare(origin, View());
 
     platform::SetFillPattern(display::HalftonePattern, 0);
-    platform::Bar(10 * W + 5, 6 * H, ScreenMaxX, 10 * H + 1);
+    platform::Bar(10 * W + 5, 6 * H, display::Layout.ScreenMaxX, 10 * H + 1);
 
     Record(origin, final);
-    if (!ShowThinking) display::DrawMoveList();
-    HumanTimeBefore = HumanClock;
+    if (!Settings.ShowThinking) ShowMoveList();
+    Game.HumanTimeBefore = Game.HumanClock;
 }
 
 }  // namespace
@@ -139,38 +136,38 @@ void PlayRecord(const MoveRecord& move, int slots) {
 // F7: a saved game chosen in the list replaces the game. Returns whether one
 // was loaded.
 bool LoadChosenGame() {
-    const int W = CellWidth, H = CellHeight;
-    ExerciseChosen = 0;
-    savedgames::ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    display::SelectPen(display::FramePen, 0, GraphMode);
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    Settings.ExerciseChosen = 0;
+    savedgames::ChooseAndLoadFile();
+    display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
     platform::SetFillPattern(display::SolidPattern, 0);
     platform::Bar(12 * W - 7, 1, 14 * W, 3 * H);
-    display::RedrawBoard();
-    return savedgames::FileLoaded;
+    display::RedrawBoard(View());
+    return savedgames::Chooser.FileLoaded;
 }
 
 void ClearSidePanel() {
-    const int W = CellWidth, H = CellHeight;
-    BlankArea(10 * W + 3, 0, ScreenMaxX, ScreenMaxY);
-    platform::Rectangle(10 * W + 3, 0, ScreenMaxX - 1, 10 * H + 1);
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    display::BlankArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+    platform::Rectangle(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
 }
 
 void InvertNumbers() {
-    NumbersInverted = !NumbersInverted;
-    display::RedrawBoard();
+    Settings.NumbersInverted = !Settings.NumbersInverted;
+    display::RedrawBoard(View());
 }
 
 void TurnBoard() {
-    ComputerAtBottom = !ComputerAtBottom;
-    BlankArea(10 * CellWidth + 2, 3, ScreenMaxX - 3, 10 * CellHeight);
-    display::ShowEditorPanel();
-    display::RedrawBoard();
+    Settings.ComputerAtBottom = !Settings.ComputerAtBottom;
+    display::BlankArea(10 * display::Layout.CellWidth + 2, 3, display::Layout.ScreenMaxX - 3, 10 * display::Layout.CellHeight);
+    ShowEditorPanel();
+    display::RedrawBoard(View());
 }
 
 int RecordEnd() {
     for (int n = RecordedMoves; n >= 1; --n)
         for (int h = 2; h >= 1; --h)
-            if (GameRecord[n][h][1] != 0) return RecordSlot(n, h) + 1;
+            if (Game.GameRecord[n][h][1] != 0) return RecordSlot(n, h) + 1;
     return 0;
 }
 
@@ -178,14 +175,14 @@ void KeepRecordSlotsFree() {
     // The person's half-move goes into the current line; when the person
     // starts, the computer's reply goes into the same line after it.
     auto full = [](int n) {
-        const auto& entry = GameRecord[n];
-        return ComputerStarts ? entry[2][1] != 0 : (entry[1][1] != 0 || entry[2][1] != 0);
+        const auto& entry = Game.GameRecord[n];
+        return Settings.ComputerStarts ? entry[2][1] != 0 : (entry[1][1] != 0 || entry[2][1] != 0);
     };
-    while (MoveNumber >= 1 && MoveNumber <= RecordedMoves && full(MoveNumber)) ++MoveNumber;
+    while (Game.MoveNumber >= 1 && Game.MoveNumber <= RecordedMoves && full(Game.MoveNumber)) ++Game.MoveNumber;
 }
 
 void SwapPlayers() {
-    Board& board = BoardStack[0];
+    Board& board = rules::Stack.BoardStack[0];
     for (int s = 1; s <= 50; ++s) {
         switch (board[s]) {
             case HumanMan: board[s] = ComputerMan; break;
@@ -195,62 +192,62 @@ void SwapPlayers() {
             default: break;
         }
     }
-    for (int s = 1; s <= 50; ++s) MirrorBuffer[s] = board[51 - s];
-    for (int s = 1; s <= 50; ++s) board[s] = MirrorBuffer[s];
-    ComputerAtBottom = !ComputerAtBottom;
-    display::ShowEditorPanel();
-    display::RedrawBoard();
+    for (int s = 1; s <= 50; ++s) Turn.MirrorBuffer[s] = board[51 - s];
+    for (int s = 1; s <= 50; ++s) board[s] = Turn.MirrorBuffer[s];
+    Settings.ComputerAtBottom = !Settings.ComputerAtBottom;
+    ShowEditorPanel();
+    display::RedrawBoard(View());
 }
 
 void TakeBack() {
-    if (MoveNumber <= 1 || TakeBackCount == 0 || IsEmptyBoard(TakeBackBoards[1])) return;
-    BoardStack[0] = TakeBackBoards[1];
-    TakeBackBoards[0] = TakeBackBoards[1];
+    if (Game.MoveNumber <= 1 || Game.TakeBackCount == 0 || IsEmptyBoard(Game.TakeBackBoards[1])) return;
+    rules::Stack.BoardStack[0] = Game.TakeBackBoards[1];
+    Game.TakeBackBoards[0] = Game.TakeBackBoards[1];
     // The half-moves played since that position leave the record.
-    const int mark = TakeBackRecordMarks[1];
+    const int mark = Game.TakeBackRecordMarks[1];
     for (int n = 1; n <= RecordedMoves; ++n)
         for (int h = 1; h <= 2; ++h)
-            if (RecordSlot(n, h) >= mark) GameRecord[n][h] = {0, 0, 0};
-    TakeBackRecordMarks[0] = TakeBackRecordMarks[1];
-    for (int i = 1; i <= TakeBackCount; ++i) {
+            if (RecordSlot(n, h) >= mark) Game.GameRecord[n][h] = {0, 0, 0};
+    Game.TakeBackRecordMarks[0] = Game.TakeBackRecordMarks[1];
+    for (int i = 1; i <= Game.TakeBackCount; ++i) {
         if (i + 1 < TakeBackEntries) {
-            TakeBackBoards[i] = TakeBackBoards[i + 1];
-            TakeBackRecordMarks[i] = TakeBackRecordMarks[i + 1];
+            Game.TakeBackBoards[i] = Game.TakeBackBoards[i + 1];
+            Game.TakeBackRecordMarks[i] = Game.TakeBackRecordMarks[i + 1];
         } else {
-            TakeBackBoards[i] = Board{};
+            Game.TakeBackBoards[i] = Board{};
         }
     }
-    for (int i = TakeBackCount + 1; i < TakeBackEntries; ++i) TakeBackBoards[i] = Board{};
-    display::RedrawBoard();
-    --MoveNumber;
-    --TakeBackCount;
+    for (int i = Game.TakeBackCount + 1; i < TakeBackEntries; ++i) Game.TakeBackBoards[i] = Board{};
+    display::RedrawBoard(View());
+    --Game.MoveNumber;
+    --Game.TakeBackCount;
     KeepRecordSlotsFree();
 }
 
 void QuitPrompt() {
-    const int H = CellHeight;
+    const int H = display::Layout.CellHeight;
     platform::OutTextXY(0, (21 * H) / 2,
                         "Entrée : quitter, Echap : recommencer, Autre : continuer");
-    KeyCode = ReadWholeKey();
-    if (KeyCode == keys::Escape) {
+    Game.KeyCode = ReadWholeKey();
+    if (Game.KeyCode == keys::Escape) {
         platform::ClrScr();
-        GameOver = 1;
-    } else if (KeyCode == keys::Enter) {
+        Game.GameOver = 1;
+    } else if (Game.KeyCode == keys::Enter) {
         platform::ClrScr();
         platform::CloseGraph();
         throw platform::ProgramExit{0};
     } else {
-        BlankArea(0, (21 * H) / 2, ScreenMaxX, 11 * H);
+        display::BlankArea(0, (21 * H) / 2, display::Layout.ScreenMaxX, 11 * H);
     }
 }
 
 void RunTurnCommand(std::uint8_t code) {
     switch (code) {
         case keys::F2:
-            ComputerStarts = !ComputerStarts;
+            Settings.ComputerStarts = !Settings.ComputerStarts;
             KeepRecordSlotsFree();
-            display::ShowEditorPanel();
-            display::RedrawBoard();
+            ShowEditorPanel();
+            display::RedrawBoard(View());
             break;
         case keys::F3:
             InvertNumbers();
@@ -260,32 +257,32 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F5:
             SwapPlayers();
-            TakeBackDone = 1;
+            Turn.TakeBackDone = 1;
             break;
         case keys::F6:
             TakeBack();
-            TakeBackDone = 1;
+            Turn.TakeBackDone = 1;
             break;
         case keys::F7:
             if (LoadChosenGame()) {
                 // The record of the game played so far is not the loaded
                 // game's; its take-back positions come with the file.
-                for (auto& move : GameRecord)
+                for (auto& move : Game.GameRecord)
                     for (auto& half : move) half.fill(0);
-                TakeBackRecordMarks.fill(0);
-                GameReloaded = 1;
+                Game.TakeBackRecordMarks.fill(0);
+                Settings.GameReloaded = 1;
             }
-            EntryIndex = RestartEntry;
+            Turn.EntryIndex = RestartEntry;
             break;
         case keys::F8:
             savedgames::SaveGame();
-            EntryIndex = RestartEntry;
+            Turn.EntryIndex = RestartEntry;
             break;
         case keys::F9:
-            ShowThinking = !ShowThinking;
-            EntryIndex = RestartEntry;
-            if (ShowThinking) ClearSidePanel();
-            else display::DrawMoveList();
+            Settings.ShowThinking = !Settings.ShowThinking;
+            Turn.EntryIndex = RestartEntry;
+            if (Settings.ShowThinking) ClearSidePanel();
+            else ShowMoveList();
             break;
         case keys::F10:
             QuitPrompt();
@@ -296,84 +293,84 @@ void RunTurnCommand(std::uint8_t code) {
 }
 
 void PlayHumanTurn() {
-    const int W = CellWidth, H = CellHeight;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     for (;;) {  // the turn, started again after F5, F6 and F7
         platform::TextColor(3);
         engine::ReadClock();
-        HumanTurnStart = engine::TimeOfDay;
+        Game.HumanTurnStart = engine::Clock.TimeOfDay;
         platform::FlushKeys();
 
-        if (!TakeBackDone) SavePositionForTakeBack();
+        if (!Turn.TakeBackDone) SavePositionForTakeBack();
         // Spent: a turn that ends before its entry (no move, a pass) must not
         // keep the next turn from saving its position.
-        TakeBackDone = 0;
+        Turn.TakeBackDone = 0;
 
-        if (CaptureSlots[0] == 0) {
+        if (rules::Stack.CaptureSlots[0] == 0) {
             ListQuietMoves();
-            if (MoveCount == 0) {
-                platform::OutTextXY(10 * W, (ScreenMaxY - H) / 2, " VOUS AVEZ PERDU ! ");
-                KeyCode = ReadWholeKey();
-                GameOver = 1;
+            if (rules::Stack.MoveCount == 0) {
+                platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2, " VOUS AVEZ PERDU ! ");
+                Game.KeyCode = ReadWholeKey();
+                Game.GameOver = 1;
                 return;
             }
         }
-        const int slots = CaptureSlots[0];
+        const int slots = rules::Stack.CaptureSlots[0];
         const int landings = (slots + 1) / 2;
 
         WriteHelpLines();
-        MoveAccepted = 0;
-        if (HumanPasses) {
-            HumanPasses = 0;
+        Settings.SetupDone = 0;  // the move is not accepted yet
+        if (Game.HumanPasses) {
+            Game.HumanPasses = 0;
             return;
         }
-        MarkBoardSquare(CursorSquare);
+        display::MarkBoardSquare(Game.CursorSquare, View());
 
         bool restartTurn = false;
-        EntryIndex = 0;
+        Turn.EntryIndex = 0;
         while (!restartTurn) {
-            TakeBackDone = 0;
+            Turn.TakeBackDone = 0;
             EnterSquare();
-            if (GameOver) return;
-            if (TakeBackDone) {
-                Ply = 0;
+            if (Game.GameOver) return;
+            if (Turn.TakeBackDone) {
+                rules::Stack.Ply = 0;
                 GenerateHumanCaptures();
                 restartTurn = true;
                 continue;
             }
-            if (KeyCode == keys::Escape || KeyCode == keys::Backspace) {
-                EntryIndex = 0;
+            if (Game.KeyCode == keys::Escape || Game.KeyCode == keys::Backspace) {
+                Turn.EntryIndex = 0;
                 continue;
             }
-            if (GameReloaded) {
-                GameReloaded = 0;
-                Ply = 0;
+            if (Settings.GameReloaded) {
+                Settings.GameReloaded = 0;
+                rules::Stack.Ply = 0;
                 GenerateHumanCaptures();
                 // The loaded take-back stack already starts on this position.
-                if (TakeBackBoards[0] == BoardStack[0]) TakeBackDone = 1;
+                if (Game.TakeBackBoards[0] == rules::Stack.BoardStack[0]) Turn.TakeBackDone = 1;
                 restartTurn = true;
                 continue;
             }
-            if (EntryIndex == RestartEntry) {
-                EntryIndex = 0;
+            if (Turn.EntryIndex == RestartEntry) {
+                Turn.EntryIndex = 0;
                 continue;
             }
-            if (!SquareEntered) continue;
-            if (EntryIndex < landings && CompletePath() == 0) {
+            if (!Turn.SquareEntered) continue;
+            if (Turn.EntryIndex < landings && CompletePath() == 0) {
                 WriteIllegal();
-                EntryIndex = 0;
+                Turn.EntryIndex = 0;
                 continue;
             }
-            if (EntryIndex < landings) {
-                ++EntryIndex;
+            if (Turn.EntryIndex < landings) {
+                ++Turn.EntryIndex;
                 continue;
             }
             const int chosen = MatchEnteredPath(landings);
             if (chosen == 0) {
                 WriteIllegal();
-                EntryIndex = 0;
+                Turn.EntryIndex = 0;
                 continue;
             }
-            PlayRecord(PlyMoveLists[0][chosen], slots);
+            PlayRecord(rules::Stack.PlyMoveLists[0][chosen], slots);
             return;
         }
     }

@@ -2,14 +2,17 @@
 // and the command-line tools.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "game/commands.h"
+#include "engine/settings.h"
+#include "game/command_line.h"
+#include "game/commands_engine.h"
+#include "game/commands_rules.h"
 #include "game/folder.h"
-#include "game/game.h"
+#include "game/main_loop.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -18,77 +21,92 @@
 
 namespace {
 
-void Usage() {
-    std::fputs(
-        "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--folder DIR]\n"
-        "       orvande --headless --script FILE [--screenshot FILE.png]\n"
-        "               [--clock HH:MM:SS] [--adapter NAME]\n"
-        "       orvande moves POS --side human|computer\n"
-        "       orvande perft POS DEPTH --side human|computer\n"
-        "       orvande eval POS\n"
-        "       orvande think POS --level L [--move-number N] [--loaded] [--fixed-clock]\n"
-        "       orvande bench\n",
-        stderr);
+// The name under which the game's own option errors are reported.
+constexpr const char* GameCommand = "game";
+
+// The pace of the search's clock: the option, else ORVANDE_PACE, else the
+// period's. Returns the exit code of a usage error, or 0.
+int ChoosePace(const game::ScannedArguments& scanned) {
+    const char* setting = std::getenv("ORVANDE_PACE");
+    if (const auto text = scanned.Value("--pace")) setting = text->data();
+    if (setting == nullptr || *setting == 0) return 0;
+    const auto pace = game::ParsePace(setting);
+    if (!pace)
+        return game::UsageError(GameCommand, "pace must be period, real or fixed, not '" +
+                                                 std::string(setting) + "'");
+    engine::Clock.SearchPace = *pace;
+    return 0;
+}
+
+// The script of the headless run. Returns the exit code of a usage error, or 0.
+int LoadScriptFile(const std::string& scriptPath) {
+    // A folder opens as a stream that reads nothing: the script would be empty.
+    std::error_code ignored;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(scriptPath, ignored)) in.open(scriptPath, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in.is_open() || !in || in.bad())
+        return game::UsageError(GameCommand,
+                                "cannot read the script '" + scriptPath + "' (not a readable file)");
+    std::string why;
+    if (!platform::headless::LoadScript(text.str(), &why))
+        return game::UsageError(GameCommand, scriptPath + ": " + why);
+    return 0;
 }
 
 int RunGameFromOptions(int argc, char** argv) {
-    bool headless = false;
-    std::string scriptPath, screenshotPath, adapter, folder;
-    int hour = 12, minute = 0, second = 0;
-    for (int i = 1; i < argc; ++i) {
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "orvande: %s needs a value\n", name);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (!std::strcmp(argv[i], "--headless")) headless = true;
-        else if (!std::strcmp(argv[i], "--script")) scriptPath = value("--script");
-        else if (!std::strcmp(argv[i], "--screenshot")) screenshotPath = value("--screenshot");
-        else if (!std::strcmp(argv[i], "--adapter")) adapter = value("--adapter");
-        else if (!std::strcmp(argv[i], "--folder")) folder = value("--folder");
-        else if (!std::strcmp(argv[i], "--clock")) {
-            if (std::sscanf(value("--clock"), "%d:%d:%d", &hour, &minute, &second) != 3) {
-                std::fputs("orvande: --clock wants HH:MM:SS\n", stderr);
-                return 2;
-            }
-        } else if (!std::strcmp(argv[i], "--help")) {
-            Usage();
-            return 0;
-        } else {
-            std::fprintf(stderr, "orvande: unknown option %s\n", argv[i]);
-            Usage();
-            return 2;
-        }
+    constexpr game::KnownOption options[] = {
+        {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
+        {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false},
+        {"--folder", true}};
+    game::ScannedArguments scanned;
+    const std::string error = game::ScanArguments(argc, argv, options, scanned);
+    if (!error.empty()) return game::UsageError(GameCommand, error);
+    if (!scanned.words.empty())
+        return game::UsageError(GameCommand,
+                                "unexpected '" + std::string(scanned.words[0]) + "'");
+    if (scanned.Has("--help")) {
+        game::PrintUsage();
+        return 0;
     }
-    if (!adapter.empty() && !platform::SelectAdapter(adapter)) {
-        std::fprintf(stderr, "orvande: unknown adapter '%s' (vga, ega, ega64, herc, cga, mcga)\n",
-                     adapter.c_str());
-        return 1;
+    if (scanned.Has("--version")) {
+        game::PrintVersion();
+        return 0;
     }
+    const bool headless = scanned.Has("--headless");
+    const std::string scriptPath(scanned.Value("--script").value_or(""));
+    std::string screenshotPath(scanned.Value("--screenshot").value_or(""));
+    game::ClockTime clock{12, 0, 0};
+    if (const auto adapter = scanned.Value("--adapter")) {
+        // An empty name would fall back to ORVANDE_ADAPTER: refuse it as well.
+        if (adapter->empty() || !platform::SelectAdapter(*adapter))
+            return game::UsageError(GameCommand, "unknown adapter '" + std::string(*adapter) +
+                                                     "' (vga, ega, ega64, herc, cga, mcga)");
+    }
+    if (const int code = ChoosePace(scanned)) return code;
+    if (const auto text = scanned.Value("--clock")) {
+        const auto parsed = game::ParseClock(*text);
+        if (!parsed)
+            return game::UsageError(GameCommand, "--clock wants HH:MM:SS from 00:00:00 to "
+                                                 "23:59:59, not '" + std::string(*text) + "'");
+        clock = *parsed;
+    }
+    if (!headless && (scanned.Has("--script") || scanned.Has("--screenshot") ||
+                      scanned.Has("--clock")))
+        return game::UsageError(GameCommand, "--script, --screenshot and --clock need --headless");
+    if (scanned.Has("--screenshot") && screenshotPath.empty())
+        return game::UsageError(GameCommand, "--screenshot needs a file name");
     if (headless) {
         platform::UseBackend(platform::Backend::Headless);
-        platform::headless::SetClock(hour, minute, second);
-        if (!scriptPath.empty()) {
-            std::ifstream in(scriptPath, std::ios::binary);
-            if (!in) {
-                std::fprintf(stderr, "orvande: cannot read %s\n", scriptPath.c_str());
-                return 2;
-            }
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string error;
-            if (!platform::headless::LoadScript(text.str(), &error)) {
-                std::fprintf(stderr, "orvande: %s: %s\n", scriptPath.c_str(), error.c_str());
-                return 2;
-            }
-        }
-    } else if (!scriptPath.empty() || !screenshotPath.empty()) {
-        std::fputs("orvande: --script and --screenshot need --headless\n", stderr);
-        return 2;
+        platform::headless::SetClock(clock.hour, clock.minute, clock.second);
+        if (scanned.Has("--script"))
+            if (const int code = LoadScriptFile(scriptPath)) return code;
     }
-
+    // Saved games, exercises and screenshots live in the game's folder.
+    const std::string folder(scanned.Value("--folder").value_or(""));
+    if (scanned.Has("--folder") && folder.empty())
+        return game::UsageError(GameCommand, "--folder needs a folder name");
     if (!game::EnterGameFolder(folder, &screenshotPath)) return 1;
 
     int code = 0;
@@ -100,9 +118,10 @@ int RunGameFromOptions(int argc, char** argv) {
         code = 0;
     }
     if (headless && !screenshotPath.empty()) {
-        std::string error;
-        if (!platform::WritePng(screenshotPath, &error)) {
-            std::fprintf(stderr, "orvande: %s: %s\n", screenshotPath.c_str(), error.c_str());
+        std::string why;
+        if (!platform::WritePng(screenshotPath, &why)) {
+            std::fprintf(stderr, "orvande: %s: %s: %s\n", GameCommand, screenshotPath.c_str(),
+                         why.c_str());
             return 1;
         }
     }

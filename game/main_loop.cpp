@@ -2,14 +2,18 @@
 #include <cstdio>
 
 #include "display/display.h"
+#include "display/layout.h"
 #include "engine/settings.h"
-#include "game/game.h"
+#include "game/computer_turn.h"
+#include "game/human_turn.h"
 #include "game/main_loop.h"
+#include "game/setup.h"
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "rules/stack.h"
 
 namespace game {
 
@@ -26,62 +30,61 @@ void ClearArea(int x1, int y1, int x2, int y2, const platform::FillPattern& patt
 // The move number stops at its largest value instead of wrapping to 0, where
 // the record and the opening rules of the search would start again.
 void NextMoveNumber() {
-    if (MoveNumber < 255) ++MoveNumber;
+    if (Game.MoveNumber < 255) ++Game.MoveNumber;
 }
 
 }  // namespace
 
 // Steps 1 to 10 of a new game; returns when the cycles may run.
 void BeginGame() {
-    const int W = CellWidth, H = CellHeight;
-    DrawBoardBackground(GraphMode, CellWidth, CellHeight);
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    display::DrawBoardBackground();
     for (int s = 1; s <= 50; ++s) PaintSquare("0", RowOfSquare[s], ColumnOfSquare[s]);
     ClearArea(0, 10 * H + 2, 14 * W, 12 * H, StripePattern);
 
     StartNewGame();
-    ComputerMovesThisCycle = ComputerStarts;
+    Game.ComputerMovesThisCycle = Settings.ComputerStarts;
     for (int s = 1; s <= 50; ++s) {
-        const char code[2] = {BoardStack[0][s], 0};
-        ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s]);
+        const char code[2] = {rules::Stack.BoardStack[0][s], 0};
+        display::ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s], View());
     }
     ClearArea(10 * W + 2, 0, 14 * W, 12 * H, StripePattern);
-    ClearArea(0, (21 * H) / 2 + 2, 14 * W, ScreenMaxY, StripePattern);
-    if (!PositionPrepared)
-        DrawSquareNumbers(ComputerAtBottom, NumbersInverted, static_cast<std::uint8_t>(W),
-                          static_cast<std::uint8_t>(H), GraphMode);
+    ClearArea(0, (21 * H) / 2 + 2, 14 * W, display::Layout.ScreenMaxY, StripePattern);
+    if (!Settings.PositionPrepared)
+        display::DrawSquareNumbers(View());
 
-    EmptyMoveList = MoveList{};
-    for (auto& move : GameRecord)
+    Game.EmptyMoveList = MoveList{};
+    for (auto& move : Game.GameRecord)
         for (auto& half : move) half.fill(0);
-    GameOver = 0;
-    MoveNumber = 0;
-    CursorSquare = 33;
-    engine::MaxQuietLevels = 19;
-    engine::WideThresholdSaved = engine::WideThreshold;
-    for (auto& board : TakeBackBoards) ClearBoard(board);
-    TakeBackCount = 0;
-    HumanTimeBefore = ComputerTimeBefore = ComputerClock = HumanClock = 0;
+    Game.GameOver = 0;
+    Game.MoveNumber = 0;
+    Game.CursorSquare = 33;
+    engine::Settings.MaxQuietLevels = 19;
+    engine::Settings.WideThresholdSaved = engine::Settings.WideThreshold;
+    for (auto& board : Game.TakeBackBoards) ClearBoard(board);
+    Game.TakeBackCount = 0;
+    Game.HumanTimeBefore = Game.ComputerTimeBefore = Game.ComputerClock = Game.HumanClock = 0;
 
-    ClearArea(10 * W + 3, 0, ScreenMaxX, ScreenMaxY, StripePattern);
-    platform::Rectangle(10 * W + 3, 0, ScreenMaxX - 1, 10 * H + 1);
+    ClearArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY, StripePattern);
+    platform::Rectangle(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
 
-    MouseX = static_cast<std::int16_t>(5 * W);
-    MouseY = static_cast<std::int16_t>(5 * H);
-    MouseButtons = 0;
-    MouseMoveTo(MouseX, MouseY);
+    display::Mouse.MouseX = static_cast<std::int16_t>(5 * W);
+    display::Mouse.MouseY = static_cast<std::int16_t>(5 * H);
+    display::Mouse.MouseButtons = 0;
+    MouseMoveTo(display::Mouse.MouseX, display::Mouse.MouseY);
     MouseShow();
 }
 
 void PlayCycle() {
-    for (int p = 0; p <= 20; ++p) PlyMoveLists[p] = EmptyMoveList;
-    Ply = 0;
-    if (ComputerStarts) NextMoveNumber();
+    for (int p = 0; p <= 20; ++p) rules::Stack.PlyMoveLists[p] = Game.EmptyMoveList;
+    rules::Stack.Ply = 0;
+    if (Settings.ComputerStarts) NextMoveNumber();
     GenerateMoves(ComputerSide);
-    HumanPasses = 0;
-    if (ComputerMovesThisCycle) PlayComputerTurn();
-    ComputerMovesThisCycle = 1;
+    Game.HumanPasses = 0;
+    if (Game.ComputerMovesThisCycle) PlayComputerTurn();
+    Game.ComputerMovesThisCycle = 1;
     GenerateHumanCaptures();
-    if (!ComputerStarts) NextMoveNumber();
+    if (!Settings.ComputerStarts) NextMoveNumber();
     PlayHumanTurn();
 }
 
@@ -98,20 +101,20 @@ bool StartGraphics() {
         case platform::VGA: mode = 2; break;
         default: break;
     }
-    GraphDriver = static_cast<std::int16_t>(driver);
-    GraphMode = static_cast<std::int16_t>(mode);
-    ScreenMaxX = static_cast<std::int16_t>(platform::GetMaxX());
-    ScreenMaxY = static_cast<std::int16_t>(platform::GetMaxY());
-    SetSchemeColours(GraphMode);
-    if (GraphDriver == platform::CGA) {
+    display::Layout.GraphDriver = static_cast<std::int16_t>(driver);
+    display::Layout.GraphMode = static_cast<std::int16_t>(mode);
+    display::Layout.ScreenMaxX = static_cast<std::int16_t>(platform::GetMaxX());
+    display::Layout.ScreenMaxY = static_cast<std::int16_t>(platform::GetMaxY());
+    SetSchemeColours(display::Layout.GraphMode);
+    if (display::Layout.GraphDriver == platform::CGA) {
         // The four-colour mode; the limits are 320 and 200, not 319 and 199.
-        ScreenMaxX = 320;
-        ScreenMaxY = 200;
+        display::Layout.ScreenMaxX = 320;
+        display::Layout.ScreenMaxY = 200;
         platform::SetGraphMode(2);
     }
-    MouseSetRange(ScreenMaxX, ScreenMaxY);
-    CellWidth = static_cast<std::int16_t>((ScreenMaxX - 100) / 12);
-    CellHeight = static_cast<std::int16_t>((ScreenMaxY * 10) / 115);
+    MouseSetRange(display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+    display::Layout.CellWidth = static_cast<std::int16_t>((display::Layout.ScreenMaxX - 100) / 12);
+    display::Layout.CellHeight = static_cast<std::int16_t>((display::Layout.ScreenMaxY * 10) / 115);
     return true;
 }
 
@@ -125,13 +128,13 @@ int RunGame() {
                      platform::GraphErrorText().c_str());
         return 1;
     }
-    TitleScreen(CellWidth, CellHeight, ScreenMaxX, ScreenMaxY, GraphMode);
+    display::TitleScreen();
     platform::SetFillPattern(SolidPattern, 0);
-    platform::Bar(0, 0, ScreenMaxX, ScreenMaxY);
+    platform::Bar(0, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
 
     for (;;) {
         BeginGame();
-        while (!GameOver) PlayCycle();
+        while (!Game.GameOver) PlayCycle();
     }
 }
 

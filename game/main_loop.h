@@ -4,6 +4,10 @@
 
 namespace game {
 
+// Start-up and the endless loop of games; returns only the exit code when
+// the graphics cannot start.
+int RunGame();
+
 // Start-up's graphics: the adapter, its mode, the screen limits, the scheme
 // colours, the pointer's range and the two layout units. False when the
 // graphics cannot start.

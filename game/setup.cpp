@@ -3,13 +3,16 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/layout.h"
 #include "engine/settings.h"
-#include "game/game.h"
+#include "game/editor.h"
 #include "game/move_entry.h"
+#include "game/setup.h"
 #include "game/state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "rules/board.h"
+#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 namespace game {
@@ -22,20 +25,20 @@ void ClearToBackground(int x1, int y1, int x2, int y2) {
 }
 
 void DrawSetupScreen() {
-    const int W = CellWidth, H = CellHeight;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     const int x = 10 * W + 2;
-    ClearToBackground(10 * W + 1, 0, ScreenMaxX, ScreenMaxY);
+    ClearToBackground(10 * W + 1, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
     platform::OutTextXY(x, H / 2, "NIVEAU :");
-    platform::OutTextXY(12 * W, H / 2, std::to_string(engine::SearchDepth - 1));
+    platform::OutTextXY(12 * W, H / 2, std::to_string(engine::Settings.SearchDepth - 1));
     platform::OutTextXY(x, H, "Taper le N° du niveau");
     platform::OutTextXY(x, (3 * H) / 2, "choisi pour changer");
     platform::OutTextXY(x, 2 * H, "(0 à 5)");
-    platform::OutTextXY(x, (7 * H) / 2, GameMode ? "MODE : JEU" : "MODE : PROBLEME");
+    platform::OutTextXY(x, (7 * H) / 2, Settings.GameMode ? "MODE : JEU" : "MODE : PROBLEME");
     platform::OutTextXY(x, 4 * H, "Taper F1 pour");
-    platform::OutTextXY(x, (9 * H) / 2, GameMode ? "le mode problème" : "le mode jeu,");
+    platform::OutTextXY(x, (9 * H) / 2, Settings.GameMode ? "le mode problème" : "le mode jeu,");
     platform::OutTextXY(x, (11 * H) / 2, "F3 pour exercices");
     platform::OutTextXY(x, (13 * H) / 2,
-                        ComputerStarts ? "ORVAND (jaune) COMMENCE" : "VOUS (jaune) COMMENCEZ");
+                        Settings.ComputerStarts ? "ORVAND (jaune) COMMENCE" : "VOUS (jaune) COMMENCEZ");
     platform::OutTextXY(x, 7 * H, "Taper F2 pour changer");
     platform::OutTextXY(x, 9 * H, "ENTREE OU ESPACE");
     platform::OutTextXY(x, (19 * H) / 2, "POUR DEBUTER ");
@@ -49,70 +52,69 @@ void SetupScreen() {
         DrawSetupScreen();
         // An extended key arrives as 0 and then its own code, which is the
         // one kept; the flag tells F1..F3 from the plain keys of those codes.
-        KeyCode = platform::ReadKey();
-        const bool extended = KeyCode == keys::Extended;
-        if (extended) KeyCode = platform::ReadKey();
+        Game.KeyCode = platform::ReadKey();
+        const bool extended = Game.KeyCode == keys::Extended;
+        if (extended) Game.KeyCode = platform::ReadKey();
 
         if (!extended) {
-            if (KeyCode >= '0' && KeyCode <= '5') {
-                const auto& level = engine::LevelTable[KeyCode - '0'];
-                engine::SearchDepth = level.startDepth;
-                engine::LevelTimeBudget = level.timeBudget;
-            } else if (KeyCode == '7') {
-                ShowThinking = 1;
-            } else if (KeyCode == 'T' || KeyCode == 't') {
-                ComputerStarts = !ComputerStarts;
-                NumbersInverted = !NumbersInverted;
-                RandomFirstMove = 0;
-            } else if (KeyCode == 'P' || KeyCode == 'p') {
-                GameMode = 0;
-            } else if (KeyCode == 'J' || KeyCode == 'j') {
-                GameMode = 1;
-            } else if (KeyCode == keys::Enter || KeyCode == keys::Space) {
-                SetupDone = 1;
+            if (Game.KeyCode >= '0' && Game.KeyCode <= '5') {
+                const auto& level = engine::LevelTable[Game.KeyCode - '0'];
+                engine::Settings.SearchDepth = level.startDepth;
+                engine::Settings.LevelTimeBudget = level.timeBudget;
+            } else if (Game.KeyCode == '7') {
+                Settings.ShowThinking = 1;
+            } else if (Game.KeyCode == 'T' || Game.KeyCode == 't') {
+                Settings.ComputerStarts = !Settings.ComputerStarts;
+                Settings.NumbersInverted = !Settings.NumbersInverted;
+                Settings.RandomFirstMove = 0;
+            } else if (Game.KeyCode == 'P' || Game.KeyCode == 'p') {
+                Settings.GameMode = 0;
+            } else if (Game.KeyCode == 'J' || Game.KeyCode == 'j') {
+                Settings.GameMode = 1;
+            } else if (Game.KeyCode == keys::Enter || Game.KeyCode == keys::Space) {
+                Settings.SetupDone = 1;
             }
-        } else if (KeyCode == keys::F2) {
-            ComputerStarts = !ComputerStarts;
-            NumbersInverted = !NumbersInverted;
-            RandomFirstMove = 0;
-        } else if (KeyCode == keys::F1) {
-            GameMode = !GameMode;
-        } else if (KeyCode == keys::F3) {
-            ExerciseChosen = 1;
+        } else if (Game.KeyCode == keys::F2) {
+            Settings.ComputerStarts = !Settings.ComputerStarts;
+            Settings.NumbersInverted = !Settings.NumbersInverted;
+            Settings.RandomFirstMove = 0;
+        } else if (Game.KeyCode == keys::F1) {
+            Settings.GameMode = !Settings.GameMode;
+        } else if (Game.KeyCode == keys::F3) {
+            Settings.ExerciseChosen = 1;
             return;
         }
         engine::SetDepthParameters();
-    } while (!SetupDone);
+    } while (!Settings.SetupDone);
 }
 
 void StartNewGame() {
-    for (auto& board : rules::BoardStack) rules::ClearBoard(board);
-    ResetGameSettings();
-    HumanPasses = 0;
-    TakeBackDone = 0;
-    engine::ResetSearchSettings();
+    for (auto& board : rules::Stack.BoardStack) rules::ClearBoard(board);
+    Settings = GameSettings{};
+    Game.HumanPasses = 0;
+    Turn.TakeBackDone = 0;
+    engine::Settings = engine::SearchSettings{};
 
     SetupScreen();
 
-    engine::StartDepth = engine::SearchDepth;
-    engine::MaterialMargin = engine::SearchDepth > 5 ? 2 : engine::SearchDepth > 4 ? 1 : 0;
-    engine::LevelMaterialMargin = engine::MaterialMargin;
+    engine::Settings.StartDepth = engine::Settings.SearchDepth;
+    engine::Settings.MaterialMargin = engine::Settings.SearchDepth > 5 ? 2 : engine::Settings.SearchDepth > 4 ? 1 : 0;
+    engine::Settings.LevelMaterialMargin = engine::Settings.MaterialMargin;
 
-    if (ExerciseChosen) {
-        savedgames::ChooseAndLoadFile(static_cast<std::uint8_t>(CellWidth),
-                                      static_cast<std::uint8_t>(CellHeight));
-        display::SelectPen(display::FramePen, 0, GraphMode);
-        ClearToBackground(12 * CellWidth - 7, 1, 14 * CellWidth, 3 * CellHeight);
-        display::RedrawBoard();
-        display::ShowEditorPanel();
-        PositionPrepared = 1;
+    if (Settings.ExerciseChosen) {
+        savedgames::ChooseAndLoadFile();
+        display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
+        ClearToBackground(12 * display::Layout.CellWidth - 7, 1, 14 * display::Layout.CellWidth, 3 * display::Layout.CellHeight);
+        display::RedrawBoard(View());
+        ShowEditorPanel();
+        Settings.PositionPrepared = 1;
     }
-    if (!GameMode || ExerciseChosen) {
+    if (!Settings.GameMode || Settings.ExerciseChosen) {
         PositionEditor();
         return;
     }
-    ClearToBackground(0, (21 * CellHeight) / 2, ScreenMaxX, ScreenMaxY);
-    rules::SetOpeningPosition(rules::BoardStack[0]);
+    ClearToBackground(0, (21 * display::Layout.CellHeight) / 2, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
 }
 
 }  // namespace game

@@ -1,72 +1,85 @@
-// The game state and the settings of a game, shared by the game flow, the
-// display, the engine's thinking display and the saved games.
+// The game state and the settings of a game, shared by the game flow and the
+// saved games.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "display/layout.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 
 namespace game {
-
-// Screen geometry, set once at start-up.
-extern std::int16_t GraphDriver;
-extern std::int16_t GraphMode;
-extern std::int16_t ScreenMaxX;
-extern std::int16_t ScreenMaxY;
-extern std::int16_t CellWidth;
-extern std::int16_t CellHeight;
-
-// Game state.
-extern std::uint8_t GameOver;
-extern std::uint8_t MoveNumber;
-extern std::uint8_t ComputerMovesThisCycle;
-extern std::uint8_t CursorSquare;
 
 // GameRecord[n][h][e]: move number 1..200, half-move 1..2, 1 origin 2 final;
 // squares as shown when the move was played, 0 for no move.
 constexpr int RecordedMoves = 200;
 using GameRecordTable =
     std::array<std::array<std::array<std::uint8_t, 3>, 3>, RecordedMoves + 1>;
-extern GameRecordTable GameRecord;
 
 // Entry 0 is the position at the start of the current human turn.
 constexpr int TakeBackEntries = 21;
-extern std::array<rules::Board, TakeBackEntries> TakeBackBoards;
-extern std::uint8_t TakeBackCount;
 
-extern std::int32_t HumanClock, HumanTimeBefore, HumanTurnStart;
-extern std::int32_t ComputerClock, ComputerTimeBefore;
+// The state of the game being played.
+struct GameState {
+    std::uint8_t GameOver = 0;
+    std::uint8_t MoveNumber = 0;
+    std::uint8_t ComputerMovesThisCycle = 0;
+    std::uint8_t CursorSquare = 33;
+    GameRecordTable GameRecord{};
 
-extern rules::MoveList EmptyMoveList;
-extern std::uint8_t HumanPasses;
+    std::array<rules::Board, TakeBackEntries> TakeBackBoards{};
+    std::uint8_t TakeBackCount = 0;
+    // Where each take-back position stands in the record: the first half-move
+    // slot after the last one recorded when that position was saved. A
+    // take-back clears the slots from there on.
+    std::array<int, TakeBackEntries> TakeBackRecordMarks{};
 
-// Settings of a game.
-extern std::uint8_t GameMode;
-extern std::uint8_t ComputerStarts;
-extern std::uint8_t NumbersInverted;
-extern std::uint8_t ComputerAtBottom;
-extern std::uint8_t ShowThinking;
-extern std::uint8_t RandomFirstMove;
-extern std::uint8_t PositionPrepared;
-extern std::uint8_t GameLoaded;
-extern std::uint8_t ExerciseChosen;
-extern std::uint8_t GameReloaded;
-extern std::uint8_t ReservedFlag;
-extern std::uint8_t SetupDone;
+    std::int32_t HumanClock = 0, HumanTimeBefore = 0, HumanTurnStart = 0;
+    std::int32_t ComputerClock = 0, ComputerTimeBefore = 0;
 
-// The last key or click: a plain key's character, an extended key's second
-// code, or 10 after a click on a square.
-extern std::uint8_t KeyCode;
+    rules::MoveList EmptyMoveList{};
+    std::uint8_t HumanPasses = 0;
+    // The candidate the computer's turn drew among the equally best moves.
+    std::uint8_t ComputerChoice = 0;
+
+    // The last key or click: a plain key's character, an extended key's
+    // second code, or ClickCode after a click on a square.
+    std::uint8_t KeyCode = 0;
+};
+extern GameState Game;
 constexpr std::uint8_t ClickCode = 10;
 
-// Puts every setting of a game back to its default.
-void ResetGameSettings();
+// The settings and flags of a game, as a new game starts them.
+struct GameSettings {
+    std::uint8_t GameMode = 1;
+    std::uint8_t ComputerStarts = 1;
+    std::uint8_t NumbersInverted = 1;
+    std::uint8_t ComputerAtBottom = 0;
+    std::uint8_t ShowThinking = 0;
+    std::uint8_t RandomFirstMove = 1;
+    std::uint8_t PositionPrepared = 0;
+    std::uint8_t GameLoaded = 0;
+    std::uint8_t ExerciseChosen = 0;
+    std::uint8_t GameReloaded = 0;
+    std::uint8_t ReservedFlag = 0;
+    // During play the same byte says whether the person's move was accepted:
+    // the flag line of a saved game keeps it in this place.
+    std::uint8_t SetupDone = 0;
+};
+extern GameSettings Settings;
 
 // The number under which the person sees internal square k (its own inverse).
 inline std::uint8_t ShownNumber(std::uint8_t k) {
-    return ComputerAtBottom == NumbersInverted ? k : static_cast<std::uint8_t>(51 - k);
+    return Settings.ComputerAtBottom == Settings.NumbersInverted
+               ? k
+               : static_cast<std::uint8_t>(51 - k);
+}
+
+// How the board stands on the screen in this game.
+inline display::BoardView View() {
+    return {Settings.ComputerStarts != 0, Settings.ComputerAtBottom != 0,
+            Settings.NumbersInverted != 0};
 }
 
 }  // namespace game

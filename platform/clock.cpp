@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/backend.h"
@@ -21,12 +22,20 @@ bool ClockStart(long long& startMs) {
     static long long start = 0;
     if (state < 0) {
         state = 0;
-        int h = 0, m = 0, s = 0;
         const char* text = std::getenv("ORVANDE_CLOCK");
-        if (text && std::sscanf(text, "%d:%d:%d", &h, &m, &s) == 3 && h >= 0 && h < 24 && m >= 0 &&
-            m < 60 && s >= 0 && s < 60) {
-            state = 1;
-            start = ((h * 60LL + m) * 60 + s) * 1000;
+        // HH:MM:SS, two digits each, 00:00:00 to 23:59:59; anything else is ignored.
+        auto field = [&](int at, int limit) {
+            const char a = text[at], b = text[at + 1];
+            if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+            const int value = 10 * (a - '0') + (b - '0');
+            return value < limit ? value : -1;
+        };
+        if (text && std::strlen(text) == 8 && text[2] == ':' && text[5] == ':') {
+            const int h = field(0, 24), m = field(3, 60), s = field(6, 60);
+            if (h >= 0 && m >= 0 && s >= 0) {
+                state = 1;
+                start = ((h * 60LL + m) * 60 + s) * 1000;
+            }
         }
     }
     startMs = start;

@@ -122,6 +122,82 @@ void PushTextItems(std::deque<Item>& into, std::string_view characters) {
     for (std::uint8_t c : detail::Utf8ToCodePage(characters)) into.push_back(KeyItem({c}));
 }
 
+// The steps of LoadScript: each reads one kind of line into the items it adds
+// and returns why the line is wrong, or nothing.
+using WordList = std::vector<std::string_view>;
+
+std::string ParseKeyLine(const WordList& words, std::deque<Item>& into) {
+    if (words.size() != 2) return "key wants one name or code";
+    Item item;
+    int code = 0;
+    if (ParseInt(words[1], code)) {
+        if (code < 0 || code > 255) return "key code out of 0..255";
+        item = KeyItem({std::uint8_t(code)});
+    } else if (!KeyByName(words[1], item)) {
+        return "unknown key '" + std::string(words[1]) + "'";
+    }
+    into.push_back(item);
+    return {};
+}
+
+// Everything after "text " is typed, blanks included.
+void ParseTextLine(std::string_view line, std::deque<Item>& into) {
+    const std::size_t at = line.find("text") + 4;
+    std::string_view chars = at < line.size() ? line.substr(at + 1) : std::string_view{};
+    PushTextItems(into, chars);
+}
+
+std::string ParseClickLine(const WordList& words, std::deque<Item>& into) {
+    Item item;
+    item.kind = Item::Click;
+    item.buttons = 1;
+    if (words.size() < 3 || words.size() > 4 || !ParseInt(words[1], item.x) ||
+        !ParseInt(words[2], item.y) || (words.size() == 4 && !ParseInt(words[3], item.buttons)))
+        return "click wants X Y [BUTTONS]";
+    into.push_back(item);
+    return {};
+}
+
+std::string ParseWaitLine(const WordList& words, std::deque<Item>& into) {
+    Item item;
+    item.kind = Item::Wait;
+    if (words.size() != 2 || !ParseInt(words[1], item.milliseconds) || item.milliseconds < 0)
+        return "wait wants milliseconds";
+    into.push_back(item);
+    return {};
+}
+
+// The file name is the rest of the line, blanks inside it kept.
+std::string ParseShotLine(std::string_view line, const WordList& words, std::deque<Item>& into) {
+    if (words.size() < 2) return "shot wants a file name";
+    Item item;
+    item.kind = Item::Shot;
+    const std::size_t at = line.find("shot") + 4;
+    std::string_view path = line.substr(at);
+    while (!path.empty() && (path.front() == ' ' || path.front() == '\t')) path.remove_prefix(1);
+    while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.remove_suffix(1);
+    item.path = std::string(path);
+    into.push_back(item);
+    return {};
+}
+
+// One line of a script; blank lines and lines starting with '#' add nothing.
+std::string ParseScriptLine(std::string_view line, std::deque<Item>& into) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto words = Words(line);
+    if (words.empty() || words[0][0] == '#') return {};
+    const std::string_view verb = words[0];
+    if (verb == "key") return ParseKeyLine(words, into);
+    if (verb == "text") {
+        ParseTextLine(line, into);
+        return {};
+    }
+    if (verb == "click") return ParseClickLine(words, into);
+    if (verb == "wait") return ParseWaitLine(words, into);
+    if (verb == "shot") return ParseShotLine(line, words, into);
+    return "unknown item '" + std::string(verb) + "'";
+}
+
 }  // namespace
 
 namespace detail {
@@ -247,66 +323,17 @@ void PushScreenshot(const std::string& path) {
 bool LoadScript(std::string_view text, std::string* error) {
     std::deque<Item> parsed;
     int number = 0;
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "line " + std::to_string(number) + ": " + why;
-        return false;
-    };
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
+        const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto words = Words(line);
-        if (words.empty() || words[0][0] == '#') {
-            if (end == text.size()) break;
-            continue;
-        }
-        const std::string_view verb = words[0];
-        if (verb == "key") {
-            if (words.size() != 2) return fail("key wants one name or code");
-            Item item;
-            int code = 0;
-            if (ParseInt(words[1], code)) {
-                if (code < 0 || code > 255) return fail("key code out of 0..255");
-                item = KeyItem({std::uint8_t(code)});
-            } else if (!KeyByName(words[1], item)) {
-                return fail("unknown key '" + std::string(words[1]) + "'");
-            }
-            parsed.push_back(item);
-        } else if (verb == "text") {
-            // Everything after "text " is typed, blanks included.
-            const std::size_t at = line.find("text") + 4;
-            std::string_view chars = at < line.size() ? line.substr(at + 1) : std::string_view{};
-            PushTextItems(parsed, chars);
-        } else if (verb == "click") {
-            Item item;
-            item.kind = Item::Click;
-            item.buttons = 1;
-            if (words.size() < 3 || words.size() > 4 || !ParseInt(words[1], item.x) ||
-                !ParseInt(words[2], item.y) || (words.size() == 4 && !ParseInt(words[3], item.buttons)))
-                return fail("click wants X Y [BUTTONS]");
-            parsed.push_back(item);
-        } else if (verb == "wait") {
-            Item item;
-            item.kind = Item::Wait;
-            if (words.size() != 2 || !ParseInt(words[1], item.milliseconds) || item.milliseconds < 0)
-                return fail("wait wants milliseconds");
-            parsed.push_back(item);
-        } else if (verb == "shot") {
-            if (words.size() < 2) return fail("shot wants a file name");
-            Item item;
-            item.kind = Item::Shot;
-            const std::size_t at = line.find("shot") + 4;
-            std::string_view path = line.substr(at);
-            while (!path.empty() && (path.front() == ' ' || path.front() == '\t')) path.remove_prefix(1);
-            while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.remove_suffix(1);
-            item.path = std::string(path);
-            parsed.push_back(item);
-        } else {
-            return fail("unknown item '" + std::string(verb) + "'");
+        const std::string why = ParseScriptLine(line, parsed);
+        if (!why.empty()) {
+            if (error) *error = "line " + std::to_string(number) + ": " + why;
+            return false;
         }
         if (end == text.size()) break;
     }

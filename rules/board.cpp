@@ -1,15 +1,10 @@
 #include "rules/board.h"
 
+#include "rules/stack.h"
+
 namespace rules {
 
-std::array<Board, PlyCount> BoardStack{};
-std::uint8_t Ply = 0;
-
-std::array<std::uint8_t, PlyCount> HumanMenCount{};
-std::array<std::uint8_t, PlyCount> ComputerMenCount{};
-std::array<std::uint8_t, PlyCount> HumanKingsCount{};
-std::array<std::uint8_t, PlyCount> ComputerKingsCount{};
-std::array<std::uint8_t, MaterialPlies> MaterialBalance{};
+SearchStack Stack;
 
 namespace {
 
@@ -78,7 +73,7 @@ bool BoardFromText(std::string_view text, Board& board) {
 
 void CountPieces() {
     std::uint8_t hm = 0, cm = 0, hk = 0, ck = 0;
-    const Board& b = BoardStack[Ply];
+    const Board& b = Stack.BoardStack[Stack.Ply];
     for (int k = 1; k <= 50; ++k) {
         switch (b[k]) {
             case HumanMan: ++hm; break;
@@ -88,10 +83,10 @@ void CountPieces() {
             default: break;
         }
     }
-    HumanMenCount[Ply] = hm;
-    ComputerMenCount[Ply] = cm;
-    HumanKingsCount[Ply] = hk;
-    ComputerKingsCount[Ply] = ck;
+    Stack.HumanMenCount[Stack.Ply] = hm;
+    Stack.ComputerMenCount[Stack.Ply] = cm;
+    Stack.HumanKingsCount[Stack.Ply] = hk;
+    Stack.ComputerKingsCount[Stack.Ply] = ck;
 }
 
 }  // namespace rules

@@ -1,5 +1,5 @@
-// The position model: squares, piece codes, the stack of Boards the search
-// walks down, the per-ply piece counters and the constant geometry tables.
+// The position model: squares, piece codes, the Board and the constant
+// geometry tables.
 #pragma once
 
 #include <array>
@@ -37,15 +37,6 @@ struct Board {
 
 constexpr int PlyCount = 22;          // plies 0..21
 constexpr int MaterialPlies = 51;     // MaterialBalance is indexed 0..50
-
-extern std::array<Board, PlyCount> BoardStack;
-extern std::uint8_t Ply;
-
-extern std::array<std::uint8_t, PlyCount> HumanMenCount;
-extern std::array<std::uint8_t, PlyCount> ComputerMenCount;
-extern std::array<std::uint8_t, PlyCount> HumanKingsCount;
-extern std::array<std::uint8_t, PlyCount> ComputerKingsCount;
-extern std::array<std::uint8_t, MaterialPlies> MaterialBalance;
 
 // Direction 0 up-left, 1 up-right, 2 down-right, 3 down-left.
 extern const std::array<std::array<Square, 52>, 4> NeighbourTable;

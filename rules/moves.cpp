@@ -5,15 +5,15 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
 #include <emmintrin.h>
 #endif
 
-#include "engine/settings.h"
+#include "rules/internal.h"
+#include "rules/stack.h"
 
 namespace rules {
 
-std::array<MoveList, PlyCount> PlyMoveLists{};
 namespace {
 // Of each list, the records 0..RecordsWritten[p] may differ from zero: the
 // highest record generation has written since the last ClearMoveLists. All of
@@ -25,34 +25,28 @@ std::array<int, PlyCount> MakeAllWritten() {
 }
 std::array<int, PlyCount> RecordsWritten = MakeAllWritten();
 inline void NoteWritten(int last) {
-    if (RecordsWritten[Ply] < last) RecordsWritten[Ply] = last;
+    if (RecordsWritten[Stack.Ply] < last) RecordsWritten[Stack.Ply] = last;
 }
 }  // namespace
 
 void ClearMoveLists(int first, int last) {
     for (int p = first; p <= last; ++p) {
         const int records = RecordsWritten[p] + 1;
-        std::memset(static_cast<void*>(PlyMoveLists[p].data()), 0, records * sizeof(MoveRecord));
+        std::memset(static_cast<void*>(Stack.PlyMoveLists[p].data()), 0, records * sizeof(MoveRecord));
         RecordsWritten[p] = 0;
     }
 }
-int MoveCount = 0;
-std::array<std::uint8_t, PlyCount> CaptureSlots{};
-std::array<std::uint8_t, PlyCount> CaptureFlag{};
-std::array<Square, MaxMoves + 1> QuietOrigins{};
-std::array<Square, MaxMoves + 1> QuietTargets{};
-std::uint8_t ParentPly = 0;
-std::array<std::uint8_t, 51> MoveIndex{};
-
+namespace detail {
 bool CompleteGeneration = false;
-bool MovesDropped = false;
-
 std::array<MoveRecord, CandidateCapacity + 1> CandidateCaptures{};
 std::array<std::uint8_t, CandidateCapacity + 1> CandidateLengths{};
 int CandidateCount = 0;
 int KeptCandidates = 0;
 Square CapturingSquare = 0;
 std::uint8_t PathLength = 0;
+}  // namespace detail
+
+using namespace detail;
 
 namespace {
 
@@ -66,8 +60,8 @@ bool Limited = false;
 const auto& N = NeighbourTable;
 
 void StartGeneration() {
-    GenBoard = BoardStack[Ply].cells.data();
-    Limited = !(CompleteGeneration || Ply == 0);
+    GenBoard = Stack.BoardStack[Stack.Ply].cells.data();
+    Limited = !(CompleteGeneration || Stack.Ply == 0);
 }
 
 template <bool Human>
@@ -149,7 +143,7 @@ inline Square FirstOccupied(int d, Square s, SquareSet occupied) {
     return static_cast<Square>(d < 2 ? 63 - __builtin_clzll(seen) : __builtin_ctzll(seen));
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
 // A Board held in four registers: characters 0..15, 16..31 and 32..47, and
 // 48..51 in the low bytes of the fourth. A new Board is built in them and
 // stored whole, and the next generation reads it back the same way, which
@@ -163,7 +157,7 @@ inline BoardParts LoadParts(const char* b) {
     BoardParts p;
     for (int k = 0; k < 3; ++k)
         p.part[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + PartStart[k]));
-    std::int32_t last;
+    std::int32_t last = 0;
     std::memcpy(&last, b + 48, sizeof last);
     p.part[3] = _mm_cvtsi32_si128(last);
     return p;
@@ -208,7 +202,7 @@ SideSets SetsOfBoard(const char* b) {
     constexpr char man = Human ? HumanMan : ComputerMan;
     constexpr char king = Human ? HumanKing : ComputerKing;
     SideSets sets;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
     const BoardParts parts = LoadParts(b);
     auto setOf = [&](char c) {
         const __m128i code = _mm_set1_epi8(c);
@@ -246,10 +240,10 @@ inline int LowestSquare(SquareSet set) { return __builtin_ctzll(set); }
 // A capture step reaching odd index `slot` begins: if it is the longest so
 // far, everything kept until now is shorter and can no longer become a move.
 inline void BeginStep(int slot) {
-    if (CaptureSlots[Ply] < slot) {
-        CaptureSlots[Ply] = static_cast<std::uint8_t>(slot);
+    if (Stack.CaptureSlots[Stack.Ply] < slot) {
+        Stack.CaptureSlots[Stack.Ply] = static_cast<std::uint8_t>(slot);
         KeptCandidates = 0;
-        MovesDropped = false;
+        Stack.MovesDropped = false;
     }
 }
 
@@ -263,9 +257,9 @@ inline void CopyPath(const MoveRecord& from, MoveRecord& to, int length) {
 // One more capture step, ending at index `length` of CurrentPath.
 inline void RecordStep(int length) {
     ++CandidateCount;
-    if (length != CaptureSlots[Ply] + 1) return;
+    if (length != Stack.CaptureSlots[Stack.Ply] + 1) return;
     if (KeptCandidates >= CandidateCapacity) {
-        MovesDropped = true;
+        Stack.MovesDropped = true;
         return;
     }
     ++KeptCandidates;
@@ -344,21 +338,21 @@ void KingCaptures(Square c, int k) {
 }
 
 inline void AddQuiet(Square s, Square t) {
-    if (MoveCount >= MaxMoves) return;  // more than any position allows
-    ++MoveCount;
-    QuietOrigins[MoveCount] = s;
-    QuietTargets[MoveCount] = t;
+    if (Stack.MoveCount >= MaxMoves) return;  // more than any position allows
+    ++Stack.MoveCount;
+    Stack.QuietOrigins[Stack.MoveCount] = s;
+    Stack.QuietTargets[Stack.MoveCount] = t;
 }
 
 template <bool Human>
 void QuietMoves() {
-    const char* const b = BoardStack[Ply].cells.data();
-    const bool limited = !(CompleteGeneration || Ply == 0);
+    const char* const b = Stack.BoardStack[Stack.Ply].cells.data();
+    const bool limited = !(CompleteGeneration || Stack.Ply == 0);
     const char man = Human ? HumanMan : ComputerMan;
     const char king = Human ? HumanKing : ComputerKing;
     const int first = Human ? 0 : 2, second = Human ? 1 : 3;
     for (int s = 1; s <= 50; ++s) {
-        if (limited && MoveCount >= QuietMoveLimit) break;
+        if (limited && Stack.MoveCount >= QuietMoveLimit) break;
         const char c = b[s];
         if (c == man) {
             Square t = N[first][s];
@@ -383,10 +377,10 @@ void QuietMoves() {
 template <bool Human>
 void GenerateCaptures(const SideSets& sets) {
     StartGeneration();
-    CaptureSlots[Ply] = 0;
+    Stack.CaptureSlots[Stack.Ply] = 0;
     CandidateCount = 0;
     KeptCandidates = 0;
-    MovesDropped = false;
+    Stack.MovesDropped = false;
     const SquareSet men = sets.men, kings = sets.kings;
     const SquareSet capturers = MenThatCanCapture(men, sets.opponents, sets.empty) | kings;
     if (capturers != 0) {
@@ -407,13 +401,13 @@ void GenerateCaptures(const SideSets& sets) {
             }
         }
     }
-    CaptureFlag[Ply] = CaptureSlots[Ply];
-    MoveCount = 0;
-    if (CaptureSlots[Ply] != 0) {
-        MoveList& list = PlyMoveLists[Ply];
-        const int length = CaptureSlots[Ply] + 1;
+    Stack.CaptureFlag[Stack.Ply] = Stack.CaptureSlots[Stack.Ply];
+    Stack.MoveCount = 0;
+    if (Stack.CaptureSlots[Stack.Ply] != 0) {
+        MoveList& list = Stack.PlyMoveLists[Stack.Ply];
+        const int length = Stack.CaptureSlots[Stack.Ply] + 1;
         for (int n = 1; n <= KeptCandidates; ++n) CopyPath(CandidateCaptures[n], list[n], length);
-        MoveCount = KeptCandidates;
+        Stack.MoveCount = KeptCandidates;
         NoteWritten(KeptCandidates);
     }
 }
@@ -431,7 +425,7 @@ inline void WriteQuietRecord(MoveRecord& m, Square s, Square t) {
 // the quiet-move routines and with their limit.
 template <bool Human>
 void QuietRecords(const SideSets& sets) {
-    MoveList& list = PlyMoveLists[Ply];
+    MoveList& list = Stack.PlyMoveLists[Stack.Ply];
     const SquareSet men = sets.men, kings = sets.kings, empty = sets.empty;
     const SquareSet occupied = AllSquares & ~empty;
     constexpr int first = Human ? 0 : 2, second = Human ? 1 : 3;
@@ -468,7 +462,7 @@ void QuietRecords(const SideSets& sets) {
             }
         }
     }
-    MoveCount = count;
+    Stack.MoveCount = count;
     // A man's second record may lie one past the last move.
     NoteWritten(count < MaxMoves ? count + 1 : MaxMoves);
 }
@@ -478,11 +472,11 @@ void QuietRecords(const SideSets& sets) {
 // themselves, which the person's turn calls.
 template <bool Human>
 void CapturesOrQuietMoves() {
-    const SideSets sets = SetsOfBoard<Human>(BoardStack[Ply].cells.data());
+    const SideSets sets = SetsOfBoard<Human>(Stack.BoardStack[Stack.Ply].cells.data());
     GenerateCaptures<Human>(sets);
-    if (CaptureSlots[Ply] != 0) return;
+    if (Stack.CaptureSlots[Stack.Ply] != 0) return;
     QuietRecords<Human>(sets);
-    CaptureSlots[Ply] = 1;
+    Stack.CaptureSlots[Stack.Ply] = 1;
 }
 
 template <bool Human>
@@ -500,12 +494,13 @@ void CapturesOfOnePiece(bool king) {
 }  // namespace
 
 void GenerateQuietMovesHuman() { QuietMoves<true>(); }
-void GenerateQuietMovesComputer() { QuietMoves<false>(); }
 
-void GenerateManCapturesHuman() { CapturesOfOnePiece<true>(false); }
-void GenerateManCapturesComputer() { CapturesOfOnePiece<false>(false); }
-void GenerateKingCapturesHuman() { CapturesOfOnePiece<true>(true); }
-void GenerateKingCapturesComputer() { CapturesOfOnePiece<false>(true); }
+void detail::GenerateManCapturesHuman() { CapturesOfOnePiece<true>(false); }
+void detail::GenerateKingCapturesHuman() { CapturesOfOnePiece<true>(true); }
+
+void ClearCandidateStore() {
+    for (auto& record : CandidateCaptures) record.fill(0);
+}
 
 void GenerateMoves(std::uint8_t side) {
     if (side == HumanSide)
@@ -515,7 +510,7 @@ void GenerateMoves(std::uint8_t side) {
 }
 
 void GenerateHumanCaptures() {
-    GenerateCaptures<true>(SetsOfBoard<true>(BoardStack[Ply].cells.data()));
+    GenerateCaptures<true>(SetsOfBoard<true>(Stack.BoardStack[Stack.Ply].cells.data()));
 }
 
 namespace {
@@ -536,7 +531,7 @@ inline char PieceAfterMove(char piece, Square final) {
 inline bool BuildBoard(const Board& parent, Board& b, const MoveRecord& m, int n, bool capture,
                        char placed) {
     const Square origin = m[0], final = m[n + 1];
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
     BoardParts parts = LoadParts(parent.cells.data());
     PutPiece(parts, origin, EmptySquare);
     if (capture)
@@ -563,20 +558,19 @@ inline bool BuildBoard(const Board& parent, Board& b, const MoveRecord& m, int n
 
 }  // namespace
 
-void MakeMove() {
-    const MoveRecord& m = PlyMoveLists[ParentPly][MoveIndex[Ply]];
-    const int n = CaptureSlots[ParentPly];
+MoveEffects MakeMove() {
+    const MoveRecord& m = Stack.PlyMoveLists[Stack.ParentPly][Stack.MoveIndex[Stack.Ply]];
+    const int n = Stack.CaptureSlots[Stack.ParentPly];
     const Square final = m[n + 1];
-    const Board& parent = BoardStack[ParentPly];
+    const Board& parent = Stack.BoardStack[Stack.ParentPly];
 
-    std::uint8_t balance = MaterialBalance[ParentPly];
-    std::uint8_t humanMen = HumanMenCount[ParentPly], computerMen = ComputerMenCount[ParentPly];
-    std::uint8_t humanKings = HumanKingsCount[ParentPly];
-    std::uint8_t computerKings = ComputerKingsCount[ParentPly];
-    ++engine::PositionsMade;
+    std::uint8_t balance = Stack.MaterialBalance[Stack.ParentPly];
+    std::uint8_t humanMen = Stack.HumanMenCount[Stack.ParentPly], computerMen = Stack.ComputerMenCount[Stack.ParentPly];
+    std::uint8_t humanKings = Stack.HumanKingsCount[Stack.ParentPly];
+    std::uint8_t computerKings = Stack.ComputerKingsCount[Stack.ParentPly];
 
     const char piece = parent[m[0]];
-    const bool capture = CaptureFlag[ParentPly] != 0;
+    const bool capture = Stack.CaptureFlag[Stack.ParentPly] != 0;
     if (capture) {
         for (int i = 1; i <= n; i += 2) {
             switch (parent[m[i]]) {
@@ -600,36 +594,22 @@ void MakeMove() {
         --computerMen;
         ++computerKings;
     }
-    const bool nearCrowning = BuildBoard(parent, BoardStack[Ply], m, n, capture, placed);
+    const bool nearCrowning = BuildBoard(parent, Stack.BoardStack[Stack.Ply], m, n, capture, placed);
 
-    MaterialBalance[Ply] = balance;
-    HumanMenCount[Ply] = humanMen;
-    ComputerMenCount[Ply] = computerMen;
-    HumanKingsCount[Ply] = humanKings;
-    ComputerKingsCount[Ply] = computerKings;
+    Stack.MaterialBalance[Stack.Ply] = balance;
+    Stack.HumanMenCount[Stack.Ply] = humanMen;
+    Stack.ComputerMenCount[Stack.Ply] = computerMen;
+    Stack.HumanKingsCount[Stack.Ply] = humanKings;
+    Stack.ComputerKingsCount[Stack.Ply] = computerKings;
 
-    engine::WideThreshold = engine::WideThresholdSaved;
-    engine::LevelPlyAllowance = engine::LevelPlyAllowanceSaved;
-    engine::MaterialMargin = engine::LevelMaterialMargin;
-    engine::TensePosition = crowned || nearCrowning;
-
-    // Few men left (kings not counted): a wider margin and one ply more.
-    const int men = humanMen + computerMen;
-    const bool fewMen = men < 10;
-    if (fewMen) {
-        engine::MaterialMargin += 3;
-        if (men < 4) engine::MaterialMargin += 4;
-        engine::TensePosition = 1;
-    }
-    engine::SearchDepth = static_cast<std::uint8_t>(engine::BaseSearchDepth + (fewMen ? 1 : 0));
-    engine::SetDepthParameters();
+    return {crowned, nearCrowning};
 }
 
 void MakeMoveOnBoard(int move) {
-    const MoveRecord& m = PlyMoveLists[ParentPly][move];
-    const int n = CaptureSlots[ParentPly];
-    const Board& parent = BoardStack[ParentPly];
-    BuildBoard(parent, BoardStack[Ply], m, n, CaptureFlag[ParentPly] != 0,
+    const MoveRecord& m = Stack.PlyMoveLists[Stack.ParentPly][move];
+    const int n = Stack.CaptureSlots[Stack.ParentPly];
+    const Board& parent = Stack.BoardStack[Stack.ParentPly];
+    BuildBoard(parent, Stack.BoardStack[Stack.Ply], m, n, Stack.CaptureFlag[Stack.ParentPly] != 0,
                PieceAfterMove(parent[m[0]], m[n + 1]));
 }
 

@@ -21,24 +21,10 @@ using MoveRecord = std::array<Square, RecordLength>;
 constexpr int MaxMoves = 5000;
 using MoveList = std::array<MoveRecord, MaxMoves + 1>;
 
-extern std::array<MoveList, PlyCount> PlyMoveLists;
 // Clears the lists of plies first..last to zero bytes. Only the records that
 // generation may have written since the last clear are touched: a list holds
 // thousands of records, the search writes a few dozen of them.
 void ClearMoveLists(int first, int last);
-extern int MoveCount;
-extern std::array<std::uint8_t, PlyCount> CaptureSlots;
-extern std::array<std::uint8_t, PlyCount> CaptureFlag;
-
-// Results of the quiet-move routines, entries 1..MoveCount.
-extern std::array<Square, MaxMoves + 1> QuietOrigins;
-extern std::array<Square, MaxMoves + 1> QuietTargets;
-
-// MoveIndex[p]: the number of the move of PlyMoveLists[ParentPly] that
-// MakeMove makes into Board[p]. A byte, so MakeMove reaches records 1..255;
-// inside the search lists stay far shorter.
-extern std::uint8_t ParentPly;
-extern std::array<std::uint8_t, 51> MoveIndex;
 
 constexpr std::uint8_t HumanSide = 0;
 constexpr std::uint8_t ComputerSide = 1;
@@ -50,48 +36,23 @@ constexpr std::uint8_t ComputerSide = 1;
 constexpr int QuietMoveLimit = 40;
 constexpr int CandidateLimit = 40;
 
-// When set, every ply is generated complete, as the game position is (perft).
-extern bool CompleteGeneration;
-
-// Set by a generation that found more longest captures than a list holds
-// (only contrived positions with many kings come near); the surplus, last in
-// generation order, is not listed. Quiet moves always fit: at most four
-// reach each empty square.
-extern bool MovesDropped;
-
-// Capture generation state. CandidateCount counts every capture step recorded
-// in the current generation, whole sequences and their beginnings alike (it is
-// what CandidateLimit is tested against). The store keeps, in depth-first
-// pre-order, the records of the longest sequences found so far: records
-// 1..KeptCandidates, each of length CandidateLengths[n] (2K after K captures);
-// a shorter record could never become a move, so it is only counted.
-constexpr int CandidateCapacity = MaxMoves;
-extern std::array<MoveRecord, CandidateCapacity + 1> CandidateCaptures;
-extern std::array<std::uint8_t, CandidateCapacity + 1> CandidateLengths;
-extern int CandidateCount;
-extern int KeptCandidates;
-// The square the capturing piece stands on, and the path length so far; the
-// caller of the capture routines sets both (PathLength 0 for a new piece).
-extern Square CapturingSquare;
-extern std::uint8_t PathLength;
-
+// The person's quiet moves of Board[Ply] into QuietOrigins and QuietTargets,
+// entries 1..MoveCount.
 void GenerateQuietMovesHuman();
-void GenerateQuietMovesComputer();
-
-// Captures of the piece on CapturingSquare of Board[Ply], with PathLength 0,
-// added to the candidate store and CaptureSlots[Ply]. A king is lifted off the
-// Board by the caller before its routine runs and put back afterwards.
-void GenerateManCapturesHuman();
-void GenerateManCapturesComputer();
-void GenerateKingCapturesHuman();
-void GenerateKingCapturesComputer();
 
 void GenerateMoves(std::uint8_t side);
 void GenerateHumanCaptures();
+// Empties the store of capture candidates, as a new search begins.
+void ClearCandidateStore();
 
+// What a move did that the search's settings depend on.
+struct MoveEffects {
+    bool crowned;       // the moving man was crowned
+    bool nearCrowning;  // a man stands one or two rows from crowning
+};
 // Builds Board[Ply] from Board[ParentPly] and record MoveIndex[Ply] of
-// PlyMoveLists[ParentPly], and recomputes the selectivity settings.
-void MakeMove();
+// PlyMoveLists[ParentPly], with the piece counters and MaterialBalance of Ply.
+MoveEffects MakeMove();
 // The Board part of MakeMove alone, for counting positions: Board[Ply] from
 // Board[ParentPly] and record `move` of PlyMoveLists[ParentPly] (any record
 // of a complete list, beyond the reach of MoveIndex too), as MakeMove builds

@@ -1,8 +1,12 @@
 #include "rules/perft.h"
 
+#include "rules/internal.h"
 #include "rules/moves.h"
+#include "rules/stack.h"
 
 namespace rules {
+
+using detail::CompleteGeneration;
 
 namespace {
 
@@ -16,30 +20,30 @@ bool Overflowed = false;
 
 std::uint64_t PerftFrom(std::uint8_t side, int depth) {
     GenerateMoves(side);
-    Overflowed |= MovesDropped;
-    const int count = MoveCount;
+    Overflowed |= Stack.MovesDropped;
+    const int count = Stack.MoveCount;
     if (depth == 1) return static_cast<std::uint64_t>(DistinctMoveCount());
-    const std::uint8_t here = Ply;
-    const bool captures = CaptureFlag[here] != 0;
+    const std::uint8_t here = Stack.Ply;
+    const bool captures = Stack.CaptureFlag[here] != 0;
     std::uint64_t total = 0;
     for (int i = 1; i <= count; ++i) {
-        Ply = here;
+        Stack.Ply = here;
         if (captures && RepeatsEarlierMove(i)) continue;
-        Ply = static_cast<std::uint8_t>(here + 1);
-        ParentPly = here;
+        Stack.Ply = static_cast<std::uint8_t>(here + 1);
+        Stack.ParentPly = here;
         MakeMoveOnBoard(i);
         total += PerftFrom(side == HumanSide ? ComputerSide : HumanSide, depth - 1);
     }
-    Ply = here;
+    Stack.Ply = here;
     return total;
 }
 
 }  // namespace
 
 bool RepeatsEarlierMove(int i) {
-    if (CaptureFlag[Ply] == 0) return false;  // quiet moves are all distinct
-    const MoveList& list = PlyMoveLists[Ply];
-    const int slots = CaptureSlots[Ply];
+    if (Stack.CaptureFlag[Stack.Ply] == 0) return false;  // quiet moves are all distinct
+    const MoveList& list = Stack.PlyMoveLists[Stack.Ply];
+    const int slots = Stack.CaptureSlots[Stack.Ply];
     const MoveRecord& m = list[i];
     std::uint64_t mask = 0;
     for (int j = 1; j < i; ++j) {
@@ -52,9 +56,9 @@ bool RepeatsEarlierMove(int i) {
 }
 
 int DistinctMoveCount() {
-    if (CaptureFlag[Ply] == 0 || MoveCount < 2) return MoveCount;
+    if (Stack.CaptureFlag[Stack.Ply] == 0 || Stack.MoveCount < 2) return Stack.MoveCount;
     int distinct = 0;
-    for (int i = 1; i <= MoveCount; ++i)
+    for (int i = 1; i <= Stack.MoveCount; ++i)
         if (!RepeatsEarlierMove(i)) ++distinct;
     return distinct;
 }
@@ -65,11 +69,11 @@ std::uint64_t Perft(const Board& start, std::uint8_t side, int depth, bool* over
     Overflowed = false;
     const bool complete = CompleteGeneration;
     CompleteGeneration = true;
-    Ply = 0;
-    BoardStack[0] = start;
+    Stack.Ply = 0;
+    Stack.BoardStack[0] = start;
     const std::uint64_t total = PerftFrom(side, depth);
     CompleteGeneration = complete;
-    Ply = 0;
+    Stack.Ply = 0;
     if (overflowed) *overflowed = Overflowed;
     return total;
 }

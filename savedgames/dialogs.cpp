@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/layout.h"
 #include "game/state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -14,14 +15,6 @@
 
 namespace savedgames {
 
-std::array<std::string, FileListSize + 1> FileList{};
-std::array<std::string, FileListSize + 1> FileNames{};
-int FileCount = 0;
-std::uint8_t ListTop = 1;
-std::uint8_t ListCursor = 1;
-bool ChoiceCancelled = false;
-bool FileLoaded = false;
-std::uint8_t ListCellWidth = 0, ListCellHeight = 0;
 
 namespace {
 
@@ -32,7 +25,7 @@ struct Area {
     int x1, y1, x2, y2;
 };
 Area DialogBox() {
-    const int w = game::CellWidth, h = game::CellHeight;
+    const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
     return {(7 * w) / 2, 5 * h, (15 * w) / 2, 6 * h};
 }
 
@@ -40,7 +33,7 @@ void DrawDialog(const Area& box, std::string_view text) {
     platform::SetColor(4);
     platform::Bar(box.x1, box.y1, box.x2, box.y2);
     platform::Rectangle(box.x1, box.y1, box.x2, box.y2);
-    platform::OutTextXY(4 * game::CellWidth, 5 * game::CellHeight + 2, text);
+    platform::OutTextXY(4 * display::Layout.CellWidth, 5 * display::Layout.CellHeight + 2, text);
 }
 
 // Waits for a key; an extended key is taken whole.
@@ -66,8 +59,8 @@ struct EchoPlace {
     bool insideBox;
 };
 EchoPlace NameEchoPlace(const Area& box) {
-    const int column = (4 * game::CellWidth + 7) / 8 + 1;
-    const int row = (5 * game::CellHeight + 12 + 7) / 8 + 1;
+    const int column = (4 * display::Layout.CellWidth + 7) / 8 + 1;
+    const int row = (5 * display::Layout.CellHeight + 12 + 7) / 8 + 1;
     const int x = 8 * (column - 1), y = 8 * (row - 1);
     if (y + 8 < box.y2 && x + 8 * (NameLength + 1) < box.x2) return {column, row, true};
     return {25, 15, false};
@@ -106,7 +99,7 @@ void SaveGame() {
         ShowMessage(SaveFailedMessage);
 }
 
-int SelectedEntry() { return ListTop + ListCursor - 1; }
+int SelectedEntry() { return Chooser.ListTop + Chooser.ListCursor - 1; }
 
 void ChooseFromList() {
     using platform::Bar;
@@ -114,9 +107,9 @@ void ChooseFromList() {
     using platform::OutTextXY;
     using platform::SetColor;
     using platform::SetFillPattern;
-    const int w = ListCellWidth, h = ListCellHeight;
+    const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
     const int right = (27 * w) / 2;
-    ChoiceCancelled = false;
+    Chooser.ChoiceCancelled = false;
 
     OutTextXY(12 * w - 5, h + 5, "Choisissez");
     SetColor(1);
@@ -124,19 +117,19 @@ void ChooseFromList() {
     SetFillPattern(display::SolidPattern, 3);
     FloodFill(12 * w + 1, (5 * h) / 2, 1);
 
-    ListTop = 1;
-    ListCursor = 1;
+    Chooser.ListTop = 1;
+    Chooser.ListCursor = 1;
     int shown = 0;
     for (;;) {
-        if (ListTop + ListCursor != shown) {
+        if (Chooser.ListTop + Chooser.ListCursor != shown) {
             // The lines' bars only. A flood fill seeded on each of them would
             // spread over the whole box and wipe the texts drawn before; and
             // where the last bar covers the frame's bottom edge (or, on the
             // smaller screens, lies below the box) it would leak out of the
             // box over the screen. So the frame is drawn again instead and
             // all five entries of the page stay shown.
-            for (int i = ListTop; i <= ListTop + ListLines - 1; ++i) {
-                const int y = (3 * h) / 2 + (i - ListTop + 1) * 10;
+            for (int i = Chooser.ListTop; i <= Chooser.ListTop + ListLines - 1; ++i) {
+                const int y = (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10;
                 SetFillPattern(display::SolidPattern, 3);
                 SetColor(0);
                 Bar(12 * w - 4, y, right - 1, y + 12);
@@ -144,83 +137,81 @@ void ChooseFromList() {
             SetColor(1);
             platform::Rectangle(12 * w - 5, (3 * h) / 2, right, 3 * h);
             SetColor(0);
-            for (int i = ListTop; i <= ListTop + ListLines - 1; ++i)
-                OutTextXY(12 * w, (3 * h) / 2 + (i - ListTop + 1) * 10, FileList[i]);
-            const int y = (3 * h) / 2 + ListCursor * 10;
+            for (int i = Chooser.ListTop; i <= Chooser.ListTop + ListLines - 1; ++i)
+                OutTextXY(12 * w, (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10, Chooser.FileList[i]);
+            const int y = (3 * h) / 2 + Chooser.ListCursor * 10;
             SetColor(2);
             SetFillPattern(display::SolidPattern, 2);
             Bar(12 * w, y, right - 10, y + 6);
             FloodFill(12 * w + 1, y + 6, 2);
             SetColor(15);
-            OutTextXY(12 * w, y, FileList[SelectedEntry()]);
-            display::SelectPen(display::FramePen, 0, game::GraphMode);
-            SetColor(display::FrameColour);
+            OutTextXY(12 * w, y, Chooser.FileList[SelectedEntry()]);
+            display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
+            SetColor(display::Drawing.FrameColour);
         }
-        shown = ListTop + ListCursor;
+        shown = Chooser.ListTop + Chooser.ListCursor;
 
-        if (platform::KeyPressed()) game::KeyCode = platform::ReadKey();
-        const std::uint8_t key = game::KeyCode;
+        if (platform::KeyPressed()) game::Game.KeyCode = platform::ReadKey();
+        const std::uint8_t key = game::Game.KeyCode;
         if (key == platform::keys::Escape) {
-            ChoiceCancelled = true;
+            Chooser.ChoiceCancelled = true;
             return;
         }
         if (key == platform::keys::Enter) {
-            OutTextXY(12 * w, (3 * h) / 2 + ListCursor * 10,
-                      FileList[SelectedEntry()] + std::string(8, ' '));
+            OutTextXY(12 * w, (3 * h) / 2 + Chooser.ListCursor * 10,
+                      Chooser.FileList[SelectedEntry()] + std::string(8, ' '));
             return;
         }
         if (key != platform::keys::Extended) continue;
 
-        game::KeyCode = platform::ReadKey();
-        if (game::KeyCode == platform::keys::Up) {
-            if (--ListCursor == 0) {
-                ListCursor = 1;
-                if (--ListTop == 0) ListTop = 1;
+        game::Game.KeyCode = platform::ReadKey();
+        if (game::Game.KeyCode == platform::keys::Up) {
+            if (--Chooser.ListCursor == 0) {
+                Chooser.ListCursor = 1;
+                if (--Chooser.ListTop == 0) Chooser.ListTop = 1;
             }
-        } else if (game::KeyCode == platform::keys::Down) {
-            int cursor = std::max(1, std::min<int>(ListCursor + 1, FileCount));
+        } else if (game::Game.KeyCode == platform::keys::Down) {
+            int cursor = std::max(1, std::min<int>(Chooser.ListCursor + 1, Chooser.FileCount));
             if (cursor == ListLines + 1) {
                 cursor = ListLines;
-                ListTop = static_cast<std::uint8_t>(
-                    std::max(1, std::min<int>(ListTop + 1, FileCount - (ListLines - 1))));
+                Chooser.ListTop = static_cast<std::uint8_t>(
+                    std::max(1, std::min<int>(Chooser.ListTop + 1, Chooser.FileCount - (ListLines - 1))));
             }
-            ListCursor = static_cast<std::uint8_t>(cursor);
+            Chooser.ListCursor = static_cast<std::uint8_t>(cursor);
         }
     }
 }
 
-void ChooseAndLoadFile(std::uint8_t cellWidth, std::uint8_t cellHeight) {
-    FileLoaded = false;
-    for (auto& entry : FileList) entry.clear();
-    for (auto& name : FileNames) name.clear();
-    FileCount = 0;
+void ChooseAndLoadFile() {
+    Chooser.FileLoaded = false;
+    for (auto& entry : Chooser.FileList) entry.clear();
+    for (auto& name : Chooser.FileNames) name.clear();
+    Chooser.FileCount = 0;
     const std::string_view extension =
-        game::ExerciseChosen ? ExerciseExtension : SavedGameExtension;
+        game::Settings.ExerciseChosen ? ExerciseExtension : SavedGameExtension;
 
     // Only names the program could have written are listed, so that every
     // entry shown opens exactly the file it names.
     std::string pattern = "*";
     pattern += extension;
     for (const std::string& name : platform::FindFiles(pattern)) {
-        if (FileCount >= FileListSize) break;
+        if (Chooser.FileCount >= FileListSize) break;
         // Files from the old system carry their names in capitals.
         if (name.size() <= extension.size() ||
-            !std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+            !std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
                         [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
             continue;
         const std::string base = name.substr(0, name.size() - extension.size());
         if (!IsPlainName(base)) continue;
-        ++FileCount;
-        FileList[FileCount] = base;
-        FileNames[FileCount] = name;
+        ++Chooser.FileCount;
+        Chooser.FileList[Chooser.FileCount] = base;
+        Chooser.FileNames[Chooser.FileCount] = name;
     }
 
-    ListCellWidth = cellWidth;
-    ListCellHeight = cellHeight;
     ChooseFromList();
     const int chosen = SelectedEntry();
-    if (ChoiceCancelled || chosen < 1 || chosen > FileCount) return;
-    FileLoaded = ReadGameFile(FileNames[chosen]);
+    if (Chooser.ChoiceCancelled || chosen < 1 || chosen > Chooser.FileCount) return;
+    Chooser.FileLoaded = ReadGameFile(Chooser.FileNames[chosen]);
 }
 
 bool ReadGameFile(std::string_view fileName) {
@@ -231,13 +222,13 @@ bool ReadGameFile(std::string_view fileName) {
         return false;
     }
     if (marker == Marker::Exercise) {
-        const int w = game::CellWidth, h = game::CellHeight;
+        const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
         platform::SetFillPattern(display::SolidPattern, 2);
         platform::Bar(w, h, 10 * w, 10 * h);
         platform::SetColor(15);
         for (int i = 1; i <= ExerciseLinesShown; ++i)
-            platform::OutTextXY(w + 5, h * i + 5, ExerciseText[i]);
-        game::KeyCode = platform::ReadKey();
+            platform::OutTextXY(w + 5, h * i + 5, Chooser.ExerciseText[i]);
+        game::Game.KeyCode = platform::ReadKey();
     }
     return true;
 }

@@ -4,11 +4,12 @@
 
 #include "engine/settings.h"
 #include "game/state.h"
+#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 namespace savedgames {
 
-std::array<std::string, ExerciseLines + 1> ExerciseText{};
+ChooserState Chooser;
 
 namespace {
 
@@ -62,17 +63,17 @@ void AppendLine(std::string& out, std::string_view line) {
 
 // Flag positions 1..11 of line 9; position 6 is the '1' of a file to continue.
 std::array<std::uint8_t*, 11> FlagVariables() {
-    return {&game::ShowThinking,     &game::ReservedFlag,    &game::SetupDone,
-            &game::GameMode,         &game::ComputerStarts,  nullptr,
-            &game::RandomFirstMove,  &game::ComputerAtBottom, &game::NumbersInverted,
-            &game::HumanPasses,      &game::PositionPrepared};
+    return {&game::Settings.ShowThinking,     &game::Settings.ReservedFlag,    &game::Settings.SetupDone,
+            &game::Settings.GameMode,         &game::Settings.ComputerStarts,  nullptr,
+            &game::Settings.RandomFirstMove,  &game::Settings.ComputerAtBottom, &game::Settings.NumbersInverted,
+            &game::Game.HumanPasses,      &game::Settings.PositionPrepared};
 }
 
 // The seven number lines, in file order.
 std::array<std::uint8_t*, 7> NumberVariables() {
-    return {&engine::SearchDepth,       &engine::CaptureHorizon, &engine::WideThreshold,
-            &engine::LevelPlyAllowance, &engine::MaterialMargin, &game::MoveNumber,
-            &game::TakeBackCount};
+    return {&engine::Settings.SearchDepth,       &engine::Settings.CaptureHorizon, &engine::Settings.WideThreshold,
+            &engine::Settings.LevelPlyAllowance, &engine::Settings.MaterialMargin, &game::Game.MoveNumber,
+            &game::Game.TakeBackCount};
 }
 
 }  // namespace
@@ -98,8 +99,7 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
         if (value < 0) return ReadStatus::BadNumber;
         parsed.numbers[i] = static_cast<std::uint8_t>(value);
     }
-    if (parsed.numbers[1] > MaxCaptureHorizon || parsed.numbers[5] > MaxMoveNumber ||
-        parsed.numbers[6] > MaxTakeBackCount)
+    if (parsed.numbers[1] > MaxCaptureHorizon || parsed.numbers[6] > MaxTakeBackCount)
         return ReadStatus::BadNumber;
 
     if (lines[8].size() < parsed.flags.size()) return ReadStatus::BadFlags;
@@ -141,24 +141,27 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
 }
 
 void ApplyGameFile(const GameFile& file) {
-    rules::BoardStack[0] = file.board;
+    rules::Stack.BoardStack[0] = file.board;
     const auto numbers = NumberVariables();
     for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = file.numbers[i];
 
     if (file.marker == Marker::SavedGame) {
-        for (int i = 0; i < file.takeBackRead; ++i) game::TakeBackBoards[i] = file.takeBack[i];
-        // The line that ended the list empties its entry; entry 20 is never read.
-        if (file.takeBackRead < TakeBackLinesRead)
-            rules::ClearBoard(game::TakeBackBoards[file.takeBackRead]);
+        // The whole stack is the file's: the entries it did not fill (entry 20
+        // is never read) are empty, so that no take-back leads into the game
+        // that was in memory.
+        for (int i = 0; i < game::TakeBackEntries; ++i) {
+            if (i < file.takeBackRead) game::Game.TakeBackBoards[i] = file.takeBack[i];
+            else rules::ClearBoard(game::Game.TakeBackBoards[i]);
+        }
     } else if (file.marker == Marker::Exercise) {
-        ExerciseText = file.text;
+        Chooser.ExerciseText = file.text;
     }
 
     const auto flags = FlagVariables();
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i]) *flags[i] = file.flags[i] == '0' ? 0 : 1;
-    game::GameLoaded = 1;
-    if (!game::PositionPrepared) game::ComputerStarts = 0;
+    game::Settings.GameLoaded = 1;
+    if (!game::Settings.PositionPrepared) game::Settings.ComputerStarts = 0;
 }
 
 ReadStatus LoadGameText(std::string_view content, Marker* marker) {
@@ -172,19 +175,19 @@ ReadStatus LoadGameText(std::string_view content, Marker* marker) {
 
 std::string GameFileText() {
     std::string out;
-    AppendLine(out, rules::BoardStack[0].Text());
-    const std::uint8_t numbers[7] = {engine::StartDepth,     engine::CaptureHorizon,
-                                     engine::WideThreshold,  engine::LevelPlyAllowance,
-                                     engine::MaterialMargin, game::MoveNumber,
-                                     game::TakeBackCount};
+    AppendLine(out, rules::Stack.BoardStack[0].Text());
+    const std::uint8_t numbers[7] = {engine::Settings.StartDepth,     engine::Settings.CaptureHorizon,
+                                     engine::Settings.WideThreshold,  engine::Settings.LevelPlyAllowance,
+                                     engine::Settings.MaterialMargin, game::Game.MoveNumber,
+                                     game::Game.TakeBackCount};
     for (std::uint8_t n : numbers) AppendLine(out, std::to_string(n));
     std::string flagLine;
     const auto flags = FlagVariables();
     for (auto* flag : flags) flagLine += (flag == nullptr || *flag) ? '1' : '0';
     AppendLine(out, flagLine);
     AppendLine(out, "*");
-    for (int i = 0; i < game::TakeBackEntries && !IsEmptyEntry(game::TakeBackBoards[i]); ++i)
-        AppendLine(out, game::TakeBackBoards[i].Text());
+    for (int i = 0; i < game::TakeBackEntries && !IsEmptyEntry(game::Game.TakeBackBoards[i]); ++i)
+        AppendLine(out, game::Game.TakeBackBoards[i].Text());
     return out;
 }
 
@@ -207,8 +210,8 @@ namespace {
 std::size_t SequenceLength(std::string_view text) {
     const auto b0 = static_cast<unsigned char>(text[0]);
     if (b0 < 0x80) return 1;
-    std::size_t length;
-    std::uint32_t code;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
     if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; code = b0 & 0x1F; }
     else if (b0 >= 0xE0 && b0 <= 0xEF) { length = 3; code = b0 & 0x0F; }
     else if (b0 >= 0xF0 && b0 <= 0xF4) { length = 4; code = b0 & 0x07; }

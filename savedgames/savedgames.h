@@ -15,7 +15,7 @@ namespace savedgames {
 void SaveGame();
 // F7 (saved games) or F3 (exercises, with ExerciseChosen set): lists the
 // files, lets the person choose one and reads it.
-void ChooseAndLoadFile(std::uint8_t cellWidth, std::uint8_t cellHeight);
+void ChooseAndLoadFile();
 // Reads one file into the game state; a file that fails its checks changes
 // nothing. Returns whether the game state was changed.
 bool ReadGameFile(std::string_view fileName);
@@ -24,21 +24,26 @@ bool ReadGameFile(std::string_view fileName);
 // The file chooser.
 
 constexpr int FileListSize = 200;
+constexpr int ExerciseLines = 9;            // lines of an exercise statement
 constexpr int FileEntryLength = 10;
 constexpr int ListLines = 5;
 
-// Entries 1..FileCount: the base names shown; FileNames the names to open.
-extern std::array<std::string, FileListSize + 1> FileList;
-extern std::array<std::string, FileListSize + 1> FileNames;
-extern int FileCount;
-extern std::uint8_t ListTop;
-extern std::uint8_t ListCursor;
-// Set by ChooseFromList when the person left with Escape.
-extern bool ChoiceCancelled;
-// Set by ChooseAndLoadFile when a file was chosen and changed the game.
-extern bool FileLoaded;
-// The two layout units ChooseFromList draws with (set by ChooseAndLoadFile).
-extern std::uint8_t ListCellWidth, ListCellHeight;
+// The state of the file chooser.
+struct ChooserState {
+    // Entries 1..FileCount: the base names shown; FileNames the names to open.
+    std::array<std::string, FileListSize + 1> FileList{};
+    std::array<std::string, FileListSize + 1> FileNames{};
+    int FileCount = 0;
+    std::uint8_t ListTop = 1;
+    std::uint8_t ListCursor = 1;
+    // Set by ChooseFromList when the person left with Escape.
+    bool ChoiceCancelled = false;
+    // Set by ChooseAndLoadFile when a file was chosen and changed the game.
+    bool FileLoaded = false;
+    // Lines 1..9 of the last exercise statement read, in UTF-8.
+    std::array<std::string, ExerciseLines + 1> ExerciseText{};
+};
+extern ChooserState Chooser;
 
 // Draws the "Choisissez" box and handles the keys until Enter or Escape.
 void ChooseFromList();
@@ -52,7 +57,6 @@ constexpr std::string_view SavedGameExtension = ".orv";
 constexpr std::string_view ExerciseExtension = ".dat";
 constexpr int NameLength = 8;                  // characters of a typed name kept
 constexpr int TakeBackLinesRead = 20;          // entries 0..19 are read back
-constexpr int ExerciseLines = 9;
 constexpr int ExerciseLinesShown = 8;
 constexpr int ExerciseLineLength = 50;         // characters, not bytes
 constexpr std::size_t MaxFileSize = 16 * 1024; // a real file has under 2 KiB
@@ -60,11 +64,8 @@ constexpr std::size_t MaxFileSize = 16 * 1024; // a real file has under 2 KiB
 // The search's per-ply tables end at ply rules::PlyCount - 1 (21), and the
 // replies to a capture at the horizon go two plies beyond it.
 constexpr std::uint8_t MaxCaptureHorizon = rules::PlyCount - 3;
-constexpr std::uint8_t MaxMoveNumber = 200;     // the move record's size
 constexpr std::uint8_t MaxTakeBackCount = 20;
 
-// Lines 1..9 of the last exercise statement read, in UTF-8.
-extern std::array<std::string, ExerciseLines + 1> ExerciseText;
 
 enum class Marker { SavedGame, Exercise, Other };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/layout.h"
 #include "engine/settings.h"
 #include "game/main_loop.h"
 #include "game/state.h"
@@ -31,18 +32,17 @@ inline void OpenScreen(std::string_view adapter) {
     platform::SelectAdapter(adapter);
     game::StartGraphics();
 
-    game::ResetGameSettings();
-    engine::ResetSearchSettings();
-    engine::StartDepth = engine::SearchDepth;
-    game::MoveNumber = 0;
-    for (auto& move : game::GameRecord)
+    game::Settings = game::GameSettings{};
+    engine::Settings = engine::SearchSettings{};
+    engine::Settings.StartDepth = engine::Settings.SearchDepth;
+    game::Game.MoveNumber = 0;
+    for (auto& move : game::Game.GameRecord)
         for (auto& half : move) half.fill(0);
     platform::ClearTextLog();
 }
 
 inline void RunTitleScreen() {
-    display::TitleScreen(game::CellWidth, game::CellHeight, game::ScreenMaxX, game::ScreenMaxY,
-                         game::GraphMode);
+    display::TitleScreen();
 }
 
 // The title screen cut short by a key at once: it makes the square images.
@@ -55,7 +55,7 @@ inline void MakeSquareImages(std::uint32_t seed = 1) {
 // Start-up's clear after the title screen.
 inline void ClearScreen() {
     platform::SetFillPattern(display::SolidPattern, 0);
-    platform::Bar(0, 0, game::ScreenMaxX, game::ScreenMaxY);
+    platform::Bar(0, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
 }
 
 inline void ClearArea(int x1, int y1, int x2, int y2) {
@@ -65,8 +65,8 @@ inline void ClearArea(int x1, int y1, int x2, int y2) {
 
 // The empty board a new game starts with, before the setup screen.
 inline void DrawEmptyBoard() {
-    const int W = game::CellWidth, H = game::CellHeight;
-    display::DrawBoardBackground(game::GraphMode, game::CellWidth, game::CellHeight);
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    display::DrawBoardBackground();
     for (int s = 1; s <= 50; ++s)
         display::PaintSquare("0", rules::RowOfSquare[s], rules::ColumnOfSquare[s]);
     ClearArea(0, 10 * H + 2, 14 * W, 12 * H);
@@ -94,14 +94,14 @@ struct Corner {
     int x, y;
 };
 inline Corner SquareCorner(int row, int column) {
-    return {column * game::CellWidth, row * game::CellHeight};
+    return {column * display::Layout.CellWidth, row * display::Layout.CellHeight};
 }
 
 // The pixels of the square at a row and column with its frame, as the
 // square images hold them.
 inline std::vector<std::uint8_t> SquarePixels(int row, int column) {
     const Corner c = SquareCorner(row, column);
-    return Region(c.x, c.y, c.x + game::CellWidth, c.y + game::CellHeight);
+    return Region(c.x, c.y, c.x + display::Layout.CellWidth, c.y + display::Layout.CellHeight);
 }
 
 inline std::vector<std::uint8_t> ImagePixels(const platform::Image& image) {

@@ -6,8 +6,11 @@
 #include <set>
 #include <string>
 
+#include "display/layout.h"
 #include "display_support.h"
-#include "game/game.h"
+#include "engine/settings.h"
+#include "game/main_loop.h"
+#include "game/move_entry.h"
 #include "platform/headless.h"
 #include "platform/pointer.h"
 #include "platform/random.h"
@@ -36,14 +39,14 @@ TEST(SchemeColours, EachSchemeSetsItsThreeColours) {
     for (Case c : {Case{0, 0, 1, 1}, Case{1, 2, 1, 15}, Case{2, 12, 14, 15}, Case{4, 2, 1, 1},
                    Case{3, 0, 1, 1}, Case{5, 0, 1, 1}}) {
         display::SetSchemeColours(c.scheme);
-        EXPECT_EQ(display::OutlineColour, c.outline) << "scheme " << c.scheme;
-        EXPECT_EQ(display::StarterColour, c.starter) << "scheme " << c.scheme;
-        EXPECT_EQ(display::FrameColour, c.frame) << "scheme " << c.scheme;
+        EXPECT_EQ(display::Drawing.OutlineColour, c.outline) << "scheme " << c.scheme;
+        EXPECT_EQ(display::Drawing.StarterColour, c.starter) << "scheme " << c.scheme;
+        EXPECT_EQ(display::Drawing.FrameColour, c.frame) << "scheme " << c.scheme;
     }
     // A scheme with no row leaves the colours as they are.
     display::SetSchemeColours(2);
     display::SetSchemeColours(9);
-    EXPECT_EQ(display::OutlineColour, 12);
+    EXPECT_EQ(display::Drawing.OutlineColour, 12);
 }
 
 TEST(SchemeColours, PensGiveTheirRoleColourInEveryScheme) {
@@ -96,9 +99,9 @@ TEST(BoardBackground, OutlinesTheBoardAndFloodsItWithTheLightColour) {
     for (Case c : {Case{"vga", 12}, Case{"ega", 2}, Case{"herc", 1}, Case{"cga", 2}}) {
         OpenScreen(c.adapter);
         ClearScreen();
-        const int W = game::CellWidth, H = game::CellHeight;
-        display::DrawBoardBackground(game::GraphMode, W, H);
-        const int light = 3 & (display::ColourCount(game::GraphMode) - 1);
+        const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+        display::DrawBoardBackground();
+        const int light = 3 & (display::ColourCount(display::Layout.GraphMode) - 1);
         EXPECT_EQ(Pixel(0, 0), c.outline) << c.adapter;
         EXPECT_EQ(Pixel(10 * W, 10 * H), c.outline) << c.adapter;
         EXPECT_EQ(Pixel(5 * W, 10 * H), c.outline) << c.adapter;
@@ -113,7 +116,7 @@ TEST(BoardBackground, CoversWhatTheLastGameLeftOnTheBoard) {
     ClearScreen();
     BeginDefaultGame();
     DrawEmptyBoard();
-    const int W = game::CellWidth, H = game::CellHeight;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     // Light squares white, dark squares black inside their white frames.
     EXPECT_EQ(ColoursIn(1, 1, W - 1, H - 1), std::set<int>{1});
     EXPECT_EQ(ColoursIn(W + 1, 1, 2 * W - 1, H - 1), std::set<int>{0});
@@ -210,18 +213,18 @@ TEST(Pieces, InSchemesOneAndFourAManIsUnshadedAndAKingShaded) {
     for (const char* adapter : {"ega", "cga"}) {
         OpenScreen(adapter);
         ClearScreen();
-        const int H = game::CellHeight, maxX = game::ScreenMaxX, maxY = game::ScreenMaxY;
+        const int H = display::Layout.CellHeight, maxX = display::Layout.ScreenMaxX, maxY = display::Layout.ScreenMaxY;
         const int t = maxY / 60, u = maxY / 100;
         PaintSquare("1", 2, 1);
         PaintSquare("2", 2, 3);
         PaintSquare("3", 2, 5);
         const int y0 = 2 * H;
         for (int column : {1, 3}) {
-            const int cx = column * game::CellWidth + maxX / 27, cy = y0 + maxY / 27;
+            const int cx = column * display::Layout.CellWidth + maxX / 27, cy = y0 + maxY / 27;
             EXPECT_EQ(ColoursIn(cx - 1, cy + t + u, cx + 1, cy + t + u), std::set<int>{0})
                 << adapter << " man in column " << column;
         }
-        const int cx = 5 * game::CellWidth + maxX / 27, b = y0 + maxY / 25;
+        const int cx = 5 * display::Layout.CellWidth + maxX / 27, b = y0 + maxY / 25;
         EXPECT_GT(ColoursIn(cx - 2, b + u - 1, cx + 2, b + u).size(), 1u) << adapter << " king";
     }
 }
@@ -234,25 +237,25 @@ TEST(Pieces, TheFiveImagesDifferOnEveryAdapter) {
         MakeSquareImages();
         for (int a = 0; a < 5; ++a)
             for (int b = a + 1; b < 5; ++b)
-                EXPECT_NE(ImagePixels(display::SquareImages[a]), ImagePixels(display::SquareImages[b]))
+                EXPECT_NE(ImagePixels(display::Drawing.SquareImages[a]), ImagePixels(display::Drawing.SquareImages[b]))
                     << adapter << " images " << a << " and " << b;
         // Inside the frame the second side's pieces show none of the
         // starter's colour, except on two colours, where the starter's are
         // filled and the other's hollow.
-        if (display::ColourCount(game::GraphMode) > 2) {
-            const int W = game::CellWidth, H = game::CellHeight;
+        if (display::ColourCount(display::Layout.GraphMode) > 2) {
+            const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
             for (int code : {1, 3}) {
-                const auto pixels = ImagePixels(display::SquareImages[code]);
+                const auto pixels = ImagePixels(display::Drawing.SquareImages[code]);
                 int starterPixels = 0;
                 for (int y = 1; y < H; ++y)
                     for (int x = 1; x < W; ++x)
                         starterPixels += pixels[static_cast<std::size_t>(y) * (W + 1) + x] ==
-                                         display::StarterColour;
+                                         display::Drawing.StarterColour;
                 EXPECT_EQ(starterPixels, 0) << adapter << " code " << code;
             }
         } else {
             const auto count = [](int code) {
-                const auto pixels = ImagePixels(display::SquareImages[code]);
+                const auto pixels = ImagePixels(display::Drawing.SquareImages[code]);
                 return std::count(pixels.begin(), pixels.end(), 1);
             };
             EXPECT_GT(count(2), count(1) + 40) << adapter;
@@ -274,13 +277,13 @@ class ShownSquares : public ::testing::Test {
 
 TEST_F(ShownSquares, TheSquareImagesHoldTheFiveSampleSquares) {
     const unsigned expected = 4 + 45 * 42;
-    EXPECT_EQ(display::SquareImageSize, expected);
-    for (const auto& image : display::SquareImages) EXPECT_EQ(image.size(), expected);
+    EXPECT_EQ(display::Drawing.SquareImageSize, expected);
+    for (const auto& image : display::Drawing.SquareImages) EXPECT_EQ(image.size(), expected);
     for (int code = 0; code < 5; ++code) {
         ClearScreen();
         const char text[2] = {static_cast<char>('0' + code), 0};
         PaintSquare(text, 3, 4);
-        EXPECT_EQ(SquarePixels(3, 4), ImagePixels(display::SquareImages[code])) << code;
+        EXPECT_EQ(SquarePixels(3, 4), ImagePixels(display::Drawing.SquareImages[code])) << code;
     }
 }
 
@@ -293,31 +296,31 @@ TEST_F(ShownSquares, TheStarterOwnsTheStarterColour) {
     for (Case c : {Case{1, '1', 1}, Case{1, '2', 2}, Case{1, '3', 3}, Case{1, '4', 4},
                    Case{0, '1', 2}, Case{0, '2', 1}, Case{0, '3', 4}, Case{0, '4', 3},
                    Case{0, '0', 0}, Case{1, '0', 0}}) {
-        game::ComputerStarts = c.computerStarts;
+        game::Settings.ComputerStarts = c.computerStarts;
         ClearScreen();
         const char text[2] = {c.piece, 0};
-        ShowSquare(text, 5, 2);
-        EXPECT_EQ(SquarePixels(5, 2), ImagePixels(display::SquareImages[c.image]))
+        display::ShowSquare(text, 5, 2, game::View());
+        EXPECT_EQ(SquarePixels(5, 2), ImagePixels(display::Drawing.SquareImages[c.image]))
             << "starts " << int(c.computerStarts) << " piece " << c.piece;
     }
 }
 
 TEST_F(ShownSquares, TheHalfTurnShowsSquareOneWhereFiftyStands) {
-    game::ComputerAtBottom = 1;
-    ShowSquare("2", rules::RowOfSquare[1], rules::ColumnOfSquare[1]);
-    EXPECT_EQ(SquarePixels(9, 8), ImagePixels(display::SquareImages[2]));
+    game::Settings.ComputerAtBottom = 1;
+    display::ShowSquare("2", rules::RowOfSquare[1], rules::ColumnOfSquare[1], game::View());
+    EXPECT_EQ(SquarePixels(9, 8), ImagePixels(display::Drawing.SquareImages[2]));
     EXPECT_EQ(ColoursIn(0, 0, 200, 41), std::set<int>{0});
     // The blink of square 1 flashes there too.
-    ShowSquare("5", rules::RowOfSquare[1], rules::ColumnOfSquare[1]);
+    display::ShowSquare("5", rules::RowOfSquare[1], rules::ColumnOfSquare[1], game::View());
     EXPECT_EQ(Pixel(8 * 44 + 3, 9 * 41 + 20), 13);
     EXPECT_EQ(ColoursIn(0, 0, 200, 41), std::set<int>{0});
 }
 
 TEST_F(ShownSquares, ABlinkRecoloursOnlyTheInnerFrameAndLastsFourHundredMs) {
-    ShowSquare("2", 0, 1);
+    display::ShowSquare("2", 0, 1, game::View());
     const auto before = SquarePixels(0, 1);
     const platform::ClockTime start = platform::GetTime();
-    ShowSquare("5", 0, 1);
+    display::ShowSquare("5", 0, 1, game::View());
     const platform::ClockTime end = platform::GetTime();
     const auto after = SquarePixels(0, 1);
     const auto hundredths = [](platform::ClockTime t) {
@@ -341,13 +344,13 @@ TEST_F(ShownSquares, ABlinkRecoloursOnlyTheInnerFrameAndLastsFourHundredMs) {
         }
     EXPECT_GT(changed, 0);
     // Showing the square again restores it from its image.
-    ShowSquare("2", 0, 1);
+    display::ShowSquare("2", 0, 1, game::View());
     EXPECT_EQ(SquarePixels(0, 1), before);
 }
 
 TEST_F(ShownSquares, ShowSquareLeavesTheDrawingStateAlone) {
     platform::SetColor(9);
-    ShowSquare("3", 1, 0);
+    display::ShowSquare("3", 1, 0, game::View());
     EXPECT_EQ(platform::GetColor(), 9);
 }
 
@@ -377,7 +380,7 @@ TEST_F(VgaBoard, TheOpeningShowsTheComputerAtTheTopInTheStarterColour) {
     for (int s = 1; s <= 50; ++s) {
         const int image = s <= 20 ? 2 : s <= 30 ? 0 : 1;
         EXPECT_EQ(SquarePixels(rules::RowOfSquare[s], rules::ColumnOfSquare[s]),
-                  ImagePixels(display::SquareImages[image]))
+                  ImagePixels(display::Drawing.SquareImages[image]))
             << "square " << s;
     }
 }
@@ -387,11 +390,11 @@ TEST_F(VgaBoard, NumbersStandUnderTheLeftOfEachDarkSquare) {
         std::uint8_t atBottom, inverted;
     };
     for (Case c : {Case{0, 1}, Case{0, 0}, Case{1, 0}, Case{1, 1}}) {
-        game::ComputerAtBottom = c.atBottom;
-        game::NumbersInverted = c.inverted;
+        game::Settings.ComputerAtBottom = c.atBottom;
+        game::Settings.NumbersInverted = c.inverted;
         platform::ClearTextLog();
         platform::SetColor(15);
-        display::RedrawBoard();
+        display::RedrawBoard(game::View());
         for (int s = 1; s <= 50; ++s) {
             const int x = rules::ColumnOfSquare[s] * 44 + 6, y = (rules::RowOfSquare[s] + 1) * 41 + 2;
             const int n = c.inverted ? 51 - s : s;
@@ -413,15 +416,15 @@ TEST_F(VgaBoard, NumbersStandUnderTheLeftOfEachDarkSquare) {
 }
 
 TEST_F(VgaBoard, RedrawBoardHonoursTheOrientationAndTheStarter) {
-    game::ComputerAtBottom = 1;
-    game::ComputerStarts = 0;
+    game::Settings.ComputerAtBottom = 1;
+    game::Settings.ComputerStarts = 0;
     platform::SetColor(15);
-    display::RedrawBoard();
+    display::RedrawBoard(game::View());
     // Square 1 (a computer man) is drawn where square 50 stands, as the
     // second side's man since the person starts.
-    EXPECT_EQ(SquarePixels(9, 8), ImagePixels(display::SquareImages[1]));
-    EXPECT_EQ(SquarePixels(0, 1), ImagePixels(display::SquareImages[2]));
-    EXPECT_EQ(SquarePixels(4, 1), ImagePixels(display::SquareImages[0]));
+    EXPECT_EQ(SquarePixels(9, 8), ImagePixels(display::Drawing.SquareImages[1]));
+    EXPECT_EQ(SquarePixels(0, 1), ImagePixels(display::Drawing.SquareImages[2]));
+    EXPECT_EQ(SquarePixels(4, 1), ImagePixels(display::Drawing.SquareImages[0]));
     EXPECT_TRUE(HasText(10 * 44 + 11, 410, "ORVAND"));
     EXPECT_TRUE(HasText(10 * 44 + 11, 0, "VOUS"));
 }
@@ -432,12 +435,12 @@ TEST_F(VgaBoard, RedrawBoardKeepsItsFloodOnTheBoardWhateverPenIsLeft) {
     MakeSquareImages();
     ClearScreen();
     BeginDefaultGame();
-    display::SelectPen(display::FramePen, 0, game::GraphMode);
+    display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
     platform::SetFillPattern(display::SolidPattern, 0);
-    display::RedrawBoard();
-    const int W = game::CellWidth, H = game::CellHeight;
-    EXPECT_EQ(ColoursIn(10 * W + 4, 15, game::ScreenMaxX - 2, 10 * H - 1), std::set<int>{0});
-    EXPECT_EQ(ColoursIn(0, 10 * H + 12, game::ScreenMaxX, game::ScreenMaxY), std::set<int>{0});
+    display::RedrawBoard(game::View());
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    EXPECT_EQ(ColoursIn(10 * W + 4, 15, display::Layout.ScreenMaxX - 2, 10 * H - 1), std::set<int>{0});
+    EXPECT_EQ(ColoursIn(0, 10 * H + 12, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY), std::set<int>{0});
     // The numbers still show on the light squares.
     EXPECT_GT(ColoursIn(6, H + 2, 13, H + 9).size(), 1u);
 }
@@ -448,7 +451,7 @@ TEST(SquareNumbers, CgaHasNoNumbersButTheLabels) {
     ClearScreen();
     BeginDefaultGame();
     platform::ClearTextLog();
-    display::RedrawBoard();
+    display::RedrawBoard(game::View());
     std::set<std::string> texts;
     for (const auto& t : Texts()) texts.insert(t.text);
     EXPECT_EQ(texts, (std::set<std::string>{"ORVAND", "VOUS"}));
@@ -459,7 +462,7 @@ TEST(SquareNumbers, MonochromeNumbersShowOnWhiteAndOnBlack) {
     MakeSquareImages();
     ClearScreen();
     BeginDefaultGame();
-    const int W = game::CellWidth, H = game::CellHeight;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     // Square 6's number in the white light square below it, square 46's
     // under the board on black: both have pixels of both colours.
     EXPECT_EQ(ColoursIn(6, 2 * H + 2, 13, 2 * H + 9), (std::set<int>{0, 1}));
@@ -486,17 +489,18 @@ class Panel : public ::testing::Test {
         return moves;
     }
     static void Record(int k, int a, int b, int c, int d) {
-        game::GameRecord[k][1] = {0, static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
-        game::GameRecord[k][2] = {0, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
+        game::Game.GameRecord[k][1] = {0, static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
+        game::Game.GameRecord[k][2] = {0, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
     }
 };
 
 TEST_F(Panel, LabelsNameThePlayerAtEachEnd) {
-    display::DrawSideLabels(0, 44, 41);
+    // VGA: cells of 44 x 41 pixels.
+    display::DrawSideLabels(false);
     EXPECT_TRUE(HasText(451, 0, "ORVAND"));
     EXPECT_TRUE(HasText(451, 410, "VOUS"));
     platform::ClearTextLog();
-    display::DrawSideLabels(1, 44, 41);
+    display::DrawSideLabels(true);
     EXPECT_TRUE(HasText(451, 410, "ORVAND"));
     EXPECT_TRUE(HasText(451, 0, "VOUS"));
 }
@@ -508,17 +512,17 @@ TEST_F(Panel, SwappedLabelsLeaveNothingOfTheOldOnes) {
         OpenScreen(adapter);
         ClearScreen();
         platform::SetFillPattern(display::SolidPattern, 0);
-        const int W = game::CellWidth, H = game::CellHeight;
+        const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
         const int x = (41 * W) / 4;
-        display::DrawSideLabels(0, W, H);
-        display::DrawSideLabels(1, W, H);
-        const auto top = Region(x - 5, 0, game::ScreenMaxX, 8);
-        const auto bottom = Region(x - 5, 10 * H, game::ScreenMaxX, 10 * H + 8);
+        display::DrawSideLabels(false);
+        display::DrawSideLabels(true);
+        const auto top = Region(x - 5, 0, display::Layout.ScreenMaxX, 8);
+        const auto bottom = Region(x - 5, 10 * H, display::Layout.ScreenMaxX, 10 * H + 8);
         ClearScreen();
         platform::SetFillPattern(display::SolidPattern, 0);
-        display::DrawSideLabels(1, W, H);
-        EXPECT_EQ(Region(x - 5, 0, game::ScreenMaxX, 8), top) << adapter;
-        EXPECT_EQ(Region(x - 5, 10 * H, game::ScreenMaxX, 10 * H + 8), bottom) << adapter;
+        display::DrawSideLabels(true);
+        EXPECT_EQ(Region(x - 5, 0, display::Layout.ScreenMaxX, 8), top) << adapter;
+        EXPECT_EQ(Region(x - 5, 10 * H, display::Layout.ScreenMaxX, 10 * H + 8), bottom) << adapter;
     }
 }
 
@@ -526,8 +530,8 @@ TEST_F(Panel, NoMoveWritesNoLine) {
     platform::SetFillPattern(display::SolidPattern, 9);
     platform::Bar(441, 0, 639, 479);
     platform::SetFillPattern(display::SolidPattern, 0);
-    game::MoveNumber = 0;
-    display::DrawMoveList();
+    game::Game.MoveNumber = 0;
+    game::ShowMoveList();
     EXPECT_TRUE(ListedMoves().empty());
     EXPECT_EQ(Texts().size(), 2u);
     // Cleared from y = 30 down, inside and on the frame; the frame redrawn.
@@ -546,8 +550,8 @@ TEST_F(Panel, TheListShowsTheLastElevenMovesAtMost) {
     for (Case c : {Case{1, 1, 1}, Case{10, 1, 10}, Case{11, 1, 11}, Case{12, 2, 12},
                    Case{200, 190, 200}, Case{201, 190, 200}, Case{255, 190, 200}}) {
         platform::ClearTextLog();
-        game::MoveNumber = static_cast<std::uint8_t>(c.moveNumber);
-        display::DrawMoveList();
+        game::Game.MoveNumber = static_cast<std::uint8_t>(c.moveNumber);
+        game::ShowMoveList();
         const auto moves = ListedMoves();
         ASSERT_EQ(moves.size(), static_cast<std::size_t>(c.last - c.first + 1)) << c.moveNumber;
         for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -559,8 +563,8 @@ TEST_F(Panel, TheListShowsTheLastElevenMovesAtMost) {
 
 TEST_F(Panel, AMoveLineHasItsTextsAtFixedColumns) {
     Record(12, 32, 28, 19, 23);
-    game::MoveNumber = 12;
-    display::DrawMoveList();
+    game::Game.MoveNumber = 12;
+    game::ShowMoveList();
     const int y = 35 + 10 * 10;
     for (auto [x, text] : {std::pair{445, "12:"}, {475, "32"}, {495, "- 28"}, {540, "19"},
                            {560, "- 23"}})
@@ -570,8 +574,8 @@ TEST_F(Panel, AMoveLineHasItsTextsAtFixedColumns) {
 TEST_F(Panel, AHalfPlayedPairShowsTheFirstHalfOnly) {
     Record(1, 32, 28, 19, 23);
     Record(2, 37, 32, 0, 0);
-    game::MoveNumber = 2;
-    display::DrawMoveList();
+    game::Game.MoveNumber = 2;
+    game::ShowMoveList();
     std::vector<std::string> line;
     for (const auto& t : Texts())
         if (t.y == 45) line.push_back(t.text);
@@ -579,10 +583,10 @@ TEST_F(Panel, AHalfPlayedPairShowsTheFirstHalfOnly) {
 }
 
 TEST_F(Panel, EditorPanelShowsTheSettings) {
-    engine::StartDepth = 3;
-    game::ComputerStarts = 1;
-    game::ComputerAtBottom = 0;
-    display::ShowEditorPanel();
+    engine::Settings.StartDepth = 3;
+    game::Settings.ComputerStarts = 1;
+    game::Settings.ComputerAtBottom = 0;
+    game::ShowEditorPanel();
     EXPECT_TRUE(HasText(442, 20, "NIVEAU :  "));
     EXPECT_TRUE(HasText(528, 20, "2"));
     EXPECT_TRUE(HasText(442, 41, "Taper le N° du niveau"));
@@ -594,10 +598,10 @@ TEST_F(Panel, EditorPanelShowsTheSettings) {
     EXPECT_TRUE(HasText(0, 466, "FLECHES POUR SE DEPLACER, ENTRER POUR VALIDER"));
     EXPECT_TRUE(HasText(451, 0, "ORVAND"));
     platform::ClearTextLog();
-    engine::StartDepth = 6;
-    game::ComputerStarts = 0;
-    game::ComputerAtBottom = 1;
-    display::ShowEditorPanel();
+    engine::Settings.StartDepth = 6;
+    game::Settings.ComputerStarts = 0;
+    game::Settings.ComputerAtBottom = 1;
+    game::ShowEditorPanel();
     EXPECT_TRUE(HasText(528, 20, "5"));
     EXPECT_TRUE(HasText(445, 143, "VOUS (jaune) COMMENCEZ"));
     EXPECT_TRUE(HasText(445, 246, "Ordinateur en bas"));
@@ -607,9 +611,9 @@ TEST_F(Panel, EditorPanelShowsTheSettings) {
 TEST_F(Panel, TextsShowEvenWhenTheCallerLeftABlackPen) {
     OpenScreen("cga");
     ClearScreen();
-    display::SelectPen(display::FramePen, 0, game::GraphMode);  // colour 0 on CGA
-    display::DrawSideLabels(0, game::CellWidth, game::CellHeight);
-    const int x = (41 * game::CellWidth) / 4;
+    display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);  // colour 0 on CGA
+    display::DrawSideLabels(false);
+    const int x = (41 * display::Layout.CellWidth) / 4;
     EXPECT_GT(ColoursIn(x, 0, x + 47, 7).size(), 1u);
     EXPECT_EQ(platform::GetColor(), 0) << "the caller's pen is given back";
 }
@@ -634,7 +638,7 @@ TEST(Title, BoxAndTextsStandWhereTheyShould) {
     EXPECT_TRUE(version);
     // The five sample squares on row 1, in the title places of squares 1 to 5.
     for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(SquarePixels(1, 2 * k + 1), ImagePixels(display::SquareImages[k % 5])) << k;
+        EXPECT_EQ(SquarePixels(1, 2 * k + 1), ImagePixels(display::Drawing.SquareImages[k % 5])) << k;
     // Every title place outside the board's dark squares keeps colour 3.
     EXPECT_EQ(ColoursIn(0, 0, 639, 40), std::set<int>{3});
     EXPECT_EQ(ColoursIn(529, 0, 639, 479), std::set<int>{3});
@@ -706,11 +710,11 @@ TEST(Mouse, OnlyTheLeftButtonAloneOnTheBoardIsAClick) {
         platform::headless::PushClick(c.x, c.y, c.buttons, false);
         platform::headless::PushKey(' ');
         platform::ReadKey();  // the script reaches the press
-        display::MouseRead(display::MouseX, display::MouseY, display::MouseButtons);
-        EXPECT_EQ(display::MouseX, c.x);
-        EXPECT_EQ(display::MouseY, c.y);
-        EXPECT_EQ(display::MouseButtons, c.buttons);
-        EXPECT_EQ(display::IsBoardClick(display::MouseX, display::MouseY, display::MouseButtons),
+        display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons);
+        EXPECT_EQ(display::Mouse.MouseX, c.x);
+        EXPECT_EQ(display::Mouse.MouseY, c.y);
+        EXPECT_EQ(display::Mouse.MouseButtons, c.buttons);
+        EXPECT_EQ(display::IsBoardClick(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons),
                   c.click)
             << c.x << "," << c.y << " buttons " << c.buttons;
     }
@@ -745,8 +749,8 @@ TEST(Mouse, ANewGamePutsThePointerInTheMiddleOfTheBoard) {
     platform::PointerRead(x, y, buttons);
     EXPECT_EQ(x, 220);
     EXPECT_EQ(y, 205);
-    EXPECT_EQ(display::MouseX, 220);
-    EXPECT_EQ(display::MouseY, 205);
+    EXPECT_EQ(display::Mouse.MouseX, 220);
+    EXPECT_EQ(display::Mouse.MouseY, 205);
 }
 
 }  // namespace

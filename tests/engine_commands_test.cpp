@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "game/commands_engine.h"
+#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "rules/board.h"
@@ -79,8 +80,8 @@ long long PositionsMadeFor(const engine::BenchPosition& position, int level) {
     if (position.board == std::string("start")) rules::SetOpeningPosition(b);
     else if (!rules::BoardFromText(position.board, b)) return -1;
     game::PrepareComputerChoice(b, level, position.moveNumber, false);
-    engine::ChooseComputerMove();
-    return engine::PositionsMade;
+    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    return engine::Settings.PositionsMade;
 }
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
@@ -94,7 +95,7 @@ constexpr bool FastBuild = true;
 // The positions made by the fixed suite: any change in what the search
 // visits changes them.
 TEST(BenchSignature, SampleCases) {
-    game::PrepareThinkScreen(true);
+    game::PrepareThinkScreen(engine::Pace::Fixed);
     struct Case { const char* name; int level; long long positions; };
     for (Case c : {Case{"long-king", 5, 45498}, Case{"middle-9", 3, 48596},
                    Case{"king-ahead", 5, 66260}}) {
@@ -108,10 +109,35 @@ TEST(BenchSignature, SampleCases) {
 
 TEST(BenchSignature, WholeSuite) {
     if (!FastBuild) GTEST_SKIP() << "the whole suite runs in the optimised build";
-    game::PrepareThinkScreen(true);
+    game::PrepareThinkScreen(engine::Pace::Fixed);
     long long total = 0;
     for (const engine::BenchPosition& p : engine::BenchSuite)
         for (int level = 0; level <= 5; ++level) total += PositionsMadeFor(p, level);
     EXPECT_EQ(total, 16400372);
     platform::headless::FreezeClock(false);
+}
+
+// The period pace reads the work done, not the machine: the same position,
+// level and move number give the same output every time. The fixed pace is
+// --fixed-clock under its new name, output for output, over the bench suite.
+TEST(EngineCommands, ThinkPacesAreRepeatable) {
+    const std::string middle = "202202022220222200202000001000110011001101110011117";
+    for (int level : {0, 3, 5}) {
+        const std::string think = "think " + middle + " --level " + std::to_string(level) +
+                                  " --move-number 17";
+        const CommandRun first = Orvande(think + " --pace period");
+        EXPECT_EQ(first.status, 0);
+        EXPECT_NE(first.out.find("candidates"), std::string::npos);
+        EXPECT_EQ(Orvande(think + " --pace period").out, first.out) << "level " << level;
+        EXPECT_EQ(Orvande(think).out, first.out) << "period is the default";
+    }
+    for (const engine::BenchPosition& position : engine::BenchSuite) {
+        for (int level = 0; level <= 5; ++level) {
+            const std::string think = std::string("think ") + position.board + " --level " +
+                                      std::to_string(level) + " --move-number " +
+                                      std::to_string(position.moveNumber);
+            EXPECT_EQ(Orvande(think + " --pace fixed").out, Orvande(think + " --fixed-clock").out)
+                << position.name << " level " << level;
+        }
+    }
 }

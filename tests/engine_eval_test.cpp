@@ -5,9 +5,11 @@
 #include <random>
 
 #include "engine/engine.h"
+#include "engine/search.h"
 #include "game/state.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/stack.h"
 
 using namespace rules;
 
@@ -22,32 +24,32 @@ struct Pieces {
 class Evaluation : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (auto& list : PlyMoveLists) list = MoveList{};
-        MoveIndex.fill(1);
-        CaptureSlots.fill(1);
-        CaptureFlag.fill(0);
-        game::MoveNumber = 0;
+        for (auto& list : rules::Stack.PlyMoveLists) list = MoveList{};
+        rules::Stack.MoveIndex.fill(1);
+        rules::Stack.CaptureSlots.fill(1);
+        rules::Stack.CaptureFlag.fill(0);
+        engine::Search.MoveNumber = 0;
     }
 
     int Evaluated(const Pieces& p, int ply = 0, int computerMenAtRoot = -1) {
-        Board& b = BoardStack[ply];
+        Board& b = rules::Stack.BoardStack[ply];
         ClearBoard(b);
         for (int s : p.humanMen) b[s] = HumanMan;
         for (int s : p.computerMen) b[s] = ComputerMan;
         for (int s : p.humanKings) b[s] = HumanKing;
         for (int s : p.computerKings) b[s] = ComputerKing;
-        Ply = static_cast<std::uint8_t>(ply);
+        rules::Stack.Ply = static_cast<std::uint8_t>(ply);
         CountPieces();
         if (ply != 0) {
-            BoardStack[0] = b;
-            Ply = 0;
+            rules::Stack.BoardStack[0] = b;
+            rules::Stack.Ply = 0;
             CountPieces();
-            Ply = static_cast<std::uint8_t>(ply);
+            rules::Stack.Ply = static_cast<std::uint8_t>(ply);
         }
-        if (computerMenAtRoot >= 0) ComputerMenCount[0] = static_cast<std::uint8_t>(computerMenAtRoot);
+        if (computerMenAtRoot >= 0) rules::Stack.ComputerMenCount[0] = static_cast<std::uint8_t>(computerMenAtRoot);
         engine::Evaluate();
-        Ply = 0;
-        return engine::EvalScore;
+        rules::Stack.Ply = 0;
+        return engine::Search.EvalScore;
     }
 };
 
@@ -64,11 +66,11 @@ TEST_F(Evaluation, ExamplesAtPlyZero) {
 }
 
 TEST_F(Evaluation, OpeningPosition) {
-    SetOpeningPosition(BoardStack[0]);
-    Ply = 0;
+    SetOpeningPosition(rules::Stack.BoardStack[0]);
+    rules::Stack.Ply = 0;
     CountPieces();
     engine::Evaluate();
-    EXPECT_EQ(engine::EvalScore, 148);  // the sum is 96
+    EXPECT_EQ(engine::Search.EvalScore, 148);  // the sum is 96
 }
 
 TEST_F(Evaluation, SumIsClampedBeforeScaling) {
@@ -97,24 +99,24 @@ TEST_F(Evaluation, TheMoveThatLedHereAndTheFirstMove) {
     const Pieces humanManOn8{{8}, {}, {28}, {23}};
     const int base = Evaluated(humanManOn8, 1);
     // The previous move ended on 8 with a human man: -10 on the sum.
-    PlyMoveLists[0][1] = MoveRecord{};
-    PlyMoveLists[0][1][0] = 13;
-    PlyMoveLists[0][1][2] = 8;
+    rules::Stack.PlyMoveLists[0][1] = MoveRecord{};
+    rules::Stack.PlyMoveLists[0][1][0] = 13;
+    rules::Stack.PlyMoveLists[0][1][2] = 8;
     EXPECT_EQ(Evaluated(humanManOn8, 1), base - 5);
 
     // A computer man on 30 that the line's first move crowned on 48: +30.
     const Pieces crowned{{}, {30}, {28}, {23, 48}};
     const int plain = Evaluated(crowned, 2);
-    PlyMoveLists[0][1][0] = 30;
-    PlyMoveLists[0][1][2] = 48;
+    rules::Stack.PlyMoveLists[0][1][0] = 30;
+    rules::Stack.PlyMoveLists[0][1][2] = 48;
     EXPECT_EQ(Evaluated(crowned, 2), plain + 15);
 }
 
 TEST_F(Evaluation, CaptureForTheReplyAtPlyOne) {
-    CaptureFlag[1] = 1;
-    game::MoveNumber = 20;
+    rules::Stack.CaptureFlag[1] = 1;
+    engine::Search.MoveNumber = 20;
     EXPECT_EQ(Evaluated({{}, {}, {28}, {23}}), 147);  // 95
-    game::MoveNumber = 14;
+    engine::Search.MoveNumber = 14;
     EXPECT_EQ(Evaluated({{}, {}, {28}, {23}}), 137);  // 75
 }
 
@@ -138,13 +140,13 @@ constexpr int ComputerManEndgame[51] = {0,
     80, 70, 70, 70, 70};
 
 int ReferenceEvaluation() {
-    const Board& b = BoardStack[Ply];
+    const Board& b = rules::Stack.BoardStack[rules::Stack.Ply];
     auto N = [](int d, int s) { return static_cast<int>(NeighbourTable[d][s]); };
     auto empty = [&](int s) { return b[s] == EmptySquare; };
     auto computer = [&](int s) { return b[s] == ComputerMan || b[s] == ComputerKing; };
     auto human = [&](int s) { return b[s] == HumanMan || b[s] == HumanKing; };
-    const bool midgame = ComputerMenCount[0] > 9;
-    const int w = ComputerMenCount[Ply] > 9 ? 4 : 1;
+    const bool midgame = rules::Stack.ComputerMenCount[0] > 9;
+    const int w = rules::Stack.ComputerMenCount[rules::Stack.Ply] > 9 ? 4 : 1;
     int e = 100;
     for (int s = 1; s <= 50; ++s) {
         if (b[s] == HumanMan) {
@@ -230,29 +232,29 @@ int ReferenceEvaluation() {
     if (b[25] == CM && b[30] == HM) e += 30;
     if (b[20] == CM && !empty(25) && empty(15)) e -= 20;
     if (b[11] == CM && !empty(16) && empty(6)) e -= 20;
-    if (HumanKingsCount[Ply] >= 1 && HumanMenCount[Ply] < 3 && ComputerKingsCount[Ply] == 0) e -= 30;
-    if (ComputerKingsCount[Ply] >= 1 && ComputerMenCount[Ply] < 3 && HumanKingsCount[Ply] == 0) e += 30;
-    if (Ply >= 1) {
-        const int f = PlyMoveLists[Ply - 1][MoveIndex[Ply]][CaptureSlots[Ply - 1] + 1];
+    if (rules::Stack.HumanKingsCount[rules::Stack.Ply] >= 1 && rules::Stack.HumanMenCount[rules::Stack.Ply] < 3 && rules::Stack.ComputerKingsCount[rules::Stack.Ply] == 0) e -= 30;
+    if (rules::Stack.ComputerKingsCount[rules::Stack.Ply] >= 1 && rules::Stack.ComputerMenCount[rules::Stack.Ply] < 3 && rules::Stack.HumanKingsCount[rules::Stack.Ply] == 0) e += 30;
+    if (rules::Stack.Ply >= 1) {
+        const int f = rules::Stack.PlyMoveLists[rules::Stack.Ply - 1][rules::Stack.MoveIndex[rules::Stack.Ply]][rules::Stack.CaptureSlots[rules::Stack.Ply - 1] + 1];
         if (b[f] == HM && f <= 10) e -= 10;
         if (b[f] == CM && f >= 40) e += 10;
-        const MoveRecord& first = PlyMoveLists[0][MoveIndex[1]];
-        const int o = first[0], g = first[CaptureSlots[0] + 1];
+        const MoveRecord& first = rules::Stack.PlyMoveLists[0][rules::Stack.MoveIndex[1]];
+        const int o = first[0], g = first[rules::Stack.CaptureSlots[0] + 1];
         if (b[o] == CM && b[g] == ComputerKing) e += 30;
         if (b[o] == HM && b[g] == HumanKing) e -= 30;
     }
-    if (CaptureFlag[1] != 0) {
+    if (rules::Stack.CaptureFlag[1] != 0) {
         e -= 5;
-        if (game::MoveNumber < 15) e -= 20;
+        if (engine::Search.MoveNumber < 15) e -= 20;
     }
-    if (ComputerMenCount[Ply] > 9) {
+    if (rules::Stack.ComputerMenCount[rules::Stack.Ply] > 9) {
         for (int s = 6; s <= 20; ++s) {
             if (b[s] == HM) e -= 10;
             if (b[51 - s] == CM) e += 10;
         }
     }
     e = std::clamp(e, -190, 300);
-    return (e + 100) / 2 - Ply / 4 + 50;
+    return (e + 100) / 2 - rules::Stack.Ply / 4 + 50;
 }
 
 }  // namespace
@@ -264,7 +266,7 @@ TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
     auto pick = [&](int n) { return static_cast<int>(random() % n); };
     for (int round = 0; round < 6000; ++round) {
         const int ply = pick(13);
-        Board& b = BoardStack[ply];
+        Board& b = rules::Stack.BoardStack[ply];
         ClearBoard(b);
         const int density = 1 + pick(9);
         for (int s = 1; s <= 50; ++s) {
@@ -272,22 +274,22 @@ TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
             const int kind = pick(10);
             b[s] = kind < 4 ? HumanMan : kind < 8 ? ComputerMan : kind == 8 ? HumanKing : ComputerKing;
         }
-        Ply = static_cast<std::uint8_t>(ply);
+        rules::Stack.Ply = static_cast<std::uint8_t>(ply);
         CountPieces();
-        if (ply != 0) ComputerMenCount[0] = static_cast<std::uint8_t>(pick(21));
+        if (ply != 0) rules::Stack.ComputerMenCount[0] = static_cast<std::uint8_t>(pick(21));
         for (int p = 0; p < ply; ++p) {
-            MoveIndex[p + 1] = static_cast<std::uint8_t>(1 + pick(3));
-            CaptureSlots[p] = static_cast<std::uint8_t>(1 + 2 * pick(3));
+            rules::Stack.MoveIndex[p + 1] = static_cast<std::uint8_t>(1 + pick(3));
+            rules::Stack.CaptureSlots[p] = static_cast<std::uint8_t>(1 + 2 * pick(3));
             for (int k = 1; k <= 3; ++k)
                 for (int x = 0; x < RecordLength; ++x)
-                    PlyMoveLists[p][k][x] = static_cast<Square>(1 + pick(50));
+                    rules::Stack.PlyMoveLists[p][k][x] = static_cast<Square>(1 + pick(50));
         }
-        CaptureFlag[1] = static_cast<std::uint8_t>(pick(2));
-        game::MoveNumber = static_cast<std::uint8_t>(pick(30));
+        rules::Stack.CaptureFlag[1] = static_cast<std::uint8_t>(pick(2));
+        engine::Search.MoveNumber = static_cast<std::uint8_t>(pick(30));
         const int expected = ReferenceEvaluation();
         engine::Evaluate();
-        ASSERT_EQ(engine::EvalScore, expected) << "round " << round << " ply " << ply << " board "
+        ASSERT_EQ(engine::Search.EvalScore, expected) << "round " << round << " ply " << ply << " board "
                                                << b.Text();
     }
-    Ply = 0;
+    rules::Stack.Ply = 0;
 }

@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "display/layout.h"
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/settings.h"
 #include "game/commands_engine.h"
+#include "game/computer_turn.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/stack.h"
 
 using namespace engine;
 
@@ -45,11 +48,11 @@ struct Iteration {
 
 std::vector<Iteration>* Recorded = nullptr;
 void Record() {
-    Iteration it{IterationDepth, BaseSearchDepth, PositionsMade, MoveLimit[1], {}};
-    const int last = rules::CaptureSlots[0] + 1;
-    for (int k = 1; k <= RootMoveCount; ++k)
-        it.roots.push_back({rules::PlyMoveLists[0][k][0], rules::PlyMoveLists[0][k][last],
-                            RootScore[k], RootTieScore[k]});
+    Iteration it{engine::Search.IterationDepth, engine::Settings.BaseSearchDepth, engine::Settings.PositionsMade, engine::Search.MoveLimit[1], {}};
+    const int last = rules::Stack.CaptureSlots[0] + 1;
+    for (int k = 1; k <= engine::Search.RootMoveCount; ++k)
+        it.roots.push_back({rules::Stack.PlyMoveLists[0][k][0], rules::Stack.PlyMoveLists[0][k][last],
+                            engine::Search.RootScore[k], engine::Search.RootTieScore[k]});
     Recorded->push_back(it);
 }
 
@@ -64,35 +67,51 @@ platform::ClockTime ControlledClock() {
             0};
 }
 
+// The thinking display with a hook after every iteration, where the tools
+// print them.
+class IterationHook : public game::ThinkingDisplay {
+public:
+    void (*hook)() = nullptr;
+    void IterationEnds() override {
+        ThinkingDisplay::IterationEnds();
+        if (hook) hook();
+    }
+};
+IterationHook Hook;
+
 // The computer's turn of a new game at a level, as orvande think runs it.
 class ComputerChoice : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::PrepareThinkScreen(true);
+        game::PrepareThinkScreen(engine::Pace::Fixed);
         ClockNow = 12 * 3600;
         ClockStep = 0;
-        ClockSource = ControlledClock;
+        engine::Clock.Source = ControlledClock;
+        // The time rules on a clock the test moves.
+        engine::Clock.SearchPace = engine::Pace::Real;
         Recorded = &iterations;
-        IterationReport = Record;
+        Hook.hook = Record;
+        engine::Observer = &Hook;
     }
     void TearDown() override {
-        IterationReport = nullptr;
+        Hook.hook = nullptr;
+        engine::Observer = nullptr;
         Recorded = nullptr;
-        ClockSource = platform::GetTime;
+        engine::Clock = engine::ClockState{};
         platform::headless::FreezeClock(false);
-        game::ShowThinking = 0;
-        ResetSearchSettings();
+        game::Settings.ShowThinking = 0;
+        engine::Settings = engine::SearchSettings{};
     }
 
     void Choose(const rules::Board& b, int level, int moveNumber = 10) {
         game::PrepareComputerChoice(b, level, moveNumber, false);
-        ChooseComputerMove();
+        engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
     }
     std::vector<std::vector<int>> Candidates() const {
         std::vector<std::vector<int>> moves;
-        for (int k = 1; k <= rules::MoveCount; ++k) {
+        for (int k = 1; k <= rules::Stack.MoveCount; ++k) {
             std::vector<int> m;
-            for (int x = 0; x <= rules::CaptureSlots[0] + 1; ++x) m.push_back(rules::PlyMoveLists[0][k][x]);
+            for (int x = 0; x <= rules::Stack.CaptureSlots[0] + 1; ++x) m.push_back(rules::Stack.PlyMoveLists[0][k][x]);
             moves.push_back(m);
         }
         return moves;
@@ -157,19 +176,19 @@ TEST(FinalChoiceTest, KeepsTheBestScoresThenTheBestTieScores) {
     };
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.scores.size());
-        rules::CaptureSlots[0] = 1;
+        rules::Stack.CaptureSlots[0] = 1;
         for (int k = 1; k <= n; ++k) {
-            rules::PlyMoveLists[0][k] = rules::MoveRecord{};
-            rules::PlyMoveLists[0][k][0] = static_cast<rules::Square>(10 + k);
-            rules::PlyMoveLists[0][k][2] = static_cast<rules::Square>(20 + k);
-            RootScore[k] = static_cast<std::uint8_t>(c.scores[k - 1]);
-            RootTieScore[k] = static_cast<std::uint8_t>(c.ties[k - 1]);
+            rules::Stack.PlyMoveLists[0][k] = rules::MoveRecord{};
+            rules::Stack.PlyMoveLists[0][k][0] = static_cast<rules::Square>(10 + k);
+            rules::Stack.PlyMoveLists[0][k][2] = static_cast<rules::Square>(20 + k);
+            engine::Search.RootScore[k] = static_cast<std::uint8_t>(c.scores[k - 1]);
+            engine::Search.RootTieScore[k] = static_cast<std::uint8_t>(c.ties[k - 1]);
         }
         FinalChoice(n);
         std::vector<int> kept;
-        for (int k = 1; k <= rules::MoveCount; ++k) {
-            kept.push_back(rules::PlyMoveLists[0][k][0]);
-            EXPECT_EQ(rules::PlyMoveLists[0][k][2], rules::PlyMoveLists[0][k][0] + 10);
+        for (int k = 1; k <= rules::Stack.MoveCount; ++k) {
+            kept.push_back(rules::Stack.PlyMoveLists[0][k][0]);
+            EXPECT_EQ(rules::Stack.PlyMoveLists[0][k][2], rules::Stack.PlyMoveLists[0][k][0] + 10);
         }
         EXPECT_EQ(kept, c.kept) << "first scores " << c.scores[0] << "/" << c.ties[0];
     }
@@ -177,13 +196,13 @@ TEST(FinalChoiceTest, KeepsTheBestScoresThenTheBestTieScores) {
 
 TEST_F(ComputerChoice, NoMoveOrOneMoveNeedsNoSearch) {
     Choose(Position({38}, {}), 2);
-    EXPECT_EQ(rules::MoveCount, 0);
+    EXPECT_EQ(rules::Stack.MoveCount, 0);
     EXPECT_TRUE(iterations.empty());
-    EXPECT_EQ(PositionsMade, 0);
+    EXPECT_EQ(engine::Settings.PositionsMade, 0);
 
     Choose(Position({}, {36}), 5);
     EXPECT_TRUE(iterations.empty());
-    EXPECT_EQ(PositionsMade, 0);
+    EXPECT_EQ(engine::Settings.PositionsMade, 0);
     EXPECT_EQ(Candidates(), (std::vector<std::vector<int>>{{36, 0, 41}}));
 }
 
@@ -196,7 +215,7 @@ TEST_F(ComputerChoice, NoLegalMoveScoresWonOrLost) {
     ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(roots[0], (RootLine{36, 41, WonScore, 0}));
     EXPECT_EQ(roots[2], (RootLine{37, 41, LostScore, 0}));
-    EXPECT_EQ(Score[0][1], WonScore);
+    EXPECT_EQ(engine::Search.Score[0][1], WonScore);
     EXPECT_EQ(Candidates(), (std::vector<std::vector<int>>{{36, 0, 41}}));
 }
 
@@ -218,8 +237,8 @@ TEST_F(ComputerChoice, FutilityAtTheRoot) {
 // the person's forced capture after 28-32 or 28-33 is still played.
 TEST_F(ComputerChoice, AForcedCaptureIsNeverALeaf) {
     game::PrepareComputerChoice(Position({38, 46, 47, 48, 49, 50}, {1, 28}), 0, 10, false);
-    CaptureHorizon = 1;
-    ChooseComputerMove();
+    engine::Settings.CaptureHorizon = 1;
+    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
     ASSERT_FALSE(iterations.empty());
     for (const RootLine& r : iterations[0].roots) {
         // Material 96 before the move.
@@ -246,7 +265,7 @@ void StartClockAfterFirstIteration() {
 }  // namespace
 
 TEST_F(ComputerChoice, LaterIterationsEndAfterTwoRootMovesOnceTimeIsUp) {
-    IterationReport = StartClockAfterFirstIteration;
+    Hook.hook = StartClockAfterFirstIteration;
     rules::Board b;
     rules::SetOpeningPosition(b);
     Choose(b, 2);
@@ -257,7 +276,7 @@ TEST_F(ComputerChoice, LaterIterationsEndAfterTwoRootMovesOnceTimeIsUp) {
 }
 
 TEST_F(ComputerChoice, TimeRulesHoldAcrossMidnight) {
-    IterationReport = StartClockAfterFirstIteration;
+    Hook.hook = StartClockAfterFirstIteration;
     ClockNow = 86400 - 10;  // 23:59:50
     rules::Board b;
     rules::SetOpeningPosition(b);
@@ -285,14 +304,14 @@ TEST_F(ComputerChoice, IterationDepthsOfTheLevels) {
         EXPECT_EQ(iterations[k].depth, 3 + static_cast<int>(k));
         EXPECT_EQ(iterations[k].baseDepth, 2 + static_cast<int>(k));
     }
-    EXPECT_EQ(TimeBudget, 7);
+    EXPECT_EQ(engine::Search.TimeBudget, 7);
 
     iterations.clear();
     game::PrepareComputerChoice(b, 2, 3, true);  // a loaded game has no opening
-    ChooseComputerMove();
+    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
     ASSERT_FALSE(iterations.empty());
     for (const Iteration& it : iterations) EXPECT_EQ(it.baseDepth, it.depth);
-    EXPECT_EQ(TimeBudget, 15);
+    EXPECT_EQ(engine::Search.TimeBudget, 15);
 }
 
 // Between iterations the root moves are sorted by their two scores, equal
@@ -329,13 +348,13 @@ TEST_F(ComputerChoice, RootMovesAreSortedBetweenIterations) {
 TEST_F(ComputerChoice, ThinkingDisplayShowsSeventeenRootMovesAndTheIndicator) {
     const rules::Board b = Position({46, 47}, {5}, {}, {23, 28});
     game::PrepareComputerChoice(b, 0, 10, false);
-    game::ShowThinking = 1;
+    game::Settings.ShowThinking = 1;
     platform::ClearTextLog();
-    IterationReport = nullptr;
-    ChooseComputerMove();
-    ASSERT_GT(RootMoveCount, 17);
+    Hook.hook = nullptr;
+    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    ASSERT_GT(engine::Search.RootMoveCount, 17);
 
-    const int u = game::CellWidth, v = game::CellHeight;
+    const int u = display::Layout.CellWidth, v = display::Layout.CellHeight;
     std::vector<int> lineRows;
     std::vector<std::string> frames, strokes;
     for (const platform::TextEvent& e : platform::TextLog()) {
@@ -358,22 +377,22 @@ TEST_F(ComputerChoice, ThinkingDisplayShowsSeventeenRootMovesAndTheIndicator) {
     EXPECT_EQ(strokes[1], "\\");
     EXPECT_EQ(strokes[2], "/");
     EXPECT_EQ(strokes[3], "\\/");
-    game::ShowThinking = 0;
+    game::Settings.ShowThinking = 0;
 }
 
 TEST_F(ComputerChoice, ComputerClockText) {
     rules::Board b;
     rules::SetOpeningPosition(b);
     game::PrepareComputerChoice(b, 0, 10, false);
-    game::ComputerTimeBefore = 3725;
+    game::Game.ComputerTimeBefore = 3725;
     platform::ClearTextLog();
-    ChooseComputerMove();
+    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
     std::vector<std::string> clocks;
     for (const platform::TextEvent& e : platform::TextLog())
-        if (e.y == 20 && e.x == 41 * game::CellWidth / 4) clocks.push_back(e.text);
+        if (e.y == 20 && e.x == 41 * display::Layout.CellWidth / 4) clocks.push_back(e.text);
     ASSERT_FALSE(clocks.empty());
     EXPECT_EQ(clocks[0], "1 h 2 mn 5 s");
-    EXPECT_EQ(game::ComputerClock, 3725);
+    EXPECT_EQ(game::Game.ComputerClock, 3725);
 }
 
 // A saved game may carry any horizon; the search stops where the Board
@@ -382,13 +401,13 @@ TEST_F(ComputerChoice, LargeCaptureHorizonIsBounded) {
     rules::Board b;
     ASSERT_TRUE(rules::BoardFromText("000040001122000100100200101004202010101002010000007", b));
     game::PrepareComputerChoice(b, 0, 30, false);
-    CaptureHorizon = MaxCaptureHorizon;
-    ChooseComputerMove();
+    engine::Settings.CaptureHorizon = MaxCaptureHorizon;
+    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
     const std::vector<Iteration> bounded = iterations;
     iterations.clear();
     game::PrepareComputerChoice(b, 0, 30, false);
-    CaptureHorizon = 250;
-    ChooseComputerMove();
+    engine::Settings.CaptureHorizon = 250;
+    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
     ASSERT_EQ(iterations.size(), bounded.size());
     for (std::size_t k = 0; k < bounded.size(); ++k) {
         EXPECT_EQ(iterations[k].positions, bounded[k].positions);
@@ -415,16 +434,122 @@ TEST_F(ComputerChoice, DeepLinesStopAfterFourTimesTheBudget) {
 // A shorter count written after a longer one leaves none of the longer one's
 // digits beside it.
 TEST(PositionsMadeDisplay, ShorterCountErasesTheLongerOne) {
-    game::PrepareThinkScreen(true);
+    game::PrepareThinkScreen(engine::Pace::Fixed);
     platform::SetFillPattern(display::SolidPattern, 0);  // the game's fill between drawings
-    const int x = 10 * game::CellWidth + 5, y = 11 * game::CellHeight - 10;
-    PositionsMade = 1234567;
-    ShowPositionsMade();
-    PositionsMade = 213940;
-    ShowPositionsMade();
+    const int x = 10 * display::Layout.CellWidth + 5, y = 11 * display::Layout.CellHeight - 10;
+    engine::Settings.PositionsMade = 1234567;
+    display::ShowPositionsMade(engine::Settings.PositionsMade);
+    engine::Settings.PositionsMade = 213940;
+    display::ShowPositionsMade(engine::Settings.PositionsMade);
     int lit = 0;
     for (int py = y; py < y + 8; ++py)
         for (int px = x + 6 * 8; px < x + 7 * 8; ++px) lit += platform::GetPixel(px, py) != 0;
     EXPECT_EQ(lit, 0) << "pixels of the old seventh digit remain";
     EXPECT_EQ(platform::TextLog().back().text, "213940 ");
+}
+
+// The period pace: the time rules read PositionsMade / 3000 seconds since the
+// search began, the wall clock standing still. The work count is set by hand
+// at chosen moments of the search, so that each rule meets its threshold
+// exactly.
+class PacedChoice : public ComputerChoice {
+protected:
+    void SetUp() override {
+        ComputerChoice::SetUp();
+        engine::Clock.SearchPace = engine::Pace::Period;
+        Hook.hook = Record;
+        engine::Observer = &work;
+    }
+    // Records every iteration; sets the work count once, when the search has
+    // scored root move `rootMove` of iteration `iteration` and is about to
+    // read the clock (root move 0: the iteration's last).
+    struct SetWork : IterationHook {
+        int iteration = 0, rootMove = 0;
+        std::int32_t positions = 0;
+        int iterationsSeen = 0;
+        void RootMoveScored(int i) override {
+            IterationHook::RootMoveScored(i);
+            const int at = rootMove == 0 ? engine::Search.MoveLimit[1] : rootMove;
+            if (iterationsSeen + 1 == iteration && i == at) engine::Settings.PositionsMade = positions;
+        }
+        void IterationEnds() override {
+            ++iterationsSeen;
+            IterationHook::IterationEnds();
+        }
+    } work;
+    static rules::Board Middle() {
+        rules::Board b;
+        EXPECT_TRUE(rules::BoardFromText("202202022220222200202000001000110011001101110011117", b));
+        return b;
+    }
+};
+
+// Level 0 may begin a new iteration within the first second (its budget of 5
+// seconds over 5); level 5 within 18. The work count set at the first
+// iteration's last root move is what the clock read after it gives.
+TEST_F(PacedChoice, NewIterationOnlyWithinAFifthOfTheBudget) {
+    struct Case {
+        int level;
+        std::int32_t positionsAfterFirst;
+        std::size_t iterations;  // 0: more than one
+    };
+    for (Case c : {Case{0, 2999, 0}, Case{0, 3000, 1}, Case{5, 18 * 3000 - 1, 2},
+                   Case{5, 18 * 3000, 1}}) {
+        iterations.clear();
+        work = {};
+        work.hook = Record;
+        work.iteration = 1;
+        work.positions = c.positionsAfterFirst;
+        Choose(Middle(), c.level, 17);
+        if (c.iterations == 0)
+            EXPECT_GT(iterations.size(), 1u) << "level " << c.level;
+        else
+            EXPECT_EQ(iterations.size(), c.iterations)
+                << "level " << c.level << ", " << c.positionsAfterFirst << " positions";
+    }
+}
+
+// From the second iteration on, the root loop ends after the move during
+// which the paced time passed the budget (5 seconds at level 0), never before
+// the second move.
+TEST_F(PacedChoice, RootLoopEndsAfterTheMoveThatPassedTheBudget) {
+    struct Case {
+        int rootMove;
+        std::int32_t positions;
+        int moveLimit;
+    };
+    for (Case c : {Case{3, 6 * 3000, 3}, Case{1, 6 * 3000, 2}, Case{3, 5 * 3000, 0}}) {
+        iterations.clear();
+        work = {};
+        work.hook = Record;
+        work.iteration = 2;
+        work.rootMove = c.rootMove;
+        work.positions = c.positions;
+        Choose(Middle(), 0, 17);
+        ASSERT_GE(iterations.size(), 2u);
+        if (c.moveLimit == 0) {
+            // 5 seconds do not pass a budget of 5: the iteration runs whole.
+            EXPECT_EQ(iterations[1].moveLimit, iterations[0].moveLimit);
+        } else {
+            EXPECT_EQ(iterations[1].moveLimit, c.moveLimit) << "set at root move " << c.rootMove;
+            // Past the budget, no further iteration begins either.
+            EXPECT_EQ(iterations.size(), 2u);
+        }
+    }
+}
+
+// The pace reads the work, not the machine: the same search twice gives the
+// same iterations, whatever the wall clock does in between.
+TEST_F(PacedChoice, SameSearchSameIterations) {
+    engine::Observer = &Hook;
+    Choose(Middle(), 2, 17);
+    const std::vector<Iteration> first = iterations;
+    iterations.clear();
+    ClockStep = 7;  // the wall clock runs fast now
+    Choose(Middle(), 2, 17);
+    ASSERT_EQ(iterations.size(), first.size());
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(iterations[k].positions, first[k].positions);
+        EXPECT_EQ(iterations[k].roots, first[k].roots);
+    }
 }

@@ -1,6 +1,8 @@
-// A headless screen of the VGA layout with the square images made, a frozen
-// clock and scripted keys, for the tests of the game flow.
+// The tests of the game flow: a headless screen of the VGA layout with the
+// square images made, a frozen clock and scripted keys.
 #pragma once
+
+#include "tests/headless_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "display/layout.h"
 #include "game/main_loop.h"
 #include "display/display.h"
 #include "engine/settings.h"
-#include "game/game.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -22,56 +24,5 @@
 #include "rules/board.h"
 #include "rules/moves.h"
 
-class GameFlowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::UseBackend(platform::Backend::Headless);
-        platform::headless::Reset();
-        platform::headless::SetClock(12, 0, 0);
-        platform::headless::FreezeClock(true);
-        ASSERT_TRUE(platform::SelectAdapter("vga"));
-        ASSERT_TRUE(game::StartGraphics());
-        // The square images outlive the screen: the title makes them once.
-        static bool imagesMade = false;
-        if (!imagesMade) {
-            platform::headless::PushKey(' ');
-            display::TitleScreen(game::CellWidth, game::CellHeight, game::ScreenMaxX,
-                                 game::ScreenMaxY, game::GraphMode);
-            imagesMade = true;
-        }
-        platform::headless::Reset();
-        platform::SetFillPattern(display::SolidPattern, 0);
-        platform::Bar(0, 0, game::ScreenMaxX, game::ScreenMaxY);
-        platform::ClearTextLog();
-        W = game::CellWidth;
-        H = game::CellHeight;
-    }
-
-    // The clock and the script are shared with every other test.
-    void TearDown() override {
-        platform::headless::FreezeClock(false);
-        platform::headless::Reset();
-    }
-
-    // The texts written since the log was last cleared, at (x, y).
-    static std::vector<std::string> TextsAt(int x, int y) {
-        std::vector<std::string> found;
-        for (const auto& e : platform::TextLog())
-            if (e.x == x && e.y == y) found.push_back(e.text);
-        return found;
-    }
-    static int CountText(std::string_view text) {
-        return static_cast<int>(std::count_if(platform::TextLog().begin(),
-                                              platform::TextLog().end(),
-                                              [&](const auto& e) { return e.text == text; }));
-    }
-    // The log from the last occurrence of `text` on.
-    static std::vector<platform::TextEvent> LogFromLast(std::string_view text) {
-        const auto& log = platform::TextLog();
-        for (std::size_t i = log.size(); i-- > 0;)
-            if (log[i].text == text) return {log.begin() + static_cast<long>(i), log.end()};
-        return {};
-    }
-
-    int W = 0, H = 0;
-};
+// The tests of the game flow use the screen as it is.
+using GameFlowTest = HeadlessScreenTest;

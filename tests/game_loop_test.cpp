@@ -1,5 +1,7 @@
+#include "engine/settings.h"
 #include "game/main_loop.h"
 #include "platform/headless.h"
+#include "rules/stack.h"
 #include "tests/game_flow_fixture.h"
 
 using namespace game;
@@ -19,24 +21,24 @@ void RunUntilScriptEnds() {
 
 // Leaves traces of an earlier game in every piece of per-game state.
 void DirtyTheGameState() {
-    GameMode = 0;
-    ComputerAtBottom = 1;
-    NumbersInverted = 0;
-    ShowThinking = 1;
-    PositionPrepared = 1;
-    GameLoaded = 1;
-    GameOver = 1;
-    MoveNumber = 40;
-    CursorSquare = 7;
-    GameRecord[1][2] = {0, 12, 17};
-    GameRecord[40][1] = {0, 31, 27};
-    TakeBackCount = 6;
-    SetOpeningPosition(TakeBackBoards[5]);
-    HumanClock = HumanTimeBefore = 300;
-    ComputerClock = ComputerTimeBefore = 200;
-    engine::StartDepth = 6;
-    engine::LevelTimeBudget = 90;
-    engine::MaxQuietLevels = 2;
+    game::Settings.GameMode = 0;
+    game::Settings.ComputerAtBottom = 1;
+    game::Settings.NumbersInverted = 0;
+    game::Settings.ShowThinking = 1;
+    game::Settings.PositionPrepared = 1;
+    game::Settings.GameLoaded = 1;
+    game::Game.GameOver = 1;
+    game::Game.MoveNumber = 40;
+    game::Game.CursorSquare = 7;
+    game::Game.GameRecord[1][2] = {0, 12, 17};
+    game::Game.GameRecord[40][1] = {0, 31, 27};
+    game::Game.TakeBackCount = 6;
+    SetOpeningPosition(game::Game.TakeBackBoards[5]);
+    game::Game.HumanClock = game::Game.HumanTimeBefore = 300;
+    game::Game.ComputerClock = game::Game.ComputerTimeBefore = 200;
+    engine::Settings.StartDepth = 6;
+    engine::Settings.LevelTimeBudget = 90;
+    engine::Settings.MaxQuietLevels = 2;
 }
 
 int Count(const Board& b, PieceCode piece) {
@@ -60,20 +62,20 @@ TEST_F(GameLoopTest, EnterAtOnceAndTheComputerOpens) {
     EXPECT_GE(CountText("ORVAND"), 1) << "the panel's label";
     EXPECT_EQ(CountText("NIVEAU :"), 1);
     EXPECT_EQ(CountText("JE JOUE : "), 1);
-    EXPECT_EQ(GameMode, 1);
-    EXPECT_EQ(ShowThinking, 0);
-    EXPECT_EQ(ComputerAtBottom, 0);
-    EXPECT_EQ(NumbersInverted, 1);
-    EXPECT_EQ(GameOver, 0);
-    EXPECT_EQ(MoveNumber, 1);
-    EXPECT_EQ(engine::StartDepth, 3);
-    EXPECT_EQ(engine::LevelTimeBudget, 15);
-    EXPECT_EQ(engine::MaxQuietLevels, 19);
-    EXPECT_EQ(ComputerClock, 0);
-    EXPECT_EQ(HumanClock, 0);
+    EXPECT_EQ(game::Settings.GameMode, 1);
+    EXPECT_EQ(game::Settings.ShowThinking, 0);
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
+    EXPECT_EQ(game::Settings.NumbersInverted, 1);
+    EXPECT_EQ(game::Game.GameOver, 0);
+    EXPECT_EQ(game::Game.MoveNumber, 1);
+    EXPECT_EQ(engine::Settings.StartDepth, 3);
+    EXPECT_EQ(engine::Settings.LevelTimeBudget, 15);
+    EXPECT_EQ(engine::Settings.MaxQuietLevels, 19);
+    EXPECT_EQ(game::Game.ComputerClock, 0);
+    EXPECT_EQ(game::Game.HumanClock, 0);
 
     // One computer move from the opening, drawn at random.
-    const Board& b = BoardStack[0];
+    const Board& b = rules::Stack.BoardStack[0];
     EXPECT_EQ(Count(b, ComputerMan), 20);
     EXPECT_EQ(Count(b, HumanMan), 20);
     int moved = 0;
@@ -82,22 +84,22 @@ TEST_F(GameLoopTest, EnterAtOnceAndTheComputerOpens) {
     for (int n = 1; n <= RecordedMoves; ++n)
         for (int h = 1; h <= 2; ++h)
             if (n != 1 || h != 1) {
-                EXPECT_EQ(GameRecord[n][h][1], 0) << n << " " << h;
+                EXPECT_EQ(game::Game.GameRecord[n][h][1], 0) << n << " " << h;
             }
-    EXPECT_GE(GameRecord[1][1][1], 31);
-    EXPECT_LE(GameRecord[1][1][1], 35);
+    EXPECT_GE(game::Game.GameRecord[1][1][1], 31);
+    EXPECT_LE(game::Game.GameRecord[1][1][1], 35);
     // The person's turn has begun: at most its own position saved for take-back.
-    EXPECT_LE(TakeBackCount, 1);
+    EXPECT_LE(game::Game.TakeBackCount, 1);
     for (int k = 1; k < TakeBackEntries; ++k)
-        EXPECT_EQ(Count(TakeBackBoards[k], EmptySquare), 50) << k;
+        EXPECT_EQ(Count(game::Game.TakeBackBoards[k], EmptySquare), 50) << k;
     // The board is on the screen: the men of both sides at their places.
-    platform::Image square(display::SquareImageSize, 0);
+    platform::Image square(display::Drawing.SquareImageSize, 0);
     platform::GetImage(ColumnOfSquare[1] * W, RowOfSquare[1] * H, (ColumnOfSquare[1] + 1) * W,
                        (RowOfSquare[1] + 1) * H, square);
-    EXPECT_EQ(square, display::SquareImages[2]);
+    EXPECT_EQ(square, display::Drawing.SquareImages[2]);
     platform::GetImage(ColumnOfSquare[50] * W, RowOfSquare[50] * H,
                        (ColumnOfSquare[50] + 1) * W, (RowOfSquare[50] + 1) * H, square);
-    EXPECT_EQ(square, display::SquareImages[1]);
+    EXPECT_EQ(square, display::Drawing.SquareImages[1]);
 }
 
 // A game in which the computer cannot move ends, and the next one starts
@@ -114,17 +116,17 @@ TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
 
     EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
     EXPECT_EQ(CountText("JE JOUE : "), 1) << "the second game's first move";
-    EXPECT_EQ(GameMode, 1);
-    EXPECT_EQ(PositionPrepared, 0);
-    EXPECT_EQ(ComputerAtBottom, 0);
-    EXPECT_EQ(NumbersInverted, 1);
-    EXPECT_EQ(GameOver, 0);
-    EXPECT_EQ(MoveNumber, 1);
-    EXPECT_EQ(Count(BoardStack[0], ComputerMan), 20);
-    EXPECT_EQ(Count(BoardStack[0], HumanMan), 20);
-    EXPECT_EQ(ComputerClock, 0);
-    EXPECT_EQ(HumanClock, 0);
-    EXPECT_LE(TakeBackCount, 1);
+    EXPECT_EQ(game::Settings.GameMode, 1);
+    EXPECT_EQ(game::Settings.PositionPrepared, 0);
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
+    EXPECT_EQ(game::Settings.NumbersInverted, 1);
+    EXPECT_EQ(game::Game.GameOver, 0);
+    EXPECT_EQ(game::Game.MoveNumber, 1);
+    EXPECT_EQ(Count(rules::Stack.BoardStack[0], ComputerMan), 20);
+    EXPECT_EQ(Count(rules::Stack.BoardStack[0], HumanMan), 20);
+    EXPECT_EQ(game::Game.ComputerClock, 0);
+    EXPECT_EQ(game::Game.HumanClock, 0);
+    EXPECT_LE(game::Game.TakeBackCount, 1);
 }
 
 // The computer opens under move 1, the person's reply is the second half of
@@ -137,39 +139,39 @@ TEST_F(GameLoopTest, MovesAreNumberedFromTheSideThatStarted) {
     platform::headless::PushText("20\r25\r");
     RunUntilScriptEnds();
 
-    EXPECT_EQ(MoveNumber, 2);
+    EXPECT_EQ(game::Game.MoveNumber, 2);
     EXPECT_EQ(CountText("JE JOUE : "), 2);
     EXPECT_EQ(TextsAt(10 * W + 5, 11 * H - 10).empty(), false) << "the second move was searched";
-    EXPECT_NE(GameRecord[1][1][1], 0);
-    EXPECT_EQ(GameRecord[1][2][1], 20);
-    EXPECT_EQ(GameRecord[1][2][2], 25);
-    EXPECT_NE(GameRecord[2][1][1], 0);
-    EXPECT_EQ(GameRecord[2][2][1], 0);
-    EXPECT_EQ(BoardStack[0][26], HumanMan);
-    EXPECT_EQ(Count(BoardStack[0], ComputerMan) + Count(BoardStack[0], ComputerKing), 20);
+    EXPECT_NE(game::Game.GameRecord[1][1][1], 0);
+    EXPECT_EQ(game::Game.GameRecord[1][2][1], 20);
+    EXPECT_EQ(game::Game.GameRecord[1][2][2], 25);
+    EXPECT_NE(game::Game.GameRecord[2][1][1], 0);
+    EXPECT_EQ(game::Game.GameRecord[2][2][1], 0);
+    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
+    EXPECT_EQ(Count(rules::Stack.BoardStack[0], ComputerMan) + Count(rules::Stack.BoardStack[0], ComputerKing), 20);
 }
 
 TEST_F(GameLoopTest, EveryCycleStartsFromEmptyMoveLists) {
-    ResetGameSettings();
-    for (auto& board : BoardStack) ClearBoard(board);
-    BoardStack[0][45] = HumanMan;  // the computer has no piece: no move
-    for (int p = 0; p <= 20; ++p) PlyMoveLists[p][7][3] = 9;
-    PlyMoveLists[21][7][3] = 9;
-    MoveNumber = 4;
-    GameOver = 0;
-    ComputerMovesThisCycle = 1;
+    game::Settings = game::GameSettings{};
+    for (auto& board : rules::Stack.BoardStack) ClearBoard(board);
+    rules::Stack.BoardStack[0][45] = HumanMan;  // the computer has no piece: no move
+    for (int p = 0; p <= 20; ++p) rules::Stack.PlyMoveLists[p][7][3] = 9;
+    rules::Stack.PlyMoveLists[21][7][3] = 9;
+    game::Game.MoveNumber = 4;
+    game::Game.GameOver = 0;
+    game::Game.ComputerMovesThisCycle = 1;
     EXPECT_THROW(PlayCycle(), platform::ScriptEnded);  // waits after " VOUS AVEZ GAGNE !"
-    for (int p = 0; p <= 20; ++p) EXPECT_EQ(PlyMoveLists[p][7][3], 0) << p;
-    EXPECT_EQ(MoveNumber, 5);
-    EXPECT_EQ(GameOver, 1);
+    for (int p = 0; p <= 20; ++p) EXPECT_EQ(rules::Stack.PlyMoveLists[p][7][3], 0) << p;
+    EXPECT_EQ(game::Game.MoveNumber, 5);
+    EXPECT_EQ(game::Game.GameOver, 1);
 }
 
 TEST_F(GameLoopTest, MoveNumberStopsAtItsLargestValue) {
-    ResetGameSettings();
-    for (auto& board : BoardStack) ClearBoard(board);
-    BoardStack[0][45] = HumanMan;
-    MoveNumber = 255;
-    ComputerMovesThisCycle = 1;
+    game::Settings = game::GameSettings{};
+    for (auto& board : rules::Stack.BoardStack) ClearBoard(board);
+    rules::Stack.BoardStack[0][45] = HumanMan;
+    game::Game.MoveNumber = 255;
+    game::Game.ComputerMovesThisCycle = 1;
     EXPECT_THROW(PlayCycle(), platform::ScriptEnded);
-    EXPECT_EQ(MoveNumber, 255);
+    EXPECT_EQ(game::Game.MoveNumber, 255);
 }

@@ -3,6 +3,8 @@
 // loop runs them, and a scripted person that plays a chosen legal move.
 #pragma once
 
+#include "tests/headless_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "display/layout.h"
+#include "game/computer_turn.h"
+#include "game/human_turn.h"
 #include "game/main_loop.h"
 #include "display/display.h"
 #include "engine/settings.h"
-#include "game/game.h"
 #include "game/move_entry.h"
+#include "game/setup.h"
 #include "game/state.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -24,6 +29,7 @@
 #include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/stack.h"
 
 namespace humantest {
 
@@ -31,64 +37,47 @@ namespace keys = platform::keys;
 using rules::Square;
 
 inline void ResetRecord() {
-    for (auto& move : game::GameRecord)
+    for (auto& move : game::Game.GameRecord)
         for (auto& half : move) half.fill(0);
 }
 
-class HumanTest : public ::testing::Test {
+class HumanTest : public HeadlessScreenTest {
 protected:
     void SetUp() override {
-        platform::UseBackend(platform::Backend::Headless);
-        platform::headless::Reset();
-        platform::headless::SetClock(12, 0, 0);
-        platform::headless::FreezeClock(true);
-        ASSERT_TRUE(platform::SelectAdapter("vga"));
-        ASSERT_TRUE(game::StartGraphics());
-        W = game::CellWidth;
-        H = game::CellHeight;
-        platform::headless::PushKey(' ');
-        display::TitleScreen(game::CellWidth, game::CellHeight, game::ScreenMaxX,
-                             game::ScreenMaxY, game::GraphMode);
-        platform::headless::Reset();
-
-        game::ResetGameSettings();
-        engine::ResetSearchSettings();
-        game::TakeBackDone = 0;
-        game::HumanPasses = 0;
-        game::GameOver = 0;
-        game::MoveNumber = 1;
-        game::CursorSquare = 33;
-        game::EntryIndex = 0;
-        game::HumanTimeBefore = game::HumanClock = 0;
+        HeadlessScreenTest::SetUp();
+        game::Settings = game::GameSettings{};
+        engine::Settings = engine::SearchSettings{};
+        game::Turn.TakeBackDone = 0;
+        game::Game.HumanPasses = 0;
+        game::Game.GameOver = 0;
+        game::Game.MoveNumber = 1;
+        game::Game.CursorSquare = 33;
+        game::Turn.EntryIndex = 0;
+        game::Game.HumanTimeBefore = game::Game.HumanClock = 0;
         ResetRecord();
-        for (auto& board : game::TakeBackBoards) board = rules::Board{};
-        game::TakeBackCount = 0;
-        for (auto& b : rules::BoardStack) rules::ClearBoard(b);
+        for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
+        game::Game.TakeBackCount = 0;
+        for (auto& b : rules::Stack.BoardStack) rules::ClearBoard(b);
         platform::ClearTextLog();
-    }
-
-    void TearDown() override {
-        platform::headless::Reset();
-        platform::headless::FreezeClock(false);
     }
 
     // Board 0 holds exactly these pieces.
     static void SetPosition(std::initializer_list<std::pair<int, char>> pieces) {
-        rules::ClearBoard(rules::BoardStack[0]);
-        for (auto [square, piece] : pieces) rules::BoardStack[0][square] = piece;
+        rules::ClearBoard(rules::Stack.BoardStack[0]);
+        for (auto [square, piece] : pieces) rules::Stack.BoardStack[0][square] = piece;
     }
 
     // The person's captures of Board 0 at ply 0, as the main loop leaves them.
     static void GeneratePersonCaptures() {
-        rules::PlyMoveLists[0] = rules::MoveList{};
-        rules::Ply = 0;
+        rules::Stack.PlyMoveLists[0] = rules::MoveList{};
+        rules::Stack.Ply = 0;
         rules::GenerateHumanCaptures();
     }
 
     // A point inside internal square s as the board is drawn now.
     std::pair<int, int> PointOf(Square s) const {
         int row = rules::RowOfSquare[s], column = rules::ColumnOfSquare[s];
-        if (game::ComputerAtBottom) {
+        if (game::Settings.ComputerAtBottom) {
             row = 9 - row;
             column = 9 - column;
         }
@@ -105,19 +94,6 @@ protected:
         platform::headless::PushKey(keys::Enter);
     }
 
-    static int CountText(std::string_view text) {
-        const auto& log = platform::TextLog();
-        return static_cast<int>(std::count_if(log.begin(), log.end(),
-                                              [&](const auto& e) { return e.text == text; }));
-    }
-
-    static int CountTextAt(std::string_view text, int y) {
-        const auto& log = platform::TextLog();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& e) {
-            return e.text == text && e.y == y;
-        }));
-    }
-
     // Runs the person's turn; false when the script ran out inside it.
     static bool RunHumanTurn() {
         try {
@@ -127,29 +103,27 @@ protected:
         }
         return true;
     }
-
-    int W = 0, H = 0;
 };
 
 // The legal moves of the person at ply 0, as the turn completes them: the
 // captures, or else the quiet moves.
 inline std::vector<rules::MoveRecord> PersonMoves(int& slots) {
     std::vector<rules::MoveRecord> moves;
-    if (rules::CaptureSlots[0] != 0) {
-        slots = rules::CaptureSlots[0];
-        for (int r = 1; r <= rules::MoveCount; ++r) moves.push_back(rules::PlyMoveLists[0][r]);
+    if (rules::Stack.CaptureSlots[0] != 0) {
+        slots = rules::Stack.CaptureSlots[0];
+        for (int r = 1; r <= rules::Stack.MoveCount; ++r) moves.push_back(rules::Stack.PlyMoveLists[0][r]);
         return moves;
     }
-    const int saved = rules::MoveCount;
-    rules::MoveCount = 0;
+    const int saved = rules::Stack.MoveCount;
+    rules::Stack.MoveCount = 0;
     rules::GenerateQuietMovesHuman();
-    for (int i = 1; i <= rules::MoveCount; ++i) {
+    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
         rules::MoveRecord r{};
-        r[0] = rules::QuietOrigins[i];
-        r[2] = rules::QuietTargets[i];
+        r[0] = rules::Stack.QuietOrigins[i];
+        r[2] = rules::Stack.QuietTargets[i];
         moves.push_back(r);
     }
-    rules::MoveCount = saved;
+    rules::Stack.MoveCount = saved;
     slots = 1;
     return moves;
 }
@@ -198,18 +172,18 @@ inline bool PushFirstLegalMove(rules::MoveRecord* played = nullptr) {
 inline void NewGameFromPushedKeys() {
     game::StartNewGame();
     platform::headless::Reset();
-    game::ComputerMovesThisCycle = game::ComputerStarts;
-    game::EmptyMoveList = rules::MoveList{};
+    game::Game.ComputerMovesThisCycle = game::Settings.ComputerStarts;
+    game::Game.EmptyMoveList = rules::MoveList{};
     ResetRecord();
-    game::GameOver = 0;
-    game::MoveNumber = 0;
-    game::CursorSquare = 33;
-    engine::MaxQuietLevels = 19;
-    engine::WideThresholdSaved = engine::WideThreshold;
-    for (auto& board : game::TakeBackBoards) board = rules::Board{};
-    game::TakeBackCount = 0;
-    game::HumanTimeBefore = game::ComputerTimeBefore = game::ComputerClock = game::HumanClock = 0;
-    game::TakeBackDone = 0;
+    game::Game.GameOver = 0;
+    game::Game.MoveNumber = 0;
+    game::Game.CursorSquare = 33;
+    engine::Settings.MaxQuietLevels = 19;
+    engine::Settings.WideThresholdSaved = engine::Settings.WideThreshold;
+    for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
+    game::Game.TakeBackCount = 0;
+    game::Game.HumanTimeBefore = game::Game.ComputerTimeBefore = game::Game.ComputerClock = game::Game.HumanClock = 0;
+    game::Turn.TakeBackDone = 0;
 }
 
 // The same from these setup keys and Enter.
@@ -223,18 +197,18 @@ inline void NewGame(std::string_view setupKeys) {
 // person's moves are known. Returns false when the script ran out.
 template <typename Person>
 bool RunCycle(Person person) {
-    for (int p = 0; p <= 20; ++p) rules::PlyMoveLists[p] = game::EmptyMoveList;
-    rules::Ply = 0;
-    if (game::ComputerStarts) ++game::MoveNumber;
+    for (int p = 0; p <= 20; ++p) rules::Stack.PlyMoveLists[p] = game::Game.EmptyMoveList;
+    rules::Stack.Ply = 0;
+    if (game::Settings.ComputerStarts) ++game::Game.MoveNumber;
     rules::GenerateMoves(rules::ComputerSide);
-    game::HumanPasses = 0;
+    game::Game.HumanPasses = 0;
     // The key that dismisses " VOUS AVEZ GAGNE !".
-    if (game::ComputerMovesThisCycle && rules::MoveCount == 0) platform::headless::PushKey(' ');
-    if (game::ComputerMovesThisCycle) game::PlayComputerTurn();
-    game::ComputerMovesThisCycle = 1;
-    rules::Ply = 0;
+    if (game::Game.ComputerMovesThisCycle && rules::Stack.MoveCount == 0) platform::headless::PushKey(' ');
+    if (game::Game.ComputerMovesThisCycle) game::PlayComputerTurn();
+    game::Game.ComputerMovesThisCycle = 1;
+    rules::Stack.Ply = 0;
     rules::GenerateHumanCaptures();
-    if (!game::ComputerStarts) ++game::MoveNumber;
+    if (!game::Settings.ComputerStarts) ++game::Game.MoveNumber;
     person();
     try {
         game::PlayHumanTurn();

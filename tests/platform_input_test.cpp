@@ -118,15 +118,20 @@ TEST_F(PlatformHeadless, ScriptKeysArriveInOrderWithTheirCodes) {
 
 TEST_F(PlatformHeadless, ScriptErrorsNameTheLine) {
     const std::pair<const char*, const char*> bad[] = {
-        {"key Enter\nkey Hyper\n", "line 2"}, {"jump 3\n", "line 1"},
-        {"key 300\n", "line 1"},              {"click 10\n", "line 1"},
-        {"wait -5\n", "line 1"},              {"wait\n", "line 1"},
-        {"\n\nshot\n", "line 3"},
+        {"key Enter\nkey Hyper\n", "line 2: unknown key 'Hyper'"},
+        {"# jump\r\njump 3\n", "line 2: unknown item 'jump'"},
+        {"key\n", "line 1: key wants one name or code"},
+        {"key 300\n", "line 1: key code out of 0..255"},
+        {"click 10\n", "line 1: click wants X Y [BUTTONS]"},
+        {"click 1 2 3 4\n", "line 1: click wants X Y [BUTTONS]"},
+        {"wait -5\n", "line 1: wait wants milliseconds"},
+        {"wait\n", "line 1: wait wants milliseconds"},
+        {"\n\nshot\n", "line 3: shot wants a file name"},
     };
-    for (auto [script, where] : bad) {
+    for (auto [script, reason] : bad) {
         std::string error;
         EXPECT_FALSE(headless::LoadScript(script, &error)) << script;
-        EXPECT_NE(error.find(where), std::string::npos) << script << " -> " << error;
+        EXPECT_EQ(error, reason) << script;
     }
     // A refused script queues nothing, not even its good lines.
     EXPECT_THROW(ReadKey(), ScriptEnded);

@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "display/layout.h"
 #include "game/main_loop.h"
 #include "display/display.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "rules/stack.h"
 #include "savedgames_snapshot.h"
 
 using namespace savedgames;
@@ -59,15 +61,15 @@ protected:
         headless::FreezeClock(true);
         ASSERT_TRUE(platform::SelectAdapter("vga"));
         ASSERT_TRUE(game::StartGraphics());
-        W = game::CellWidth;
-        H = game::CellHeight;
+        W = display::Layout.CellWidth;
+        H = display::Layout.CellHeight;
         // Something to restore: stripes of every colour over the screen.
-        for (int y = 0; y <= game::ScreenMaxY; ++y)
-            for (int x = 0; x <= game::ScreenMaxX; ++x) platform::PutPixel(x, y, (x / 7 + y / 5) % 16);
+        for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
+            for (int x = 0; x <= display::Layout.ScreenMaxX; ++x) platform::PutPixel(x, y, (x / 7 + y / 5) % 16);
         platform::SetFillPattern(display::SolidPattern, 0);
         platform::ClearTextLog();
         SetDistinctiveGame();
-        game::KeyCode = keys::F7;  // the callers come from a function key
+        game::Game.KeyCode = keys::F7;  // the callers come from a function key
 
         char name[] = "/tmp/orvande-dialogs-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
@@ -210,14 +212,14 @@ TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     Write("ignore.dat", GameText(Opening));
     const auto before = Pixels();
     headless::PushKey(keys::Enter);
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
+    savedgames::ChooseAndLoadFile();
     EXPECT_TRUE(Shown("Choisissez"));
     // Nothing is painted outside the title and the box.
     const auto after = Pixels();
     const int width = platform::Screen().width;
     int outside = 0;
-    for (int y = 0; y <= game::ScreenMaxY; ++y)
-        for (int x = 0; x <= game::ScreenMaxX; ++x) {
+    for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
+        for (int x = 0; x <= display::Layout.ScreenMaxX; ++x) {
             const bool title = x >= 12 * W - 5 && x < 12 * W - 5 + 80 && y >= H + 5 && y < H + 13;
             const bool box = x >= 12 * W - 5 && x <= (27 * W) / 2 && y >= (3 * H) / 2 && y <= 3 * H;
             if (!title && !box && after[y * width + x] != before[y * width + x]) ++outside;
@@ -225,23 +227,23 @@ TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(platform::GetPixel(12 * W + 2, (3 * H) / 2 + 2), 3);  // the box is filled
     EXPECT_EQ(platform::GetPixel(12 * W, 3 * H), 1);                // and framed
-    EXPECT_EQ(FileCount, 0);
+    EXPECT_EQ(savedgames::Chooser.FileCount, 0);
     EXPECT_EQ(Page(), std::vector<std::string>(5, ""));
-    EXPECT_FALSE(FileLoaded);
-    EXPECT_EQ(game::GameLoaded, 0);
+    EXPECT_FALSE(savedgames::Chooser.FileLoaded);
+    EXPECT_EQ(game::Settings.GameLoaded, 0);
 }
 
 TEST_F(Dialogs, ChooserWithFewFilesStopsOnTheLast) {
     for (const char* name : {"un", "deux", "trois"}) Write(std::string(name) + ".orv", GameText(Opening));
     for (int i = 0; i < 5; ++i) headless::PushExtendedKey(keys::Down);
     headless::PushKey(keys::Escape);
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_EQ(FileCount, 3);
-    EXPECT_EQ(ListTop, 1);
-    EXPECT_EQ(ListCursor, 3);
-    EXPECT_TRUE(ChoiceCancelled);
-    EXPECT_FALSE(FileLoaded);
-    EXPECT_EQ(game::GameLoaded, 0);
+    savedgames::ChooseAndLoadFile();
+    EXPECT_EQ(savedgames::Chooser.FileCount, 3);
+    EXPECT_EQ(savedgames::Chooser.ListTop, 1);
+    EXPECT_EQ(savedgames::Chooser.ListCursor, 3);
+    EXPECT_TRUE(savedgames::Chooser.ChoiceCancelled);
+    EXPECT_FALSE(savedgames::Chooser.FileLoaded);
+    EXPECT_EQ(game::Settings.GameLoaded, 0);
     // All three names on the page, then two empty lines.
     std::vector<std::string> page = Page();
     EXPECT_EQ(page[3], "");
@@ -259,14 +261,14 @@ TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
     headless::PushExtendedKey(keys::Down);  // on the fifth line: scrolls
     for (int i = 0; i < 9; ++i) headless::PushExtendedKey(keys::Down);
     headless::PushKey(keys::Enter);
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_EQ(FileCount, 8);
-    EXPECT_EQ(ListTop, 4);  // count - 4
-    EXPECT_EQ(ListCursor, 5);
-    EXPECT_EQ(Page(), (std::vector<std::string>{FileList[4], FileList[5], FileList[6], FileList[7],
-                                                FileList[8]}));
-    EXPECT_TRUE(FileLoaded);
-    EXPECT_EQ(rules::BoardStack[0][25], rules::HumanKing);
+    savedgames::ChooseAndLoadFile();
+    EXPECT_EQ(savedgames::Chooser.FileCount, 8);
+    EXPECT_EQ(savedgames::Chooser.ListTop, 4);  // count - 4
+    EXPECT_EQ(savedgames::Chooser.ListCursor, 5);
+    EXPECT_EQ(Page(), (std::vector<std::string>{savedgames::Chooser.FileList[4], savedgames::Chooser.FileList[5], savedgames::Chooser.FileList[6], savedgames::Chooser.FileList[7],
+                                                savedgames::Chooser.FileList[8]}));
+    EXPECT_TRUE(savedgames::Chooser.FileLoaded);
+    EXPECT_EQ(rules::Stack.BoardStack[0][25], rules::HumanKing);
 
     // Up on the first line scrolls back, never before entry 1.
     platform::ClearTextLog();
@@ -276,31 +278,31 @@ TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
     for (int i = 0; i < 4; ++i) headless::PushExtendedKey(keys::Up);
     headless::PushExtendedKey(keys::Up);  // top 2
     headless::PushKey(keys::Escape);
-    game::KeyCode = keys::F7;
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_EQ(ListTop, 2);
-    EXPECT_EQ(ListCursor, 1);
-    EXPECT_EQ(Page()[0], FileList[2]);
+    game::Game.KeyCode = keys::F7;
+    savedgames::ChooseAndLoadFile();
+    EXPECT_EQ(savedgames::Chooser.ListTop, 2);
+    EXPECT_EQ(savedgames::Chooser.ListCursor, 1);
+    EXPECT_EQ(Page()[0], savedgames::Chooser.FileList[2]);
     for (int i = 0; i < 7; ++i) headless::PushExtendedKey(keys::Up);
     headless::PushKey(keys::Escape);
-    game::KeyCode = keys::F7;
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_EQ(ListTop, 1);
-    EXPECT_EQ(ListCursor, 1);
+    game::Game.KeyCode = keys::F7;
+    savedgames::ChooseAndLoadFile();
+    EXPECT_EQ(savedgames::Chooser.ListTop, 1);
+    EXPECT_EQ(savedgames::Chooser.ListCursor, 1);
 }
 
 TEST_F(Dialogs, ChooserActsOnTheKeyItWasEnteredWith) {
     Write("seul.orv", GameText(BoardWith(30, '4')));
-    game::KeyCode = keys::Enter;  // no key pressed: the first entry is taken
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_TRUE(FileLoaded);
-    EXPECT_EQ(rules::BoardStack[0][30], rules::ComputerKing);
+    game::Game.KeyCode = keys::Enter;  // no key pressed: the first entry is taken
+    savedgames::ChooseAndLoadFile();
+    EXPECT_TRUE(savedgames::Chooser.FileLoaded);
+    EXPECT_EQ(rules::Stack.BoardStack[0][30], rules::ComputerKing);
 
     SetDistinctiveGame();
-    game::KeyCode = keys::Escape;
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_FALSE(FileLoaded);
-    EXPECT_EQ(game::GameLoaded, 0);
+    game::Game.KeyCode = keys::Escape;
+    savedgames::ChooseAndLoadFile();
+    EXPECT_FALSE(savedgames::Chooser.FileLoaded);
+    EXPECT_EQ(game::Settings.GameLoaded, 0);
 }
 
 TEST_F(Dialogs, OnlyNamesThatOpenWhatTheyShowAreListed) {
@@ -308,19 +310,19 @@ TEST_F(Dialogs, OnlyNamesThatOpenWhatTheyShowAreListed) {
         Write(name, GameText(Opening));
     fs::create_directory("dossier.orv");
     headless::PushKey(keys::Escape);
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_EQ(FileCount, 1);
-    EXPECT_EQ(FileList[1], "bon");
+    savedgames::ChooseAndLoadFile();
+    EXPECT_EQ(savedgames::Chooser.FileCount, 1);
+    EXPECT_EQ(savedgames::Chooser.FileList[1], "bon");
 }
 
 TEST_F(Dialogs, ANameInCapitalsFromTheOldSystemOpens) {
     Write("VIEUX.ORV", GameText(BoardWith(27, '3')));
     headless::PushKey(keys::Enter);
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_EQ(FileCount, 1);
-    EXPECT_EQ(FileList[1], "VIEUX");
-    EXPECT_TRUE(FileLoaded);
-    EXPECT_EQ(rules::BoardStack[0][27], rules::HumanKing);
+    savedgames::ChooseAndLoadFile();
+    EXPECT_EQ(savedgames::Chooser.FileCount, 1);
+    EXPECT_EQ(savedgames::Chooser.FileList[1], "VIEUX");
+    EXPECT_TRUE(savedgames::Chooser.FileLoaded);
+    EXPECT_EQ(rules::Stack.BoardStack[0][27], rules::HumanKing);
 }
 
 TEST_F(Dialogs, ABadFileIsRefusedWithAMessageAndChangesNothing) {
@@ -329,9 +331,9 @@ TEST_F(Dialogs, ABadFileIsRefusedWithAMessageAndChangesNothing) {
     const auto before = Pixels();
     headless::PushKey(keys::Enter);
     headless::PushKey(' ');  // dismisses the message
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
+    savedgames::ChooseAndLoadFile();
     EXPECT_TRUE(Shown(BadFileMessage));
-    EXPECT_FALSE(FileLoaded);
+    EXPECT_FALSE(savedgames::Chooser.FileLoaded);
     EXPECT_EQ(GameSnapshot::Take(), state);
     // The message box is gone again; the list box stays for the caller.
     const auto after = Pixels();
@@ -346,41 +348,41 @@ TEST_F(Dialogs, AnExerciseShowsEightLinesOfItsStatement) {
                                      "Six", "Sept", "Huit", "Neuf, jamais montrée"};
     Write("ex1.dat", GameText(BoardWith(22, '1'), "#", text));
     Write("partie.orv", GameText(Opening));
-    game::ExerciseChosen = 1;
+    game::Settings.ExerciseChosen = 1;
     headless::PushKey(keys::Enter);
     headless::PushKey('x');  // read by the statement
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    EXPECT_EQ(FileCount, 1);
-    EXPECT_TRUE(FileLoaded);
-    EXPECT_EQ(game::KeyCode, 'x');
+    savedgames::ChooseAndLoadFile();
+    EXPECT_EQ(savedgames::Chooser.FileCount, 1);
+    EXPECT_TRUE(savedgames::Chooser.FileLoaded);
+    EXPECT_EQ(game::Game.KeyCode, 'x');
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(TextsAt(W + 5, H * i + 5), std::vector<std::string>{text[i - 1]}) << i;
     EXPECT_FALSE(Shown(text[8]));
-    EXPECT_EQ(ExerciseText[9], text[8]);
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[9], text[8]);
     // The box over the board is solid colour 2 around the text.
     EXPECT_EQ(platform::GetPixel(W + 1, H + 1), 2);
     EXPECT_EQ(platform::GetPixel(10 * W - 1, 10 * H - 1), 2);
 }
 
 TEST_F(Dialogs, SavedWithTheBoxLoadedWithTheChooser) {
-    for (int i = 0; i < 4; ++i) rules::SetOpeningPosition(game::TakeBackBoards[i]);
-    game::TakeBackBoards[3][28] = rules::HumanKing;
-    game::TakeBackCount = 4;
-    game::MoveNumber = 12;
-    game::PositionPrepared = 1;
-    rules::BoardStack[0][33] = rules::ComputerKing;
+    for (int i = 0; i < 4; ++i) rules::SetOpeningPosition(game::Game.TakeBackBoards[i]);
+    game::Game.TakeBackBoards[3][28] = rules::HumanKing;
+    game::Game.TakeBackCount = 4;
+    game::Game.MoveNumber = 12;
+    game::Settings.PositionPrepared = 1;
+    rules::Stack.BoardStack[0][33] = rules::ComputerKing;
     const GameSnapshot saved = GameSnapshot::Take();
     TypeName("suite");
     SaveGame();
 
     SetDistinctiveGame();
     headless::PushKey(keys::Enter);
-    ChooseAndLoadFile(static_cast<std::uint8_t>(W), static_cast<std::uint8_t>(H));
-    ASSERT_TRUE(FileLoaded);
+    savedgames::ChooseAndLoadFile();
+    ASSERT_TRUE(savedgames::Chooser.FileLoaded);
     const GameSnapshot loaded = GameSnapshot::Take();
     EXPECT_EQ(loaded.board0, saved.board0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded.takeBack[i], saved.takeBack[i]) << i;
-    EXPECT_EQ(game::TakeBackCount, 4);
-    EXPECT_EQ(game::MoveNumber, 12);
-    EXPECT_EQ(game::ComputerStarts, saved.flags[4]);
+    EXPECT_EQ(game::Game.TakeBackCount, 4);
+    EXPECT_EQ(game::Game.MoveNumber, 12);
+    EXPECT_EQ(game::Settings.ComputerStarts, saved.flags[4]);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/moves.h"
+#include "rules/stack.h"
 #include "savedgames_snapshot.h"
 
 using namespace savedgames;
@@ -28,7 +29,7 @@ std::vector<fs::path> ShippedExercises() {
 int PieceBalance() {
     int balance = 0;
     for (int k = 1; k <= 50; ++k) {
-        const char c = rules::BoardStack[0][k];
+        const char c = rules::Stack.BoardStack[0][k];
         if (c == rules::HumanMan || c == rules::HumanKing) ++balance;
         if (c == rules::ComputerMan || c == rules::ComputerKing) --balance;
     }
@@ -38,20 +39,20 @@ int PieceBalance() {
 // Plays the move of the side that goes from `origin` to `final` (shown
 // numbers) on Board 0; false when no legal move does.
 bool PlayShownMove(std::uint8_t side, int origin, int final, int* legalMoves) {
-    rules::Ply = 0;
+    rules::Stack.Ply = 0;
     rules::CountPieces();
     rules::GenerateMoves(side);
-    *legalMoves = rules::MoveCount;
-    const int slots = rules::CaptureSlots[0];
-    for (int i = 1; i <= rules::MoveCount; ++i) {
-        const rules::MoveRecord& m = rules::PlyMoveLists[0][i];
+    *legalMoves = rules::Stack.MoveCount;
+    const int slots = rules::Stack.CaptureSlots[0];
+    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
+        const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][i];
         if (m[0] != game::ShownNumber(origin) || m[slots + 1] != game::ShownNumber(final)) continue;
-        rules::Ply = 1;
-        rules::ParentPly = 0;
-        rules::MoveIndex[1] = static_cast<std::uint8_t>(i);
+        rules::Stack.Ply = 1;
+        rules::Stack.ParentPly = 0;
+        rules::Stack.MoveIndex[1] = static_cast<std::uint8_t>(i);
         rules::MakeMove();
-        rules::BoardStack[0] = rules::BoardStack[1];
-        rules::Ply = 0;
+        rules::Stack.BoardStack[0] = rules::Stack.BoardStack[1];
+        rules::Stack.Ply = 0;
         return true;
     }
     return false;
@@ -69,25 +70,25 @@ TEST(ShippedExercises, LoadAndTheirSolutionsWin) {
         ASSERT_EQ(LoadGameFile(file.string(), &marker), ReadStatus::Loaded);
         EXPECT_EQ(marker, Marker::Exercise);
         EXPECT_TRUE(IsPlainName(file.stem().string()));
-        EXPECT_FALSE(ExerciseText[1].empty());
+        EXPECT_FALSE(savedgames::Chooser.ExerciseText[1].empty());
         for (int i = 1; i <= ExerciseLines; ++i) {
-            EXPECT_TRUE(IsValidUtf8(ExerciseText[i])) << i;
-            EXPECT_EQ(CutToCharacters(ExerciseText[i], ExerciseLineLength), ExerciseText[i]) << i;
+            EXPECT_TRUE(IsValidUtf8(savedgames::Chooser.ExerciseText[i])) << i;
+            EXPECT_EQ(CutToCharacters(savedgames::Chooser.ExerciseText[i], ExerciseLineLength), savedgames::Chooser.ExerciseText[i]) << i;
         }
-        EXPECT_EQ(game::PositionPrepared, 1);
+        EXPECT_EQ(game::Settings.PositionPrepared, 1);
 
         // The person is to move and has a legal move, none of them a capture:
         // the combination starts with a quiet move.
-        const std::uint8_t first = game::ComputerStarts ? rules::ComputerSide : rules::HumanSide;
+        const std::uint8_t first = game::Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide;
         EXPECT_EQ(first, rules::HumanSide);
-        rules::Ply = 0;
+        rules::Stack.Ply = 0;
         rules::CountPieces();
         rules::GenerateMoves(first);
-        EXPECT_GT(rules::MoveCount, 0);
-        EXPECT_EQ(rules::CaptureFlag[0], 0);
+        EXPECT_GT(rules::Stack.MoveCount, 0);
+        EXPECT_EQ(rules::Stack.CaptureFlag[0], 0);
 
         // "Solution : a-b cxd exf ..." with the numbers shown on the board.
-        const std::string& solution = ExerciseText[ExerciseLines];
+        const std::string& solution = savedgames::Chooser.ExerciseText[ExerciseLines];
         ASSERT_TRUE(solution.starts_with("Solution : ")) << solution;
         std::istringstream moves(solution.substr(11));
         const int before = PieceBalance();

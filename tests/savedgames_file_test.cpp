@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings.h"
+#include "rules/stack.h"
 #include "savedgames_snapshot.h"
 
 using namespace savedgames;
@@ -54,13 +56,13 @@ std::string ReadBytes(const fs::path& p) {
 class SavedGameFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::ResetGameSettings();
-        engine::ResetSearchSettings();
-        rules::SetOpeningPosition(rules::BoardStack[0]);
-        game::MoveNumber = 0;
-        game::TakeBackCount = 0;
-        game::TakeBackBoards.fill(rules::Board{});
-        ExerciseText.fill("");
+        game::Settings = game::GameSettings{};
+        engine::Settings = engine::SearchSettings{};
+        rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
+        game::Game.MoveNumber = 0;
+        game::Game.TakeBackCount = 0;
+        game::Game.TakeBackBoards.fill(rules::Board{});
+        savedgames::Chooser.ExerciseText.fill("");
     }
 };
 
@@ -97,15 +99,15 @@ TEST_F(SavedGameFile, NewGameIsWrittenByteForByte) {
 }
 
 TEST_F(SavedGameFile, EntriesEmptiedByTheGameAreNotWritten) {
-    for (auto& b : game::TakeBackBoards) rules::ClearBoard(b);
+    for (auto& b : game::Game.TakeBackBoards) rules::ClearBoard(b);
     EXPECT_TRUE(GameFileText().ends_with("00011110100\r\n*\r\n"));
-    game::TakeBackBoards[0] = rules::BoardStack[0];
-    game::TakeBackBoards[2] = rules::BoardStack[0];  // past the first empty entry
+    game::Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
+    game::Game.TakeBackBoards[2] = rules::Stack.BoardStack[0];  // past the first empty entry
     EXPECT_TRUE(GameFileText().ends_with("*\r\n" + Opening + "\r\n"));
 }
 
 TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
-    engine::StartDepth = 5;  // level 4 chosen; SearchDepth still 3
+    engine::Settings.StartDepth = 5;  // level 4 chosen; SearchDepth still 3
     const std::string text = GameFileText();
     const GameSnapshot before = GameSnapshot::Take();
     SetDistinctiveGame();
@@ -113,78 +115,106 @@ TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
     GameSnapshot after = GameSnapshot::Take();
 
     EXPECT_EQ(after.board0, before.board0);
-    EXPECT_EQ(engine::SearchDepth, 5);   // line 2 is the start depth
-    EXPECT_EQ(engine::CaptureHorizon, 18);
-    EXPECT_EQ(game::MoveNumber, 0);
-    EXPECT_EQ(game::TakeBackCount, 0);
-    EXPECT_EQ(game::GameLoaded, 1);
+    EXPECT_EQ(engine::Settings.SearchDepth, 5);   // line 2 is the start depth
+    EXPECT_EQ(engine::Settings.CaptureHorizon, 18);
+    EXPECT_EQ(game::Game.MoveNumber, 0);
+    EXPECT_EQ(game::Game.TakeBackCount, 0);
+    EXPECT_EQ(game::Settings.GameLoaded, 1);
     // A new game's position was not prepared, so the computer does not start.
-    EXPECT_EQ(game::ComputerStarts, 0);
-    EXPECT_EQ(game::ShowThinking, 0);
-    EXPECT_EQ(game::NumbersInverted, 1);
-    EXPECT_EQ(game::RandomFirstMove, 1);
-    EXPECT_EQ(game::GameMode, 1);
-    // "*" then the end of the file: entry 0 is emptied, the others stay.
-    EXPECT_TRUE(IsEmptyEntry(game::TakeBackBoards[0]));
-    EXPECT_FALSE(IsEmptyEntry(game::TakeBackBoards[1]));
+    EXPECT_EQ(game::Settings.ComputerStarts, 0);
+    EXPECT_EQ(game::Settings.ShowThinking, 0);
+    EXPECT_EQ(game::Settings.NumbersInverted, 1);
+    EXPECT_EQ(game::Settings.RandomFirstMove, 1);
+    EXPECT_EQ(game::Settings.GameMode, 1);
+    // "*" then the end of the file: every entry is emptied.
+    for (const rules::Board& b : game::Game.TakeBackBoards) EXPECT_TRUE(IsEmptyEntry(b));
     // Not held by the file.
-    EXPECT_EQ(engine::StartDepth, 5);
-    EXPECT_EQ(ExerciseText[1], "avant");
+    EXPECT_EQ(engine::Settings.StartDepth, 5);
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[1], "avant");
 }
 
 TEST_F(SavedGameFile, AGameInProgressComesBackAsItWas) {
-    rules::BoardStack[0][31] = rules::EmptySquare;
-    rules::BoardStack[0][27] = rules::HumanMan;
-    rules::BoardStack[0][46] = rules::ComputerKing;
-    game::MoveNumber = 7;
-    game::TakeBackCount = 3;
+    rules::Stack.BoardStack[0][31] = rules::EmptySquare;
+    rules::Stack.BoardStack[0][27] = rules::HumanMan;
+    rules::Stack.BoardStack[0][46] = rules::ComputerKing;
+    game::Game.MoveNumber = 7;
+    game::Game.TakeBackCount = 3;
     for (int i = 0; i < 3; ++i) {
-        rules::SetOpeningPosition(game::TakeBackBoards[i]);
-        game::TakeBackBoards[i][21 + i] = rules::HumanMan;
+        rules::SetOpeningPosition(game::Game.TakeBackBoards[i]);
+        game::Game.TakeBackBoards[i][21 + i] = rules::HumanMan;
     }
-    game::PositionPrepared = 1;
-    game::ComputerAtBottom = 1;
-    game::HumanPasses = 1;
-    engine::CaptureHorizon = 19;
+    game::Settings.PositionPrepared = 1;
+    game::Settings.ComputerAtBottom = 1;
+    game::Game.HumanPasses = 1;
+    engine::Settings.CaptureHorizon = 19;
     const GameSnapshot saved = GameSnapshot::Take();
     const std::string text = GameFileText();
 
     SetDistinctiveGame();
-    game::TakeBackBoards[5] = game::TakeBackBoards[1];
+    game::Game.TakeBackBoards[5] = game::Game.TakeBackBoards[1];
     ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
     GameSnapshot loaded = GameSnapshot::Take();
     EXPECT_EQ(loaded.board0, saved.board0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(game::TakeBackBoards[i], saved.takeBack[i]) << i;
-    EXPECT_TRUE(IsEmptyEntry(game::TakeBackBoards[3]));
-    EXPECT_FALSE(IsEmptyEntry(game::TakeBackBoards[5]));  // past the list: kept
-    EXPECT_EQ(game::MoveNumber, 7);
-    EXPECT_EQ(game::TakeBackCount, 3);
-    EXPECT_EQ(engine::CaptureHorizon, 19);
-    EXPECT_EQ(game::ComputerStarts, 1);
-    EXPECT_EQ(game::ComputerAtBottom, 1);
-    EXPECT_EQ(game::HumanPasses, 1);
-    EXPECT_EQ(game::PositionPrepared, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(game::Game.TakeBackBoards[i], saved.takeBack[i]) << i;
+    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[3]));
+    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[5]));  // past the list: emptied too
+    EXPECT_EQ(game::Game.MoveNumber, 7);
+    EXPECT_EQ(game::Game.TakeBackCount, 3);
+    EXPECT_EQ(engine::Settings.CaptureHorizon, 19);
+    EXPECT_EQ(game::Settings.ComputerStarts, 1);
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
+    EXPECT_EQ(game::Game.HumanPasses, 1);
+    EXPECT_EQ(game::Settings.PositionPrepared, 1);
 }
 
 TEST_F(SavedGameFile, TwentyOneBoardsAreWrittenAndTwentyRead) {
-    for (int i = 0; i < game::TakeBackEntries; ++i) game::TakeBackBoards[i] = rules::BoardStack[0];
-    for (int i = 0; i < game::TakeBackEntries; ++i) game::TakeBackBoards[i][21 + i] = rules::HumanKing;
-    game::TakeBackCount = 20;
+    for (int i = 0; i < game::TakeBackEntries; ++i) game::Game.TakeBackBoards[i] = rules::Stack.BoardStack[0];
+    for (int i = 0; i < game::TakeBackEntries; ++i) game::Game.TakeBackBoards[i][21 + i] = rules::HumanKing;
+    game::Game.TakeBackCount = 20;
     const std::string text = GameFileText();
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(text.substr(at, end - at));
     ASSERT_EQ(lines.size(), 10u + 21u);
     EXPECT_EQ(lines[9], "*");
-    for (int i = 0; i < 21; ++i) EXPECT_EQ(lines[10 + i], game::TakeBackBoards[i].Text()) << i;
-    const auto written = game::TakeBackBoards;
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(lines[10 + i], game::Game.TakeBackBoards[i].Text()) << i;
+    const auto written = game::Game.TakeBackBoards;
 
     SetDistinctiveGame();
-    const rules::Board entry20 = game::TakeBackBoards[20];
     ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(game::TakeBackBoards[i], written[i]) << i;
-    EXPECT_EQ(game::TakeBackBoards[20], entry20);
-    EXPECT_NE(game::TakeBackBoards[20], written[20]);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(game::Game.TakeBackBoards[i], written[i]) << i;
+    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[20]));
+}
+
+// Loading replaces the whole take-back stack: past the boards of the file
+// nothing of the game in memory is left to take back into.
+TEST_F(SavedGameFile, EntriesTheFileDidNotFillAreEmpty) {
+    for (int i = 0; i < game::TakeBackEntries; ++i) {
+        game::Game.TakeBackBoards[i] = rules::Stack.BoardStack[0];
+        game::Game.TakeBackBoards[i][21] = rules::HumanKing;
+    }
+    game::Game.TakeBackCount = 3;
+    std::string text = GameFileText();
+    // Three boards of the file, then the list ends.
+    std::size_t cut = 0;
+    for (int line = 0; line < 13; ++line) cut = text.find("\r\n", cut) + 2;
+    text.resize(cut);
+    for (int i = 0; i < game::TakeBackEntries; ++i) game::Game.TakeBackBoards[i][22] = rules::HumanKing;
+    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
+    for (int i = 0; i < game::TakeBackEntries; ++i)
+        EXPECT_EQ(IsEmptyEntry(game::Game.TakeBackBoards[i]), i >= 3) << "entry " << i;
+}
+
+// The game goes on past move 200, unrecorded, and writes its move number:
+// whatever it writes loads again.
+TEST_F(SavedGameFile, MoveNumbersPastTheRecordLoad) {
+    for (int moveNumber : {200, 201, 230, 255}) {
+        game::Game.MoveNumber = static_cast<std::uint8_t>(moveNumber);
+        const std::string text = GameFileText();
+        game::Game.MoveNumber = 1;
+        ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded) << moveNumber;
+        EXPECT_EQ(game::Game.MoveNumber, moveNumber);
+    }
 }
 
 TEST_F(SavedGameFile, FlagsAreReadByPosition) {
@@ -200,11 +230,11 @@ TEST_F(SavedGameFile, FlagsAreReadByPosition) {
                    Case{"00011110101 and more", 1, 1, 0, 0}}) {
         SetDistinctiveGame();
         ASSERT_EQ(LoadGameText(Join(Header(Opening, c.flags))), ReadStatus::Loaded) << c.flags;
-        EXPECT_EQ(game::ComputerStarts, c.computerStarts) << c.flags;
-        EXPECT_EQ(game::PositionPrepared, c.positionPrepared) << c.flags;
-        EXPECT_EQ(game::ShowThinking, c.showThinking) << c.flags;
-        EXPECT_EQ(game::ComputerAtBottom, c.atBottom) << c.flags;
-        EXPECT_EQ(game::GameLoaded, 1) << c.flags;
+        EXPECT_EQ(game::Settings.ComputerStarts, c.computerStarts) << c.flags;
+        EXPECT_EQ(game::Settings.PositionPrepared, c.positionPrepared) << c.flags;
+        EXPECT_EQ(game::Settings.ShowThinking, c.showThinking) << c.flags;
+        EXPECT_EQ(game::Settings.ComputerAtBottom, c.atBottom) << c.flags;
+        EXPECT_EQ(game::Settings.GameLoaded, 1) << c.flags;
     }
 }
 
@@ -221,7 +251,7 @@ TEST_F(SavedGameFile, NumberLinesAsTheReaderConvertsThem) {
         auto lines = Header();
         lines[3] = c.line;  // WideThreshold
         ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded) << c.line;
-        EXPECT_EQ(engine::WideThreshold, c.value) << c.line;
+        EXPECT_EQ(engine::Settings.WideThreshold, c.value) << c.line;
     }
 }
 
@@ -251,8 +281,8 @@ TEST_F(SavedGameFile, AnyOtherMarkerStopsAfterLineTen) {
         SetDistinctiveGame();
         const GameSnapshot before = GameSnapshot::Take();
         ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded) << marker;
-        EXPECT_EQ(game::TakeBackBoards, before.takeBack) << marker;
-        EXPECT_EQ(ExerciseText, before.text) << marker;
+        EXPECT_EQ(game::Game.TakeBackBoards, before.takeBack) << marker;
+        EXPECT_EQ(savedgames::Chooser.ExerciseText, before.text) << marker;
     }
 }
 
@@ -289,7 +319,6 @@ TEST_F(SavedGameFile, BadFilesChangeNothing) {
         {"number of five digits", with(1, "99999"), ReadStatus::BadNumber},
         {"horizon past the tables", with(2, "20"), ReadStatus::BadNumber},
         {"horizon 255", with(2, "255"), ReadStatus::BadNumber},
-        {"move past the record", with(6, "201"), ReadStatus::BadNumber},
         {"take-back count 21", tail(21, std::vector<std::string>(21, Opening)), ReadStatus::BadNumber},
         {"take-back board too short", tail(1, {Opening, Opening.substr(2)}), ReadStatus::BadBoard},
         {"take-back board of garbage", tail(0, {"hello"}), ReadStatus::BadBoard},
@@ -317,7 +346,7 @@ TEST_F(SavedGameFile, ACountPastTheBoardsIsLoweredToThem) {
     lines.push_back(Opening);
     lines.push_back(Opening);
     ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_EQ(game::TakeBackCount, 2);
+    EXPECT_EQ(game::Game.TakeBackCount, 2);
 }
 
 TEST_F(SavedGameFile, TheBoundsThemselvesLoad) {
@@ -327,9 +356,9 @@ TEST_F(SavedGameFile, TheBoundsThemselvesLoad) {
     lines[7] = "20";
     for (int i = 0; i < 21; ++i) lines.push_back(Opening);
     ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_EQ(engine::CaptureHorizon, 19);
-    EXPECT_EQ(game::MoveNumber, 200);
-    EXPECT_EQ(game::TakeBackCount, 20);
+    EXPECT_EQ(engine::Settings.CaptureHorizon, 19);
+    EXPECT_EQ(game::Game.MoveNumber, 200);
+    EXPECT_EQ(game::Game.TakeBackCount, 20);
     // The horizon takes the search to ply 21 at most, the last of its tables.
     EXPECT_EQ(MaxCaptureHorizon + 2, rules::PlyCount - 1);
 }
@@ -337,7 +366,7 @@ TEST_F(SavedGameFile, TheBoundsThemselvesLoad) {
 TEST_F(SavedGameFile, DosEndOfFileMarkAndUtf8MarkAreIgnored) {
     ASSERT_EQ(LoadGameText("\xEF\xBB\xBF" + Join(Header(Board('0', 9, '4'))) + "\x1A\x01\x02"),
               ReadStatus::Loaded);
-    EXPECT_EQ(rules::BoardStack[0][9], rules::ComputerKing);
+    EXPECT_EQ(rules::Stack.BoardStack[0][9], rules::ComputerKing);
 }
 
 TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
@@ -348,36 +377,36 @@ TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
     lines.insert(lines.end(), text.begin(), text.end());
     lines.push_back("a tenth line is not read");
     SetDistinctiveGame();
-    const auto takeBack = game::TakeBackBoards;
+    const auto takeBack = game::Game.TakeBackBoards;
     ASSERT_EQ(LoadGameText(Join(lines, "\n")), ReadStatus::Loaded);
-    EXPECT_EQ(ExerciseText[1], text[0]);
-    EXPECT_EQ(ExerciseText[2], "");
-    EXPECT_EQ(ExerciseText[3], text[2]);
-    EXPECT_EQ(ExerciseText[4], text[3]);
-    EXPECT_EQ(ExerciseText[5], std::string(50, 'x'));
-    EXPECT_EQ(ExerciseText[6], "é" + std::string(49, 'e'));  // 50 characters, 51 bytes
-    EXPECT_EQ(ExerciseText[9], "neuf");
-    EXPECT_EQ(game::TakeBackBoards, takeBack);
-    EXPECT_EQ(game::PositionPrepared, 1);
-    EXPECT_EQ(game::ComputerStarts, 0);
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[1], text[0]);
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[2], "");
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[3], text[2]);
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[4], text[3]);
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[5], std::string(50, 'x'));
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[6], "é" + std::string(49, 'e'));  // 50 characters, 51 bytes
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[9], "neuf");
+    EXPECT_EQ(game::Game.TakeBackBoards, takeBack);
+    EXPECT_EQ(game::Settings.PositionPrepared, 1);
+    EXPECT_EQ(game::Settings.ComputerStarts, 0);
 
     // The same statement from an old file: "à" "é" "è" "ç" in code page 850.
     lines = Header(Board('0', 28, '1'), "00010100101", "#");
     lines.push_back("Voil\x85 un coup \x82l\x82gant : pi\x8A" "ce, fa\x87on. " + std::string(50, '-'));
     ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_TRUE(ExerciseText[1].starts_with("Voilà un coup élégant : pièce, façon. ---"))
-        << ExerciseText[1];
-    EXPECT_EQ(ExerciseText[1].size(), 50u + 5u);  // 50 characters, five of two bytes
-    EXPECT_TRUE(IsValidUtf8(ExerciseText[1]));
-    EXPECT_EQ(ExerciseText[2], "");  // a short statement: the rest is empty
+    EXPECT_TRUE(savedgames::Chooser.ExerciseText[1].starts_with("Voilà un coup élégant : pièce, façon. ---"))
+        << savedgames::Chooser.ExerciseText[1];
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[1].size(), 50u + 5u);  // 50 characters, five of two bytes
+    EXPECT_TRUE(IsValidUtf8(savedgames::Chooser.ExerciseText[1]));
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[2], "");  // a short statement: the rest is empty
 
     // Two old bytes that would make one UTF-8 letter if the lines were joined.
     lines = Header(Board('0', 28, '1'), "00010100101", "#");
     lines.push_back("\xCD");
     lines.push_back("\xAC");
     ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_EQ(ExerciseText[1], "═");
-    EXPECT_EQ(ExerciseText[2], "¼");
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[1], "═");
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[2], "¼");
 }
 
 TEST(Utf8, ValidityAndCutting) {
@@ -474,5 +503,5 @@ TEST_F(FileSystem, FilesThatCannotBeOpened) {
     EXPECT_EQ(GameSnapshot::Take(), before);
     std::ofstream("bon.orv") << Join(Header(Board('0', 50, '3')));
     EXPECT_EQ(LoadGameFile("bon.orv"), ReadStatus::Loaded);
-    EXPECT_EQ(rules::BoardStack[0][50], rules::HumanKing);
+    EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanKing);
 }

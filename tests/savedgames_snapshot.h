@@ -8,6 +8,7 @@
 #include "engine/settings.h"
 #include "game/state.h"
 #include "rules/board.h"
+#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 struct GameSnapshot {
@@ -18,36 +19,36 @@ struct GameSnapshot {
     std::array<std::string, savedgames::ExerciseLines + 1> text;
 
     static GameSnapshot Take() {
-        return {rules::BoardStack[0],
-                {engine::SearchDepth, engine::CaptureHorizon, engine::WideThreshold,
-                 engine::LevelPlyAllowance, engine::MaterialMargin, game::MoveNumber,
-                 game::TakeBackCount, engine::StartDepth},
-                {game::ShowThinking, game::ReservedFlag, game::SetupDone, game::GameMode,
-                 game::ComputerStarts, game::GameLoaded, game::RandomFirstMove,
-                 game::ComputerAtBottom, game::NumbersInverted, game::HumanPasses,
-                 game::PositionPrepared, game::ExerciseChosen},
-                game::TakeBackBoards,
-                savedgames::ExerciseText};
+        return {rules::Stack.BoardStack[0],
+                {engine::Settings.SearchDepth, engine::Settings.CaptureHorizon, engine::Settings.WideThreshold,
+                 engine::Settings.LevelPlyAllowance, engine::Settings.MaterialMargin, game::Game.MoveNumber,
+                 game::Game.TakeBackCount, engine::Settings.StartDepth},
+                {game::Settings.ShowThinking, game::Settings.ReservedFlag, game::Settings.SetupDone, game::Settings.GameMode,
+                 game::Settings.ComputerStarts, game::Settings.GameLoaded, game::Settings.RandomFirstMove,
+                 game::Settings.ComputerAtBottom, game::Settings.NumbersInverted, game::Game.HumanPasses,
+                 game::Settings.PositionPrepared, game::Settings.ExerciseChosen},
+                game::Game.TakeBackBoards,
+                savedgames::Chooser.ExerciseText};
     }
     bool operator==(const GameSnapshot&) const = default;
 };
 
 // A game in a recognisable state that no file below holds.
 inline void SetDistinctiveGame() {
-    game::ResetGameSettings();
-    engine::ResetSearchSettings();
-    rules::SetOpeningPosition(rules::BoardStack[0]);
-    rules::BoardStack[0][25] = rules::HumanKing;
-    engine::SearchDepth = 5;
-    engine::StartDepth = 5;
-    engine::CaptureHorizon = 17;
-    game::MoveNumber = 9;
-    game::TakeBackCount = 2;
-    game::TakeBackBoards.fill(rules::Board{});
-    rules::SetOpeningPosition(game::TakeBackBoards[0]);
-    rules::SetOpeningPosition(game::TakeBackBoards[1]);
-    game::TakeBackBoards[1][30] = rules::ComputerMan;
-    game::TakeBackBoards[20] = game::TakeBackBoards[1];
-    game::ShowThinking = 1;
-    savedgames::ExerciseText.fill("avant");
+    game::Settings = game::GameSettings{};
+    engine::Settings = engine::SearchSettings{};
+    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
+    rules::Stack.BoardStack[0][25] = rules::HumanKing;
+    engine::Settings.SearchDepth = 5;
+    engine::Settings.StartDepth = 5;
+    engine::Settings.CaptureHorizon = 17;
+    game::Game.MoveNumber = 9;
+    game::Game.TakeBackCount = 2;
+    game::Game.TakeBackBoards.fill(rules::Board{});
+    rules::SetOpeningPosition(game::Game.TakeBackBoards[0]);
+    rules::SetOpeningPosition(game::Game.TakeBackBoards[1]);
+    game::Game.TakeBackBoards[1][30] = rules::ComputerMan;
+    game::Game.TakeBackBoards[20] = game::Game.TakeBackBoards[1];
+    game::Settings.ShowThinking = 1;
+    savedgames::Chooser.ExerciseText.fill("avant");
 }

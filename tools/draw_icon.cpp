@@ -13,7 +13,6 @@
 
 #include "display/display.h"
 #include "game/main_loop.h"
-#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 
@@ -35,9 +34,9 @@ std::vector<Rgba> DrawPiece() {
     platform::Bar(0, 0, platform::GetMaxX(), platform::GetMaxY());
     display::PaintSquare("2", row, column);
 
-    const int left = column * game::CellWidth + PieceLeft;
-    const int top = row * game::CellHeight + PieceTop;
-    const int piece = display::StarterColour;
+    const int left = column * display::Layout.CellWidth + PieceLeft;
+    const int top = row * display::Layout.CellHeight + PieceTop;
+    const int piece = display::Drawing.StarterColour;
     const platform::Framebuffer& screen = platform::Screen();
     auto at = [&](int x, int y) {
         return screen.pixels[static_cast<std::size_t>(top + y) * screen.width + left + x];

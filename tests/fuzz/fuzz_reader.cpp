@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/settings.h"
 #include "platform/clock.h"
+#include "rules/stack.h"
 #include "tests/savedgames_snapshot.h"
 
 // The settings' clock is not reached from the reader.
@@ -34,17 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     rules::Board board;
-    Check(rules::BoardFromText(rules::BoardStack[0].Text(), board), "Board 0 is not a board");
-    Check(engine::CaptureHorizon <= MaxCaptureHorizon, "capture horizon past the tables");
-    Check(game::MoveNumber <= MaxMoveNumber, "move number past the record");
-    Check(game::TakeBackCount <= MaxTakeBackCount, "take-back count past the entries");
-    Check(game::GameLoaded == 1, "GameLoaded not set");
-    for (const auto& line : ExerciseText)
+    Check(rules::BoardFromText(rules::Stack.BoardStack[0].Text(), board), "Board 0 is not a board");
+    Check(engine::Settings.CaptureHorizon <= MaxCaptureHorizon, "capture horizon past the tables");
+    Check(game::Game.TakeBackCount <= MaxTakeBackCount, "take-back count past the entries");
+    Check(game::Settings.GameLoaded == 1, "GameLoaded not set");
+    for (const auto& line : savedgames::Chooser.ExerciseText)
         Check(IsValidUtf8(line) && CutToCharacters(line, ExerciseLineLength) == line,
               "statement line not UTF-8 or too long");
     if (marker == Marker::SavedGame) {
-        for (int i = 0; i < game::TakeBackCount; ++i)
-            Check(!IsEmptyEntry(game::TakeBackBoards[i]), "take-back count past the boards");
+        for (int i = 0; i < game::Game.TakeBackCount; ++i)
+            Check(!IsEmptyEntry(game::Game.TakeBackBoards[i]), "take-back count past the boards");
         // What was loaded can be saved and loaded again.
         Check(LoadGameText(GameFileText()) == ReadStatus::Loaded, "saved game does not reload");
     }

@@ -7,7 +7,7 @@ seconds="${FUZZ_SECONDS:-45}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -D_GLIBCXX_ASSERTIONS -I"$here" \
   "$here/tests/fuzz/fuzz_reader.cpp" "$here/savedgames/gamefile.cpp" "$here/game/state.cpp" \
   "$here/engine/settings.cpp" "$here/rules/board.cpp" -o "$work/fuzz_reader"

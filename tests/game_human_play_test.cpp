@@ -4,7 +4,11 @@
 #include <chrono>
 
 #include "engine/search.h"
+#include "engine/settings.h"
+#include "game/move_entry.h"
 #include "platform/headless.h"
+#include "rules/stack.h"
+#include "game/computer_turn.h"
 #include "tests/human_support.h"
 
 using namespace game;
@@ -37,7 +41,7 @@ auto PlaysFirstLegalMove() {
 }
 
 using Half = std::array<std::uint8_t, 3>;
-Half Entry(int n, int h) { return GameRecord[n][h]; }
+Half Entry(int n, int h) { return game::Game.GameRecord[n][h]; }
 const Half NoMove{0, 0, 0};
 
 }  // namespace
@@ -46,27 +50,32 @@ const Half NoMove{0, 0, 0};
 // clock, so the level's time budget ends the search as it would at play.
 class HumanPlayTest : public HumanTest {
 protected:
-    void SetUp() override {
-        HumanTest::SetUp();
-        engine::IterationReport = [] {
+    struct ThreeSecondIterations : game::ThinkingDisplay {
+        void IterationEnds() override {
+            ThinkingDisplay::IterationEnds();
             platform::headless::AdvanceClock(3000);
             engine::ReadClock();
-        };
+        }
+    } clockHook;
+
+    void SetUp() override {
+        HumanTest::SetUp();
+        engine::Observer = &clockHook;
     }
     void TearDown() override {
-        engine::IterationReport = nullptr;
+        engine::Observer = nullptr;
         HumanTest::TearDown();
     }
 };
 
 TEST_F(HumanPlayTest, TakeBackWithTheComputerToStart) {
     NewGame("0");
-    ASSERT_EQ(ComputerStarts, 1);
+    ASSERT_EQ(game::Settings.ComputerStarts, 1);
     ASSERT_TRUE(RunCycle(PlaysFirstLegalMove()));
     rules::Board afterComputer2;
     FirstMove second;
     ASSERT_TRUE(RunCycle([&] {
-        afterComputer2 = rules::BoardStack[0];
+        afterComputer2 = rules::Stack.BoardStack[0];
         second.Take();
         second.Push();
     }));
@@ -76,51 +85,51 @@ TEST_F(HumanPlayTest, TakeBackWithTheComputerToStart) {
 
     // In the turn of move 3: F6, then move 2 again.
     ASSERT_TRUE(RunCycle([&] {
-        ASSERT_EQ(MoveNumber, 3);
+        ASSERT_EQ(game::Game.MoveNumber, 3);
         ASSERT_NE(Entry(3, 1), NoMove);
         platform::headless::PushExtendedKey(keys::F6);
         second.Push();
     }));
-    EXPECT_EQ(MoveNumber, 2);
+    EXPECT_EQ(game::Game.MoveNumber, 2);
     EXPECT_EQ(Entry(1, 1), computer1);
     EXPECT_EQ(Entry(1, 2), person1);
     EXPECT_EQ(Entry(2, 1), computer2);
     EXPECT_EQ(Entry(2, 2), person2);  // the new move, as the second half-move of 2
     EXPECT_EQ(Entry(3, 1), NoMove);
-    EXPECT_EQ(TakeBackCount, 2);
-    EXPECT_EQ(TakeBackBoards[0], afterComputer2);
+    EXPECT_EQ(game::Game.TakeBackCount, 2);
+    EXPECT_EQ(game::Game.TakeBackBoards[0], afterComputer2);
 }
 
 TEST_F(HumanPlayTest, TakeBackWithThePersonToStart) {
     NewGame("0T");
-    ASSERT_EQ(ComputerStarts, 0);
+    ASSERT_EQ(game::Settings.ComputerStarts, 0);
     FirstMove first;
     rules::Board opening;
     ASSERT_TRUE(RunCycle([&] {
-        opening = rules::BoardStack[0];
+        opening = rules::Stack.BoardStack[0];
         first.Take();
         first.Push();
     }));
     const Half person1 = Entry(1, 1);
     ASSERT_TRUE(RunCycle([&] {
-        ASSERT_EQ(MoveNumber, 2);
+        ASSERT_EQ(game::Game.MoveNumber, 2);
         ASSERT_NE(Entry(1, 2), NoMove);
         platform::headless::PushExtendedKey(keys::F6);
         first.Push();
     }));
-    EXPECT_EQ(MoveNumber, 1);
+    EXPECT_EQ(game::Game.MoveNumber, 1);
     EXPECT_EQ(Entry(1, 1), person1);  // played again as half-move 1
     EXPECT_EQ(Entry(1, 2), NoMove);
-    EXPECT_EQ(TakeBackBoards[0], opening);
+    EXPECT_EQ(game::Game.TakeBackBoards[0], opening);
 
     // F6 at move 1 changes nothing but restarts the turn.
-    const rules::Board now = rules::BoardStack[0];
-    for (auto& list : rules::PlyMoveLists) list = EmptyMoveList;
+    const rules::Board now = rules::Stack.BoardStack[0];
+    for (auto& list : rules::Stack.PlyMoveLists) list = game::Game.EmptyMoveList;
     GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F6);
     EXPECT_FALSE(RunHumanTurn());
-    EXPECT_EQ(rules::BoardStack[0], now);
-    EXPECT_EQ(MoveNumber, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[0], now);
+    EXPECT_EQ(game::Game.MoveNumber, 1);
 }
 
 TEST_F(HumanPlayTest, TwentyTakeBacksAfterTwentyFiveTurnsAndNotOneMore) {
@@ -128,39 +137,39 @@ TEST_F(HumanPlayTest, TwentyTakeBacksAfterTwentyFiveTurnsAndNotOneMore) {
     // its reach that spell the number of the turn, so that every position
     // saved is different.
     constexpr int Marks[] = {36, 37, 38, 39, 41, 42, 43, 44, 46};
-    ComputerStarts = 1;
+    game::Settings.ComputerStarts = 1;
     std::vector<rules::Board> starts(26);
     for (int n = 1; n <= 25; ++n) {
-        rules::Board& b = rules::BoardStack[0];
+        rules::Board& b = rules::Stack.BoardStack[0];
         const Square king = (n % 2) ? 1 : 7;
         rules::ClearBoard(b);
         b[king] = rules::HumanKing;
         for (int bit = 0; bit < 9; ++bit)
             if (n & (1 << bit)) b[Marks[bit]] = rules::ComputerMan;
-        MoveNumber = static_cast<std::uint8_t>(n);
-        GameRecord[n][1] = {0, 3, 8};  // the computer's half-move
+        game::Game.MoveNumber = static_cast<std::uint8_t>(n);
+        game::Game.GameRecord[n][1] = {0, 3, 8};  // the computer's half-move
         starts[n] = b;
         GeneratePersonCaptures();
         ASSERT_TRUE(PushFirstLegalMove());
         ASSERT_TRUE(RunHumanTurn());
-        ASSERT_NE(GameRecord[n][2][1], 0);
+        ASSERT_NE(game::Game.GameRecord[n][2][1], 0);
         platform::headless::Reset();
     }
     // In the turn of move 25 once more: 21 take-backs in a row.
-    rules::BoardStack[0] = starts[25];
-    TakeBackBoards[0] = starts[25];
-    TakeBackDone = 1;  // the turn of 25 is under way: its position is saved
+    rules::Stack.BoardStack[0] = starts[25];
+    game::Game.TakeBackBoards[0] = starts[25];
+    game::Turn.TakeBackDone = 1;  // the turn of 25 is under way: its position is saved
     GeneratePersonCaptures();
     for (int i = 0; i < 21; ++i) platform::headless::PushExtendedKey(keys::F6);
     EXPECT_FALSE(RunHumanTurn());
-    EXPECT_EQ(rules::BoardStack[0], starts[5]);
-    EXPECT_EQ(MoveNumber, 5);
-    EXPECT_EQ(TakeBackCount, 0);
+    EXPECT_EQ(rules::Stack.BoardStack[0], starts[5]);
+    EXPECT_EQ(game::Game.MoveNumber, 5);
+    EXPECT_EQ(game::Game.TakeBackCount, 0);
     // Moves 5 to 25 have left the record, the computer's move 5 excepted.
-    EXPECT_EQ(GameRecord[4][2][1] != 0, true);
-    EXPECT_EQ(GameRecord[5][1][1], 3);
-    EXPECT_EQ(GameRecord[5][2][1], 0);
-    for (int n = 6; n <= 25; ++n) EXPECT_EQ(GameRecord[n][1][1], 0) << n;
+    EXPECT_EQ(game::Game.GameRecord[4][2][1] != 0, true);
+    EXPECT_EQ(game::Game.GameRecord[5][1][1], 3);
+    EXPECT_EQ(game::Game.GameRecord[5][2][1], 0);
+    for (int n = 6; n <= 25; ++n) EXPECT_EQ(game::Game.GameRecord[n][1][1], 0) << n;
 }
 
 TEST_F(HumanPlayTest, ChangingTheStartingSideNeverOverwritesTheRecord) {
@@ -171,7 +180,7 @@ TEST_F(HumanPlayTest, ChangingTheStartingSideNeverOverwritesTheRecord) {
         platform::headless::PushExtendedKey(keys::F2);
         PushFirstLegalMove();
     }));
-    ASSERT_EQ(ComputerStarts, 0);
+    ASSERT_EQ(game::Settings.ComputerStarts, 0);
     const Half computer1 = Entry(1, 1), person1 = Entry(1, 2), computer2 = Entry(2, 1);
     const Half person2 = Entry(3, 1);
     ASSERT_NE(person2, NoMove);
@@ -183,7 +192,7 @@ TEST_F(HumanPlayTest, ChangingTheStartingSideNeverOverwritesTheRecord) {
     EXPECT_EQ(Entry(3, 1), person2);
     EXPECT_NE(Entry(3, 2), NoMove);  // the computer's move 3 follows the person's
     EXPECT_NE(Entry(4, 1), NoMove);
-    EXPECT_EQ(MoveNumber, 4);
+    EXPECT_EQ(game::Game.MoveNumber, 4);
 
     // Back to the computer first, then a take-back: the record loses exactly
     // the half-moves played since the position it gives back.
@@ -193,7 +202,7 @@ TEST_F(HumanPlayTest, ChangingTheStartingSideNeverOverwritesTheRecord) {
         platform::headless::PushExtendedKey(keys::F2);
         fifth.Push();
     }));
-    ASSERT_EQ(ComputerStarts, 1);
+    ASSERT_EQ(game::Settings.ComputerStarts, 1);
     const Half computer4 = Entry(4, 2);
     const Half person5 = Entry(5, 1);
     ASSERT_NE(computer4, NoMove);
@@ -202,7 +211,7 @@ TEST_F(HumanPlayTest, ChangingTheStartingSideNeverOverwritesTheRecord) {
         platform::headless::PushExtendedKey(keys::F6);
         fifth.Push();
     }));
-    EXPECT_EQ(MoveNumber, 5);
+    EXPECT_EQ(game::Game.MoveNumber, 5);
     EXPECT_EQ(Entry(4, 2), computer4);
     EXPECT_EQ(Entry(5, 1), person5);  // the person's move played again
     EXPECT_EQ(Entry(6, 1), NoMove);
@@ -214,11 +223,11 @@ TEST_F(HumanPlayTest, ChangingTheStartingSideNeverOverwritesTheRecord) {
 void PlayWholeGame(const char* level) {
     NewGame(level);
     int cycles = 0;
-    while (!GameOver && cycles < 250) {
+    while (!game::Game.GameOver && cycles < 250) {
         ASSERT_TRUE(RunCycle(PlaysFirstLegalMove())) << "cycle " << cycles;
         ++cycles;
     }
-    EXPECT_EQ(GameOver, 1) << "no end after " << cycles << " cycles";
+    EXPECT_EQ(game::Game.GameOver, 1) << "no end after " << cycles << " cycles";
     const int won = std::count_if(platform::TextLog().begin(), platform::TextLog().end(),
                                   [](const auto& e) {
                                       return e.text == " VOUS AVEZ GAGNE !" ||
@@ -229,9 +238,9 @@ void PlayWholeGame(const char* level) {
                             [](const auto& e) { return e.text == "COUP INTERDIT"; }),
               0);
     // Every cycle but a last one cut short recorded both half-moves.
-    for (int n = 1; n < std::min<int>(MoveNumber, RecordedMoves); ++n) {
-        EXPECT_NE(GameRecord[n][1][1], 0) << n;
-        EXPECT_NE(GameRecord[n][2][1], 0) << n;
+    for (int n = 1; n < std::min<int>(game::Game.MoveNumber, RecordedMoves); ++n) {
+        EXPECT_NE(game::Game.GameRecord[n][1][1], 0) << n;
+        EXPECT_NE(game::Game.GameRecord[n][2][1], 0) << n;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/board.h"
+#include "rules/stack.h"
 
 using namespace rules;
 
@@ -63,18 +64,18 @@ TEST(Geometry, EdgesLeadOffTheBoard) {
 }
 
 TEST(BoardModel, OpeningPositionAndCounts) {
-    Board& b = BoardStack[0];
+    Board& b = rules::Stack.BoardStack[0];
     SetOpeningPosition(b);
     EXPECT_EQ(b.Text(), std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7");
-    Ply = 0;
+    rules::Stack.Ply = 0;
     CountPieces();
-    EXPECT_EQ(HumanMenCount[0], 20);
-    EXPECT_EQ(ComputerMenCount[0], 20);
-    EXPECT_EQ(HumanKingsCount[0], 0);
-    EXPECT_EQ(ComputerKingsCount[0], 0);
+    EXPECT_EQ(rules::Stack.HumanMenCount[0], 20);
+    EXPECT_EQ(rules::Stack.ComputerMenCount[0], 20);
+    EXPECT_EQ(rules::Stack.HumanKingsCount[0], 0);
+    EXPECT_EQ(rules::Stack.ComputerKingsCount[0], 0);
 
-    BoardStack[1] = b;
-    EXPECT_EQ(BoardStack[1].Text(), b.Text());
+    rules::Stack.BoardStack[1] = b;
+    EXPECT_EQ(rules::Stack.BoardStack[1].Text(), b.Text());
 }
 
 TEST(BoardModel, TextFormIsChecked) {

@@ -1,4 +1,7 @@
+#include "engine/settings.h"
+#include "game/setup.h"
 #include "platform/headless.h"
+#include "rules/stack.h"
 #include "tests/game_flow_fixture.h"
 
 using namespace game;
@@ -54,24 +57,24 @@ TEST_F(SetupScreenTest, EnterAtOnceGivesTheDefaultGame) {
     for (Key start : {Plain(keys::Enter), Plain(keys::Space)}) {
         platform::ClearTextLog();
         ASSERT_TRUE(RunSetup({start}));
-        EXPECT_EQ(GameMode, 1);
-        EXPECT_EQ(ComputerStarts, 1);
-        EXPECT_EQ(NumbersInverted, 1);
-        EXPECT_EQ(ComputerAtBottom, 0);
-        EXPECT_EQ(RandomFirstMove, 1);
-        EXPECT_EQ(ShowThinking, 0);
-        EXPECT_EQ(PositionPrepared, 0);
-        EXPECT_EQ(ExerciseChosen, 0);
-        EXPECT_EQ(SetupDone, 1);
-        EXPECT_EQ(engine::SearchDepth, 3);
-        EXPECT_EQ(engine::StartDepth, 3);
-        EXPECT_EQ(engine::LevelTimeBudget, 15);
-        EXPECT_EQ(engine::LevelMaterialMargin, 0);
-        EXPECT_EQ(engine::MaterialMargin, 0);
+        EXPECT_EQ(game::Settings.GameMode, 1);
+        EXPECT_EQ(game::Settings.ComputerStarts, 1);
+        EXPECT_EQ(game::Settings.NumbersInverted, 1);
+        EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
+        EXPECT_EQ(game::Settings.RandomFirstMove, 1);
+        EXPECT_EQ(game::Settings.ShowThinking, 0);
+        EXPECT_EQ(game::Settings.PositionPrepared, 0);
+        EXPECT_EQ(game::Settings.ExerciseChosen, 0);
+        EXPECT_EQ(game::Settings.SetupDone, 1);
+        EXPECT_EQ(engine::Settings.SearchDepth, 3);
+        EXPECT_EQ(engine::Settings.StartDepth, 3);
+        EXPECT_EQ(engine::Settings.LevelTimeBudget, 15);
+        EXPECT_EQ(engine::Settings.LevelMaterialMargin, 0);
+        EXPECT_EQ(engine::Settings.MaterialMargin, 0);
 
         rules::Board opening;
         rules::SetOpeningPosition(opening);
-        EXPECT_EQ(rules::BoardStack[0], opening);
+        EXPECT_EQ(rules::Stack.BoardStack[0], opening);
         // The computer's men stand at the top, numbered 50 down to 31.
         EXPECT_EQ(ShownNumber(1), 50);
         EXPECT_EQ(ShownNumber(20), 31);
@@ -117,22 +120,22 @@ TEST_F(SetupScreenTest, LevelKeysSetDepthAndBudgetFromTheTable) {
     for (const Case& c : cases) {
         platform::ClearTextLog();
         ASSERT_TRUE(RunSetup({Plain(c.key), Plain(keys::Enter)}));
-        EXPECT_EQ(engine::SearchDepth, c.depth) << c.key;
-        EXPECT_EQ(engine::StartDepth, c.depth) << c.key;
-        EXPECT_EQ(engine::LevelTimeBudget, c.budget) << c.key;
-        EXPECT_EQ(engine::LevelMaterialMargin, c.margin) << c.key;
-        EXPECT_EQ(engine::MaterialMargin, c.margin) << c.key;
-        EXPECT_EQ(engine::WideThreshold, c.wide) << c.key;
-        EXPECT_EQ(engine::WideThresholdSaved, c.wide) << c.key;
-        EXPECT_EQ(engine::LevelPlyAllowance, c.allowance) << c.key;
-        EXPECT_EQ(engine::LevelPlyAllowanceSaved, c.allowance) << c.key;
+        EXPECT_EQ(engine::Settings.SearchDepth, c.depth) << c.key;
+        EXPECT_EQ(engine::Settings.StartDepth, c.depth) << c.key;
+        EXPECT_EQ(engine::Settings.LevelTimeBudget, c.budget) << c.key;
+        EXPECT_EQ(engine::Settings.LevelMaterialMargin, c.margin) << c.key;
+        EXPECT_EQ(engine::Settings.MaterialMargin, c.margin) << c.key;
+        EXPECT_EQ(engine::Settings.WideThreshold, c.wide) << c.key;
+        EXPECT_EQ(engine::Settings.WideThresholdSaved, c.wide) << c.key;
+        EXPECT_EQ(engine::Settings.LevelPlyAllowance, c.allowance) << c.key;
+        EXPECT_EQ(engine::Settings.LevelPlyAllowanceSaved, c.allowance) << c.key;
         // The screen drawn after the key shows the level chosen.
         EXPECT_EQ(LastTextAt(12 * W, H / 2), std::string(1, c.key));
     }
     // The last level key counts.
     ASSERT_TRUE(RunSetup({Plain('5'), Plain('0'), Plain(keys::Enter)}));
-    EXPECT_EQ(engine::StartDepth, 1);
-    EXPECT_EQ(engine::LevelTimeBudget, 5);
+    EXPECT_EQ(engine::Settings.StartDepth, 1);
+    EXPECT_EQ(engine::Settings.LevelTimeBudget, 5);
 }
 
 TEST_F(SetupScreenTest, WhoStartsTurnsTheNumberingWithIt) {
@@ -153,10 +156,10 @@ TEST_F(SetupScreenTest, WhoStartsTurnsTheNumberingWithIt) {
         std::vector<Key> script = c.keys;
         script.push_back(Plain(keys::Enter));
         ASSERT_TRUE(RunSetup(script));
-        EXPECT_EQ(ComputerStarts, c.computerStarts) << c.line;
-        EXPECT_EQ(NumbersInverted, c.numbersInverted) << c.line;
+        EXPECT_EQ(game::Settings.ComputerStarts, c.computerStarts) << c.line;
+        EXPECT_EQ(game::Settings.NumbersInverted, c.numbersInverted) << c.line;
         // Once the setting was touched the first move is searched.
-        EXPECT_EQ(RandomFirstMove, 0) << c.line;
+        EXPECT_EQ(game::Settings.RandomFirstMove, 0) << c.line;
         EXPECT_EQ(LastTextAt(10 * W + 2, (13 * H) / 2), c.line);
         // The starting side's men always stand on the squares shown 31..50.
         const rules::Square starterSquare = c.computerStarts ? 1 : 50;
@@ -166,7 +169,7 @@ TEST_F(SetupScreenTest, WhoStartsTurnsTheNumberingWithIt) {
 
 TEST_F(SetupScreenTest, SevenShowsTheThinkingWithoutChangingTheScreen) {
     ASSERT_TRUE(RunSetup({Plain('7'), Plain(keys::Enter)}));
-    EXPECT_EQ(ShowThinking, 1);
+    EXPECT_EQ(game::Settings.ShowThinking, 1);
     const auto& log = platform::TextLog();
     ASSERT_EQ(log.size() % 2, 0u);
     const std::size_t half = log.size() / 2;
@@ -196,7 +199,7 @@ TEST_F(SetupScreenTest, ModeKeys) {
         std::vector<Key> script = c.keys;
         script.push_back(Plain(keys::Enter));
         RunSetup(script);
-        EXPECT_EQ(GameMode, c.gameMode) << c.keys.size();
+        EXPECT_EQ(game::Settings.GameMode, c.gameMode) << c.keys.size();
         const std::vector<std::string> mode = TextsAt(10 * W + 2, (7 * H) / 2);
         const std::vector<std::string> hint = TextsAt(10 * W + 2, (9 * H) / 2);
         ASSERT_EQ(mode.size(), c.keys.size() + 1);
@@ -206,10 +209,10 @@ TEST_F(SetupScreenTest, ModeKeys) {
 }
 
 TEST_F(SetupScreenTest, ProblemModeOpensTheEditorOnAnEmptyBoard) {
-    rules::SetOpeningPosition(rules::BoardStack[0]);
+    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
     RunSetup({Plain('P'), Plain(keys::Enter)});
-    EXPECT_EQ(GameMode, 0);
-    for (int p = 0; p <= 20; ++p) EXPECT_TRUE(BoardIsEmpty(rules::BoardStack[p])) << p;
+    EXPECT_EQ(game::Settings.GameMode, 0);
+    for (int p = 0; p <= 20; ++p) EXPECT_TRUE(BoardIsEmpty(rules::Stack.BoardStack[p])) << p;
 }
 
 TEST_F(SetupScreenTest, OtherKeysChangeNothingButRedrawTheScreen) {
@@ -218,68 +221,68 @@ TEST_F(SetupScreenTest, OtherKeysChangeNothingButRedrawTheScreen) {
                                      Plain(';'), Plain('<'), Plain('='), Plain(keys::Escape),
                                      Extended(keys::F4), Extended(keys::Up), Plain(keys::Enter)};
     ASSERT_TRUE(RunSetup(script));
-    EXPECT_EQ(GameMode, 1);
-    EXPECT_EQ(ComputerStarts, 1);
-    EXPECT_EQ(NumbersInverted, 1);
-    EXPECT_EQ(RandomFirstMove, 1);
-    EXPECT_EQ(ShowThinking, 0);
-    EXPECT_EQ(ExerciseChosen, 0);
-    EXPECT_EQ(engine::StartDepth, 3);
-    EXPECT_EQ(engine::LevelTimeBudget, 15);
+    EXPECT_EQ(game::Settings.GameMode, 1);
+    EXPECT_EQ(game::Settings.ComputerStarts, 1);
+    EXPECT_EQ(game::Settings.NumbersInverted, 1);
+    EXPECT_EQ(game::Settings.RandomFirstMove, 1);
+    EXPECT_EQ(game::Settings.ShowThinking, 0);
+    EXPECT_EQ(game::Settings.ExerciseChosen, 0);
+    EXPECT_EQ(engine::Settings.StartDepth, 3);
+    EXPECT_EQ(engine::Settings.LevelTimeBudget, 15);
     EXPECT_EQ(CountText("NIVEAU :"), static_cast<int>(script.size()));
     EXPECT_EQ(CountText("MODE : JEU"), static_cast<int>(script.size()));
 }
 
 TEST_F(SetupScreenTest, NothingCarriesOverFromThePreviousGame) {
-    GameMode = 0;
-    ComputerStarts = 0;
-    NumbersInverted = 0;
-    ComputerAtBottom = 1;
-    ShowThinking = 1;
-    RandomFirstMove = 0;
-    PositionPrepared = 1;
-    GameLoaded = 1;
-    ExerciseChosen = 1;
-    GameReloaded = 1;
-    ReservedFlag = 1;
-    SetupDone = 1;
-    HumanPasses = 1;
-    engine::SearchDepth = 6;
-    engine::StartDepth = 6;
-    engine::LevelTimeBudget = 90;
-    engine::LevelMaterialMargin = 2;
-    engine::CaptureHorizon = 7;
-    for (int p = 0; p < rules::PlyCount; ++p) rules::SetOpeningPosition(rules::BoardStack[p]);
+    game::Settings.GameMode = 0;
+    game::Settings.ComputerStarts = 0;
+    game::Settings.NumbersInverted = 0;
+    game::Settings.ComputerAtBottom = 1;
+    game::Settings.ShowThinking = 1;
+    game::Settings.RandomFirstMove = 0;
+    game::Settings.PositionPrepared = 1;
+    game::Settings.GameLoaded = 1;
+    game::Settings.ExerciseChosen = 1;
+    game::Settings.GameReloaded = 1;
+    game::Settings.ReservedFlag = 1;
+    game::Settings.SetupDone = 1;
+    game::Game.HumanPasses = 1;
+    engine::Settings.SearchDepth = 6;
+    engine::Settings.StartDepth = 6;
+    engine::Settings.LevelTimeBudget = 90;
+    engine::Settings.LevelMaterialMargin = 2;
+    engine::Settings.CaptureHorizon = 7;
+    for (int p = 0; p < rules::PlyCount; ++p) rules::SetOpeningPosition(rules::Stack.BoardStack[p]);
 
     // With SetupDone left set, the first key would end the screen.
     ASSERT_TRUE(RunSetup({Plain('1'), Plain(keys::Enter)}));
-    EXPECT_EQ(GameMode, 1);
-    EXPECT_EQ(ComputerStarts, 1);
-    EXPECT_EQ(NumbersInverted, 1);
-    EXPECT_EQ(ComputerAtBottom, 0);
-    EXPECT_EQ(ShowThinking, 0);
-    EXPECT_EQ(RandomFirstMove, 1);
-    EXPECT_EQ(PositionPrepared, 0);
-    EXPECT_EQ(GameLoaded, 0);
-    EXPECT_EQ(ExerciseChosen, 0);
-    EXPECT_EQ(GameReloaded, 0);
-    EXPECT_EQ(ReservedFlag, 0);
-    EXPECT_EQ(HumanPasses, 0);
-    EXPECT_EQ(engine::StartDepth, 2);
-    EXPECT_EQ(engine::LevelTimeBudget, 10);
-    EXPECT_EQ(engine::LevelMaterialMargin, 0);
-    EXPECT_EQ(engine::CaptureHorizon, 18);
+    EXPECT_EQ(game::Settings.GameMode, 1);
+    EXPECT_EQ(game::Settings.ComputerStarts, 1);
+    EXPECT_EQ(game::Settings.NumbersInverted, 1);
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
+    EXPECT_EQ(game::Settings.ShowThinking, 0);
+    EXPECT_EQ(game::Settings.RandomFirstMove, 1);
+    EXPECT_EQ(game::Settings.PositionPrepared, 0);
+    EXPECT_EQ(game::Settings.GameLoaded, 0);
+    EXPECT_EQ(game::Settings.ExerciseChosen, 0);
+    EXPECT_EQ(game::Settings.GameReloaded, 0);
+    EXPECT_EQ(game::Settings.ReservedFlag, 0);
+    EXPECT_EQ(game::Game.HumanPasses, 0);
+    EXPECT_EQ(engine::Settings.StartDepth, 2);
+    EXPECT_EQ(engine::Settings.LevelTimeBudget, 10);
+    EXPECT_EQ(engine::Settings.LevelMaterialMargin, 0);
+    EXPECT_EQ(engine::Settings.CaptureHorizon, 18);
     EXPECT_EQ(CountText("NIVEAU :"), 2) << "both keys were read by the screen";
-    for (int p = 1; p < rules::PlyCount; ++p) EXPECT_TRUE(BoardIsEmpty(rules::BoardStack[p])) << p;
+    for (int p = 1; p < rules::PlyCount; ++p) EXPECT_TRUE(BoardIsEmpty(rules::Stack.BoardStack[p])) << p;
 }
 
 TEST_F(SetupScreenTest, F3LeavesAtOnceForTheExercises) {
     // Escape would cancel a file chooser; nothing after F3 is read by the screen.
     RunSetup({Plain('4'), Extended(keys::F3), Plain(keys::Escape)});
-    EXPECT_EQ(ExerciseChosen, 1);
-    EXPECT_EQ(PositionPrepared, 1);
-    EXPECT_EQ(SetupDone, 0);
-    EXPECT_EQ(engine::StartDepth, 5);
-    EXPECT_EQ(engine::LevelMaterialMargin, 1);
+    EXPECT_EQ(game::Settings.ExerciseChosen, 1);
+    EXPECT_EQ(game::Settings.PositionPrepared, 1);
+    EXPECT_EQ(game::Settings.SetupDone, 0);
+    EXPECT_EQ(engine::Settings.StartDepth, 5);
+    EXPECT_EQ(engine::Settings.LevelMaterialMargin, 1);
     EXPECT_EQ(CountText("NIVEAU :"), 2);
 }

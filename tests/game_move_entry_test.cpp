@@ -1,6 +1,9 @@
 // The move entry: the pointer, the cursor keys, typed numbers, the clock and
 // the completion of forced paths.
+#include "engine/settings.h"
+#include "game/move_entry.h"
 #include "platform/headless.h"
+#include "rules/stack.h"
 #include "tests/human_support.h"
 
 using namespace game;
@@ -11,19 +14,19 @@ class MoveEntryTest : public HumanTest {};
 TEST_F(MoveEntryTest, ClickSelectsAtOnceAndAHeldButtonDoesNotSelectAgain) {
     SetPosition({{28, rules::HumanMan}, {5, rules::ComputerMan}});
     Click(28, /*release=*/false);
-    EntryIndex = 0;
+    game::Turn.EntryIndex = 0;
     WaitForInput();
-    EXPECT_EQ(CursorSquare, 28);
-    EXPECT_EQ(KeyCode, ClickCode);
+    EXPECT_EQ(game::Game.CursorSquare, 28);
+    EXPECT_EQ(game::Game.KeyCode, ClickCode);
 
     // The next square: the button is still down on 28; only the key that
     // follows ends the wait.
-    EntryIndex = 1;
+    game::Turn.EntryIndex = 1;
     platform::headless::PushWait(300);
     platform::headless::PushKey('z');
     WaitForInput();
-    EXPECT_EQ(KeyCode, 'z');
-    EXPECT_EQ(CursorSquare, 28);
+    EXPECT_EQ(game::Game.KeyCode, 'z');
+    EXPECT_EQ(game::Game.CursorSquare, 28);
 }
 
 TEST_F(MoveEntryTest, HeldButtonInATurnEntersTheOriginOnce) {
@@ -36,42 +39,42 @@ TEST_F(MoveEntryTest, HeldButtonInATurnEntersTheOriginOnce) {
     Click(22);
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_EQ(CountText("COUP INTERDIT"), 0);
-    EXPECT_EQ(rules::BoardStack[0][28], rules::EmptySquare);
-    EXPECT_EQ(rules::BoardStack[0][22], rules::HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][28], rules::EmptySquare);
+    EXPECT_EQ(rules::Stack.BoardStack[0][22], rules::HumanMan);
 }
 
 TEST_F(MoveEntryTest, ClicksOffTheBoardOrWithOtherButtonsChangeNothing) {
-    EntryIndex = 1;
-    CursorSquare = 33;
-    KeyCode = ClickCode;
+    game::Turn.EntryIndex = 1;
+    game::Game.CursorSquare = 33;
+    game::Game.KeyCode = ClickCode;
     platform::headless::PushClick(10 * W + 20, 50);  // the side panel
     const auto [x, y] = PointOf(28);
     platform::headless::PushClick(x, y, 2);  // the right button
     platform::headless::PushClick(x, y, 3);  // two buttons
     platform::headless::PushKey('y');
     WaitForInput();
-    EXPECT_EQ(KeyCode, 'y');
-    EXPECT_EQ(CursorSquare, 33);
+    EXPECT_EQ(game::Game.KeyCode, 'y');
+    EXPECT_EQ(game::Game.CursorSquare, 33);
 }
 
 TEST_F(MoveEntryTest, TurnedBoardClicksAndKeysFollowTheScreen) {
-    ComputerAtBottom = 1;
+    game::Settings.ComputerAtBottom = 1;
     // The top-left playable cell: row 0, column 1 of the screen.
     platform::headless::PushClick(W + W / 2, H / 2);
     WaitForInput();
-    EXPECT_EQ(CursorSquare, 50);
+    EXPECT_EQ(game::Game.CursorSquare, 50);
 
-    CursorSquare = 20;
+    game::Game.CursorSquare = 20;
     platform::headless::PushExtendedKey(keys::Up);
     WaitForInput();
-    EXPECT_EQ(CursorSquare, 25);
+    EXPECT_EQ(game::Game.CursorSquare, 25);
 
     // Home goes up and left on the screen: square 28 is drawn at row 4,
     // column 5; square 33 at row 3, column 4.
-    CursorSquare = 28;
+    game::Game.CursorSquare = 28;
     platform::headless::PushExtendedKey(keys::Home);
     WaitForInput();
-    EXPECT_EQ(CursorSquare, 33);
+    EXPECT_EQ(game::Game.CursorSquare, 33);
 }
 
 TEST_F(MoveEntryTest, CursorKeysWrapInSquareOrder) {
@@ -86,11 +89,11 @@ TEST_F(MoveEntryTest, CursorKeysWrapInSquareOrder) {
         {1, 28, keys::End, 23},  {1, 10, keys::Down, 5},  {0, 28, keys::F1, 28},
     };
     for (const Case& c : cases) {
-        ComputerAtBottom = c.atBottom;
-        CursorSquare = c.from;
+        game::Settings.ComputerAtBottom = c.atBottom;
+        game::Game.CursorSquare = c.from;
         platform::headless::PushExtendedKey(c.key);
         WaitForInput();
-        EXPECT_EQ(CursorSquare, c.to) << "from " << int(c.from) << " key " << int(c.key)
+        EXPECT_EQ(game::Game.CursorSquare, c.to) << "from " << int(c.from) << " key " << int(c.key)
                                       << " turned " << int(c.atBottom);
     }
 }
@@ -108,23 +111,23 @@ TEST_F(MoveEntryTest, TypedNumbersGoThroughTheShownNumbers) {
     };
     for (std::uint8_t inverted : {0, 1}) {
         for (const Case& c : cases) {
-            NumbersInverted = inverted;
+            game::Settings.NumbersInverted = inverted;
             platform::ClearTextLog();
-            EntryIndex = 0;
-            EnteredPath.fill(0);
+            game::Turn.EntryIndex = 0;
+            game::Turn.EnteredPath.fill(0);
             platform::headless::PushText(c.typed);
             platform::headless::PushKey(c.last);
             EnterSquare();
             const std::string what = std::string(c.typed) + " inverted " + std::to_string(inverted);
-            EXPECT_EQ(KeyCode, c.last) << what;
+            EXPECT_EQ(game::Game.KeyCode, c.last) << what;
             if (c.square != 0) {
-                EXPECT_TRUE(SquareEntered) << what;
-                EXPECT_EQ(ShownNumber(EnteredPath[0]), c.square) << what;
-                EXPECT_EQ(CursorSquare, EnteredPath[0]) << what;
+                EXPECT_TRUE(game::Turn.SquareEntered) << what;
+                EXPECT_EQ(ShownNumber(game::Turn.EnteredPath[0]), c.square) << what;
+                EXPECT_EQ(game::Game.CursorSquare, game::Turn.EnteredPath[0]) << what;
                 EXPECT_EQ(CountText("- " + std::to_string(c.square)), 1) << what;
             } else {
-                EXPECT_FALSE(SquareEntered) << what;
-                EXPECT_EQ(EntryIndex, RestartEntry) << what;
+                EXPECT_FALSE(game::Turn.SquareEntered) << what;
+                EXPECT_EQ(game::Turn.EntryIndex, RestartEntry) << what;
                 EXPECT_EQ(CountText("COUP INTERDIT"), 1) << what;
             }
         }
@@ -132,27 +135,27 @@ TEST_F(MoveEntryTest, TypedNumbersGoThroughTheShownNumbers) {
 }
 
 TEST_F(MoveEntryTest, KeysThatEnterTheCursorSquareAndKeysThatDoNot) {
-    CursorSquare = 21;
+    game::Game.CursorSquare = 21;
     for (std::uint8_t key : {keys::Enter, keys::Space, keys::Escape, keys::Backspace,
                              std::uint8_t('-')}) {
-        EntryIndex = 2;
-        EnteredPath.fill(0);
+        game::Turn.EntryIndex = 2;
+        game::Turn.EnteredPath.fill(0);
         platform::headless::PushKey(key);
         EnterSquare();
-        EXPECT_TRUE(SquareEntered) << int(key);
-        EXPECT_EQ(EnteredPath[4], 21) << int(key);
+        EXPECT_TRUE(game::Turn.SquareEntered) << int(key);
+        EXPECT_EQ(game::Turn.EnteredPath[4], 21) << int(key);
     }
     // "0" and the characters from ":" to "F" end the wait without a square;
     // letters above "F" are passed over.
     for (std::uint8_t key : {std::uint8_t('0'), std::uint8_t(':'), std::uint8_t('F')}) {
-        EntryIndex = 1;
-        EnteredPath.fill(0);
+        game::Turn.EntryIndex = 1;
+        game::Turn.EnteredPath.fill(0);
         platform::headless::PushKey('x');
         platform::headless::PushKey(key);
         EnterSquare();
-        EXPECT_FALSE(SquareEntered) << int(key);
-        EXPECT_EQ(KeyCode, key);
-        EXPECT_EQ(EnteredPath[2], 0);
+        EXPECT_FALSE(game::Turn.SquareEntered) << int(key);
+        EXPECT_EQ(game::Game.KeyCode, key);
+        EXPECT_EQ(game::Turn.EnteredPath[2], 0);
     }
 }
 
@@ -162,12 +165,12 @@ TEST_F(MoveEntryTest, ClockShowsHoursMinutesSecondsOnlyWhenTheSecondsChange) {
     EXPECT_EQ(ClockText(0), "0 h 0 mn 0 s");
 
     engine::ReadClock();
-    HumanTurnStart = engine::TimeOfDay - 127;
+    game::Game.HumanTurnStart = engine::Clock.TimeOfDay - 127;
     platform::headless::PushWait(2000);  // frozen: the time shown stays
     platform::headless::PushKey('z');
     WaitForInput();
     EXPECT_EQ(CountText("0 h 2 mn 7 s"), 1);
-    EXPECT_EQ(HumanClock, 127);
+    EXPECT_EQ(game::Game.HumanClock, 127);
 
     // Running for two and a half seconds: each second drawn once.
     platform::ClearTextLog();
@@ -182,10 +185,10 @@ TEST_F(MoveEntryTest, ClockShowsHoursMinutesSecondsOnlyWhenTheSecondsChange) {
 
 TEST_F(MoveEntryTest, ClockRunsAcrossMidnight) {
     platform::headless::SetClock(0, 0, 5);
-    HumanTurnStart = 86400 - 10;
-    HumanTimeBefore = 60;
+    game::Game.HumanTurnStart = 86400 - 10;
+    game::Game.HumanTimeBefore = 60;
     platform::headless::PushWait(100);
     platform::headless::PushKey('z');
     WaitForInput();
-    EXPECT_EQ(HumanClock, 75);
+    EXPECT_EQ(game::Game.HumanClock, 75);
 }

@@ -2,7 +2,11 @@
 // the end of a game, the quit prompt's two ways out.
 #include <string>
 
+#include "engine/settings.h"
+#include "game/main_loop.h"
+#include "game/setup.h"
 #include "platform/headless.h"
+#include "rules/stack.h"
 #include "tests/human_support.h"
 
 using namespace game;
@@ -54,12 +58,12 @@ TEST_F(EditorTest, ProblemModeOpensOnAnEmptyTurnedBoardAndSpaceCyclesThePiece) {
         for (int i = 0; i < spaces; ++i) platform::headless::PushKey(' ');
         platform::headless::PushKey(keys::Enter);
         StartNewGame();
-        EXPECT_EQ(ComputerAtBottom, 1);
-        EXPECT_EQ(NumbersInverted, 0);
-        EXPECT_EQ(PositionPrepared, 1);
-        EXPECT_EQ(RandomFirstMove, 0);
-        EXPECT_EQ(rules::BoardStack[0][1], cycle[spaces]) << spaces << " spaces";
-        for (int s = 2; s <= 50; ++s) EXPECT_EQ(rules::BoardStack[0][s], EmptySquare) << s;
+        EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
+        EXPECT_EQ(game::Settings.NumbersInverted, 0);
+        EXPECT_EQ(game::Settings.PositionPrepared, 1);
+        EXPECT_EQ(game::Settings.RandomFirstMove, 0);
+        EXPECT_EQ(rules::Stack.BoardStack[0][1], cycle[spaces]) << spaces << " spaces";
+        for (int s = 2; s <= 50; ++s) EXPECT_EQ(rules::Stack.BoardStack[0][s], EmptySquare) << s;
     }
     // The top-left number printed is 1.
     bool numberOne = false;
@@ -87,11 +91,11 @@ TEST_F(EditorTest, CursorKeysClicksAndLevelKeys) {
     platform::headless::PushKey('4');
     platform::headless::PushKey(keys::Enter);
     StartNewGame();
-    const rules::Board& b = rules::BoardStack[0];
+    const rules::Board& b = rules::Stack.BoardStack[0];
     EXPECT_EQ(b[3], rules::ComputerMan);
     EXPECT_EQ(b[50], rules::HumanMan);
-    EXPECT_EQ(engine::StartDepth, 5);
-    EXPECT_EQ(engine::LevelTimeBudget, 50);
+    EXPECT_EQ(engine::Settings.StartDepth, 5);
+    EXPECT_EQ(engine::Settings.LevelTimeBudget, 50);
 }
 
 TEST_F(EditorTest, FunctionKeysOfTheEditor) {
@@ -107,13 +111,13 @@ TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     platform::headless::PushExtendedKey(keys::F6);  // nothing in the editor
     platform::headless::PushKey(keys::Enter);
     StartNewGame();
-    EXPECT_EQ(ComputerStarts, 0);
-    EXPECT_EQ(NumbersInverted, 1);
-    EXPECT_EQ(ComputerAtBottom, 0);  // turned by problem mode, back by F5
-    EXPECT_EQ(ShowThinking, 1);
-    EXPECT_EQ(GameOver, 1);
-    EXPECT_EQ(rules::BoardStack[0][50], rules::HumanMan);
-    EXPECT_EQ(rules::BoardStack[0][1], EmptySquare);
+    EXPECT_EQ(game::Settings.ComputerStarts, 0);
+    EXPECT_EQ(game::Settings.NumbersInverted, 1);
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);  // turned by problem mode, back by F5
+    EXPECT_EQ(game::Settings.ShowThinking, 1);
+    EXPECT_EQ(game::Game.GameOver, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][1], EmptySquare);
 }
 
 TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
@@ -127,12 +131,12 @@ TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
     platform::headless::PushExtendedKey(keys::F2);                 // the person starts
     platform::headless::PushKey(keys::Enter);
     NewGameFromPushedKeys();
-    ASSERT_EQ(rules::BoardStack[0][3], rules::HumanMan);
-    ASSERT_EQ(ComputerStarts, 0);
+    ASSERT_EQ(rules::Stack.BoardStack[0][3], rules::HumanMan);
+    ASSERT_EQ(game::Settings.ComputerStarts, 0);
     ASSERT_TRUE(RunCycle([] { ASSERT_TRUE(PushFirstLegalMove()); }));
-    EXPECT_EQ(rules::BoardStack[0][3], rules::HumanKing);
-    EXPECT_EQ(rules::BoardStack[0][28], EmptySquare);
-    EXPECT_EQ(rules::BoardStack[0][22], rules::HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][3], rules::HumanKing);
+    EXPECT_EQ(rules::Stack.BoardStack[0][28], EmptySquare);
+    EXPECT_EQ(rules::Stack.BoardStack[0][22], rules::HumanMan);
 }
 
 TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonThenLostAndTheNextGameBegins) {

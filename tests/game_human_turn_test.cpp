@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/human_turn.h"
 #include "platform/headless.h"
+#include "rules/stack.h"
 #include "tests/human_support.h"
 
 using namespace game;
@@ -21,29 +23,29 @@ TEST_F(HumanTurnTest, UniqueCaptureOfThreeIsEnteredByItsOriginAlone) {
     SetPosition({{32, HumanMan}, {27, ComputerMan}, {17, ComputerMan}, {8, ComputerMan},
                  {50, ComputerMan}});
     GeneratePersonCaptures();
-    ASSERT_EQ(rules::MoveCount, 1);
-    ASSERT_EQ(rules::CaptureSlots[0], 5);
+    ASSERT_EQ(rules::Stack.MoveCount, 1);
+    ASSERT_EQ(rules::Stack.CaptureSlots[0], 5);
     TypeSquare(32);
     ASSERT_TRUE(RunHumanTurn());
-    const rules::Board& b = rules::BoardStack[0];
+    const rules::Board& b = rules::Stack.BoardStack[0];
     for (int s : {32, 27, 17, 8}) EXPECT_EQ(b[s], EmptySquare) << s;
     EXPECT_EQ(b[3], HumanKing);  // crowned on its landing row
     // The rest of the path was filled in and echoed, shown numbers 30, 39, 48.
     for (const char* echo : {"- 19", "- 30", "- 39", "- 48"})
         EXPECT_EQ(CountTextAt(echo, (45 * H) / 4), 1) << echo;
-    EXPECT_EQ(GameRecord[1][1][1], 19);
-    EXPECT_EQ(GameRecord[1][1][2], 48);
-    EXPECT_EQ(HumanTimeBefore, HumanClock);
+    EXPECT_EQ(game::Game.GameRecord[1][1][1], 19);
+    EXPECT_EQ(game::Game.GameRecord[1][1][2], 48);
+    EXPECT_EQ(game::Game.HumanTimeBefore, game::Game.HumanClock);
 }
 
 TEST_F(HumanTurnTest, CaptureIsEnteredByTheOriginAndWherePathsPart) {
     SetPosition({{46, HumanKing}, {37, ComputerMan}, {24, ComputerMan}});
     GeneratePersonCaptures();
-    ASSERT_EQ(rules::MoveCount, 2);
+    ASSERT_EQ(rules::Stack.MoveCount, 2);
     TypeSquare(46);
     TypeSquare(35);  // the landing on 19 is common to both and filled in
     ASSERT_TRUE(RunHumanTurn());
-    const rules::Board& b = rules::BoardStack[0];
+    const rules::Board& b = rules::Stack.BoardStack[0];
     EXPECT_EQ(b[35], HumanKing);
     for (int s : {46, 37, 24, 19, 30}) EXPECT_EQ(b[s], EmptySquare) << s;
     EXPECT_EQ(CountText("COUP INTERDIT"), 0);
@@ -61,8 +63,8 @@ TEST_F(HumanTurnTest, WrongSquareAndWrongPathAreRefusedAndTheEntryStartsAgain) {
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_EQ(CountText("COUP INTERDIT"), 2);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 3);
-    EXPECT_EQ(rules::BoardStack[0][27], HumanMan);
-    EXPECT_EQ(rules::BoardStack[0][31], EmptySquare);
+    EXPECT_EQ(rules::Stack.BoardStack[0][27], HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][31], EmptySquare);
 }
 
 TEST_F(HumanTurnTest, EscapeAfterATypedSquareStartsTheEntryAgain) {
@@ -74,7 +76,7 @@ TEST_F(HumanTurnTest, EscapeAfterATypedSquareStartsTheEntryAgain) {
     TypeSquare(26);
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
-    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
 }
 
 TEST_F(HumanTurnTest, APieceWithOneMoveMovesAsSoonAsItIsChosen) {
@@ -82,9 +84,9 @@ TEST_F(HumanTurnTest, APieceWithOneMoveMovesAsSoonAsItIsChosen) {
     GeneratePersonCaptures();
     Click(36);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(rules::BoardStack[0][31], HumanMan);
-    EXPECT_EQ(GameRecord[1][1][1], ShownNumber(36));
-    EXPECT_EQ(GameRecord[1][1][2], ShownNumber(31));
+    EXPECT_EQ(rules::Stack.BoardStack[0][31], HumanMan);
+    EXPECT_EQ(game::Game.GameRecord[1][1][1], ShownNumber(36));
+    EXPECT_EQ(game::Game.GameRecord[1][1][2], ShownNumber(31));
 }
 
 TEST_F(HumanTurnTest, NoMoveLosesAtOnce) {
@@ -93,7 +95,7 @@ TEST_F(HumanTurnTest, NoMoveLosesAtOnce) {
     GeneratePersonCaptures();
     platform::headless::PushKey(' ');
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(GameOver, 1);
+    EXPECT_EQ(game::Game.GameOver, 1);
     EXPECT_EQ(CountText(" VOUS AVEZ PERDU ! "), 1);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 0);
 }
@@ -101,11 +103,11 @@ TEST_F(HumanTurnTest, NoMoveLosesAtOnce) {
 TEST_F(HumanTurnTest, HelpLinesAndAPassedTurn) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     GeneratePersonCaptures();
-    HumanPasses = 1;
+    game::Game.HumanPasses = 1;
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(HumanPasses, 0);
-    EXPECT_EQ(TakeBackCount, 1);
-    EXPECT_EQ(TakeBackBoards[0], rules::BoardStack[0]);
+    EXPECT_EQ(game::Game.HumanPasses, 0);
+    EXPECT_EQ(game::Game.TakeBackCount, 1);
+    EXPECT_EQ(game::Game.TakeBackBoards[0], rules::Stack.BoardStack[0]);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 0);
     for (const char* line : {"F6 : reprendre coups", "F7 : charger partie", "F8 : sauver partie",
                              "F10 : quitter", "F9 : afficher reflexion"})
@@ -117,14 +119,14 @@ TEST_F(HumanTurnTest, RecordStopsAtMove200AndTheGameGoesOn) {
         SetPosition({{31, HumanMan}, {5, ComputerMan}});
         GeneratePersonCaptures();
         ResetRecord();
-        GameRecord[200][1] = {0, 5, 10};
-        MoveNumber = static_cast<std::uint8_t>(number);
+        game::Game.GameRecord[200][1] = {0, 5, 10};
+        game::Game.MoveNumber = static_cast<std::uint8_t>(number);
         TypeSquare(31);
         TypeSquare(26);
         ASSERT_TRUE(RunHumanTurn()) << number;
-        EXPECT_EQ(rules::BoardStack[0][26], HumanMan) << number;
-        EXPECT_EQ(GameRecord[200][1][1], 5) << number;
-        EXPECT_EQ(GameRecord[200][2][1], number == 200 ? ShownNumber(31) : 0) << number;
+        EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan) << number;
+        EXPECT_EQ(game::Game.GameRecord[200][1][1], 5) << number;
+        EXPECT_EQ(game::Game.GameRecord[200][2][1], number == 200 ? ShownNumber(31) : 0) << number;
     }
 }
 
@@ -148,12 +150,12 @@ TEST_F(HumanTurnTest, QuitPromptEscapeEndsTheGameAndOtherKeysGoOn) {
     platform::headless::PushExtendedKey(keys::F10);
     platform::headless::PushKey(keys::Escape);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(GameOver, 1);
-    EXPECT_EQ(rules::BoardStack[0][31], HumanMan);
+    EXPECT_EQ(game::Game.GameOver, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[0][31], HumanMan);
 
     // Any other key goes on and acts on the square prompt: here the first
     // digit of the origin.
-    GameOver = 0;
+    game::Game.GameOver = 0;
     platform::headless::PushExtendedKey(keys::F10);
     const std::string origin = std::to_string(ShownNumber(31));
     platform::headless::PushKey(static_cast<std::uint8_t>(origin[0]));
@@ -161,26 +163,26 @@ TEST_F(HumanTurnTest, QuitPromptEscapeEndsTheGameAndOtherKeysGoOn) {
     platform::headless::PushKey(keys::Enter);
     TypeSquare(27);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(GameOver, 0);
-    EXPECT_EQ(rules::BoardStack[0][27], HumanMan);
+    EXPECT_EQ(game::Game.GameOver, 0);
+    EXPECT_EQ(rules::Stack.BoardStack[0][27], HumanMan);
 
     // An extended key in the prompt does not enter the cursor square.
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     GeneratePersonCaptures();
-    CursorSquare = 31;
+    game::Game.CursorSquare = 31;
     platform::headless::PushExtendedKey(keys::F10);
     platform::headless::PushExtendedKey(keys::Up);
     TypeSquare(31);
     TypeSquare(26);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
     EXPECT_EQ(CountText("COUP INTERDIT"), 0);
 }
 
 TEST_F(HumanTurnTest, F5SwapsThePlayersAndTheTurnStartsAgain) {
     SetPosition({{32, HumanMan}, {10, ComputerMan}});
     GeneratePersonCaptures();
-    const rules::Board before = rules::BoardStack[0];
+    const rules::Board before = rules::Stack.BoardStack[0];
     platform::headless::PushExtendedKey(keys::F5);
     // Turned and still inverted, the shown numbers are the internal ones.
     platform::headless::PushText("41");
@@ -188,21 +190,21 @@ TEST_F(HumanTurnTest, F5SwapsThePlayersAndTheTurnStartsAgain) {
     platform::headless::PushText("36");
     platform::headless::PushKey(keys::Enter);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(ComputerAtBottom, 1);
-    const rules::Board& b = rules::BoardStack[0];
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
+    const rules::Board& b = rules::Stack.BoardStack[0];
     EXPECT_EQ(b[19], ComputerMan);
     EXPECT_EQ(b[36], HumanMan);
     EXPECT_EQ(b[41], EmptySquare);
-    EXPECT_EQ(TakeBackCount, 1);  // the restarted turn saved nothing more
-    EXPECT_EQ(TakeBackBoards[0], before);
-    EXPECT_EQ(GameRecord[1][1][1], 41);
-    EXPECT_EQ(GameRecord[1][1][2], 36);
+    EXPECT_EQ(game::Game.TakeBackCount, 1);  // the restarted turn saved nothing more
+    EXPECT_EQ(game::Game.TakeBackBoards[0], before);
+    EXPECT_EQ(game::Game.GameRecord[1][1][1], 41);
+    EXPECT_EQ(game::Game.GameRecord[1][1][2], 36);
 }
 
 TEST_F(HumanTurnTest, SwapPlayersMirrorsAndExchangesEveryPiece) {
     SetPosition({{1, HumanMan}, {2, ComputerKing}, {20, HumanKing}, {50, ComputerMan}});
     SwapPlayers();
-    const rules::Board& b = rules::BoardStack[0];
+    const rules::Board& b = rules::Stack.BoardStack[0];
     EXPECT_EQ(b[50], ComputerMan);
     EXPECT_EQ(b[49], HumanKing);
     EXPECT_EQ(b[31], ComputerKing);
@@ -211,7 +213,7 @@ TEST_F(HumanTurnTest, SwapPlayersMirrorsAndExchangesEveryPiece) {
     int pieces = 0;
     for (int s = 1; s <= 50; ++s) pieces += b[s] != EmptySquare;
     EXPECT_EQ(pieces, 4);
-    EXPECT_EQ(ComputerAtBottom, 1);
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
 }
 
 TEST_F(HumanTurnTest, F9TogglesTheThinkingDisplayAndTheEntryStartsAgain) {
@@ -221,7 +223,7 @@ TEST_F(HumanTurnTest, F9TogglesTheThinkingDisplayAndTheEntryStartsAgain) {
     TypeSquare(31);
     TypeSquare(26);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(ShowThinking, 1);
+    EXPECT_EQ(game::Settings.ShowThinking, 1);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
     EXPECT_EQ(CountText("1:"), 0);  // no move list under the thinking display
 
@@ -231,7 +233,7 @@ TEST_F(HumanTurnTest, F9TogglesTheThinkingDisplayAndTheEntryStartsAgain) {
     TypeSquare(26);
     TypeSquare(21);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(ShowThinking, 0);
+    EXPECT_EQ(game::Settings.ShowThinking, 0);
     EXPECT_EQ(CountText("F9 : afficher coups"), 1);
     EXPECT_GE(CountText("1:"), 1);
 }
@@ -275,19 +277,19 @@ TEST_F(HumanFilesTest, F7LoadingAGameWithTheComputerToMoveEndsTheTurn) {
     loaded[18] = ComputerKing;
     // Computer to start and to move, the person passes, a prepared position.
     WriteGame("suite.orv", loaded, 7, "00011101111", {});
-    GameRecord[1][1] = {0, 20, 25};
+    game::Game.GameRecord[1][1] = {0, 20, 25};
     GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F7);
     platform::headless::PushKey(keys::Enter);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(rules::BoardStack[0], loaded);
-    EXPECT_EQ(GameLoaded, 1);
-    EXPECT_EQ(HumanPasses, 0);
-    EXPECT_EQ(MoveNumber, 7);
+    EXPECT_EQ(rules::Stack.BoardStack[0], loaded);
+    EXPECT_EQ(game::Settings.GameLoaded, 1);
+    EXPECT_EQ(game::Game.HumanPasses, 0);
+    EXPECT_EQ(game::Game.MoveNumber, 7);
     // The loaded position is saved for take-back; the old record is gone.
-    EXPECT_EQ(TakeBackBoards[0], loaded);
-    EXPECT_EQ(TakeBackCount, 1);
-    EXPECT_EQ(GameRecord[1][1][1], 0);
+    EXPECT_EQ(game::Game.TakeBackBoards[0], loaded);
+    EXPECT_EQ(game::Game.TakeBackCount, 1);
+    EXPECT_EQ(game::Game.GameRecord[1][1][1], 0);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 1);
 }
 
@@ -303,31 +305,31 @@ TEST_F(HumanFilesTest, AfterALoadThatPassesTheNextTurnSavesItsPosition) {
     platform::headless::PushExtendedKey(keys::F7);
     platform::headless::PushKey(keys::Enter);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(TakeBackCount, 1);
+    EXPECT_EQ(game::Game.TakeBackCount, 1);
 
     // The computer has moved; the person's next turn saves the new position.
-    rules::BoardStack[0][18] = EmptySquare;
-    rules::BoardStack[0][23] = ComputerKing;
-    const rules::Board afterComputer = rules::BoardStack[0];
+    rules::Stack.BoardStack[0][18] = EmptySquare;
+    rules::Stack.BoardStack[0][23] = ComputerKing;
+    const rules::Board afterComputer = rules::Stack.BoardStack[0];
     GeneratePersonCaptures();
     EXPECT_FALSE(RunHumanTurn());  // the script ends in the entry
-    EXPECT_EQ(TakeBackBoards[0], afterComputer);
-    EXPECT_EQ(TakeBackBoards[1], loaded);
-    EXPECT_EQ(TakeBackCount, 2);
+    EXPECT_EQ(game::Game.TakeBackBoards[0], afterComputer);
+    EXPECT_EQ(game::Game.TakeBackBoards[1], loaded);
+    EXPECT_EQ(game::Game.TakeBackCount, 2);
 }
 
 TEST_F(HumanFilesTest, F7CancelledChangesNothingAndTheEntryStartsAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    WriteGame("autre.orv", rules::BoardStack[0], 3, "00011101001", {});
+    WriteGame("autre.orv", rules::Stack.BoardStack[0], 3, "00011101001", {});
     GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F7);
     platform::headless::PushKey(keys::Escape);
     TypeSquare(31);
     TypeSquare(26);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(TakeBackCount, 1);
-    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
-    EXPECT_EQ(GameLoaded, 0);
+    EXPECT_EQ(game::Game.TakeBackCount, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
+    EXPECT_EQ(game::Settings.GameLoaded, 0);
 }
 
 TEST_F(HumanFilesTest, AGameSavedInItsTurnLoadsWithoutADoubleTakeBack) {
@@ -341,15 +343,15 @@ TEST_F(HumanFilesTest, AGameSavedInItsTurnLoadsWithoutADoubleTakeBack) {
     before[7] = ComputerMan;
     WriteGame("milieu.orv", now, 2, "00011101000", {now, before});
     SetPosition({{40, HumanMan}, {5, ComputerMan}});
-    MoveNumber = 9;
+    game::Game.MoveNumber = 9;
     GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F7);
     platform::headless::PushKey(keys::Enter);
     platform::headless::PushExtendedKey(keys::F6);
     EXPECT_FALSE(RunHumanTurn());  // the script ends in the restarted turn
-    EXPECT_EQ(rules::BoardStack[0], before);
-    EXPECT_EQ(MoveNumber, 1);
-    EXPECT_EQ(TakeBackCount, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[0], before);
+    EXPECT_EQ(game::Game.MoveNumber, 1);
+    EXPECT_EQ(game::Game.TakeBackCount, 1);
 }
 
 TEST_F(HumanFilesTest, F8SavesAndTheEntryStartsAgain) {
@@ -363,7 +365,7 @@ TEST_F(HumanFilesTest, F8SavesAndTheEntryStartsAgain) {
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_TRUE(std::filesystem::exists("essai.orv"));
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
-    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
 }
 
 TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
@@ -376,20 +378,20 @@ TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
     platform::headless::PushText("26");
     platform::headless::PushKey(keys::Enter);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(NumbersInverted, 0);
-    EXPECT_EQ(rules::BoardStack[0][26], HumanMan);
-    EXPECT_EQ(GameRecord[1][1][1], 31);
+    EXPECT_EQ(game::Settings.NumbersInverted, 0);
+    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
+    EXPECT_EQ(game::Game.GameRecord[1][1][1], 31);
 
     // F4: the board turns, and the clicks follow it.
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F4);
-    ComputerAtBottom = 1;  // where the points are taken
+    game::Settings.ComputerAtBottom = 1;  // where the points are taken
     Click(31);
     Click(27);
-    ComputerAtBottom = 0;
+    game::Settings.ComputerAtBottom = 0;
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(ComputerAtBottom, 1);
-    EXPECT_EQ(rules::BoardStack[0][27], HumanMan);
-    EXPECT_EQ(rules::BoardStack[0][31], EmptySquare);
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[0][27], HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][31], EmptySquare);
 }

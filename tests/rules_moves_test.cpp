@@ -16,8 +16,10 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "rules/board.h"
+#include "rules/internal.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
+#include "rules/stack.h"
 
 using namespace rules;
 
@@ -41,17 +43,17 @@ Board MakeBoard(std::initializer_list<Piece> pieces) {
 // The list of Ply as paths: indices 0 to CaptureSlots + 1 of every record.
 Paths ListedMoves() {
     Paths out;
-    for (int i = 1; i <= MoveCount; ++i) {
+    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
         Path p;
-        for (int k = 0; k <= CaptureSlots[Ply] + 1; ++k) p.push_back(PlyMoveLists[Ply][i][k]);
+        for (int k = 0; k <= rules::Stack.CaptureSlots[rules::Stack.Ply] + 1; ++k) p.push_back(rules::Stack.PlyMoveLists[rules::Stack.Ply][i][k]);
         out.push_back(p);
     }
     return out;
 }
 
 Paths Generate(const Board& b, std::uint8_t side, std::uint8_t ply = 0) {
-    Ply = ply;
-    BoardStack[ply] = b;
+    rules::Stack.Ply = ply;
+    rules::Stack.BoardStack[ply] = b;
     GenerateMoves(side);
     return ListedMoves();
 }
@@ -204,17 +206,17 @@ TEST_P(MoveListCases, ListInGenerationOrderAndBoardUnchanged) {
     for (Piece p : c.pieces) b[p.square] = p.code;
     const Paths moves = Generate(b, c.side);
     EXPECT_EQ(moves, c.expected);
-    EXPECT_EQ(BoardStack[0], b) << "generation changed the Board";
+    EXPECT_EQ(rules::Stack.BoardStack[0], b) << "generation changed the Board";
     if (c.candidates >= 0) {
-        EXPECT_EQ(CandidateCount, c.candidates);
+        EXPECT_EQ(rules::detail::CandidateCount, c.candidates);
     }
     if (c.expected.empty() || c.expected[0][1] == 0) {
-        EXPECT_EQ(CaptureSlots[0], 1);
-        EXPECT_EQ(CaptureFlag[0], 0);
+        EXPECT_EQ(rules::Stack.CaptureSlots[0], 1);
+        EXPECT_EQ(rules::Stack.CaptureFlag[0], 0);
     } else {
         const int slots = static_cast<int>(c.expected[0].size()) - 2;
-        EXPECT_EQ(CaptureSlots[0], slots);
-        EXPECT_EQ(CaptureFlag[0], slots);
+        EXPECT_EQ(rules::Stack.CaptureSlots[0], slots);
+        EXPECT_EQ(rules::Stack.CaptureFlag[0], slots);
     }
     EXPECT_EQ(moves, ReferenceMoves(b, c.side));
 }
@@ -285,48 +287,48 @@ TEST(Captures, RepeatedGenerationDoesNotDependOnLeftovers) {
     Generate(MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}}), HumanSide);
     const Paths moves = Generate(MakeBoard({{28, HM}, {33, CM}}), HumanSide);
     EXPECT_EQ(moves, (Paths{{28, 33, 39}}));
-    EXPECT_EQ(CaptureSlots[0], 1);
-    EXPECT_EQ(CandidateCount, 1);
+    EXPECT_EQ(rules::Stack.CaptureSlots[0], 1);
+    EXPECT_EQ(rules::detail::CandidateCount, 1);
 }
 
 TEST(Captures, OnePieceAtATimeIntoTheStore) {
     const Board b = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}, {46, HK}, {41, CM}});
-    Ply = 0;
-    BoardStack[0] = b;
-    CaptureSlots[0] = 0;
-    CandidateCount = 0;
-    KeptCandidates = 0;
+    rules::Stack.Ply = 0;
+    rules::Stack.BoardStack[0] = b;
+    rules::Stack.CaptureSlots[0] = 0;
+    rules::detail::CandidateCount = 0;
+    rules::detail::KeptCandidates = 0;
 
     // A man with no capture changes nothing.
-    CapturingSquare = 45;
-    PathLength = 0;
-    GenerateManCapturesHuman();
-    EXPECT_EQ(CandidateCount, 0);
-    EXPECT_EQ(CaptureSlots[0], 0);
+    rules::detail::CapturingSquare = 45;
+    rules::detail::PathLength = 0;
+    rules::detail::GenerateManCapturesHuman();
+    EXPECT_EQ(rules::detail::CandidateCount, 0);
+    EXPECT_EQ(rules::Stack.CaptureSlots[0], 0);
 
     // Two steps, (32, 27, 21) and (32, 27, 21, 17, 12); only the longer is kept.
-    CapturingSquare = 32;
-    GenerateManCapturesHuman();
-    EXPECT_EQ(CandidateCount, 2);
-    EXPECT_EQ(CaptureSlots[0], 3);
-    ASSERT_EQ(KeptCandidates, 1);
-    EXPECT_EQ(CandidateLengths[1], 4);
-    EXPECT_EQ((Path(CandidateCaptures[1].begin(), CandidateCaptures[1].begin() + 5)),
+    rules::detail::CapturingSquare = 32;
+    rules::detail::GenerateManCapturesHuman();
+    EXPECT_EQ(rules::detail::CandidateCount, 2);
+    EXPECT_EQ(rules::Stack.CaptureSlots[0], 3);
+    ASSERT_EQ(rules::detail::KeptCandidates, 1);
+    EXPECT_EQ(rules::detail::CandidateLengths[1], 4);
+    EXPECT_EQ((Path(rules::detail::CandidateCaptures[1].begin(), rules::detail::CandidateCaptures[1].begin() + 5)),
               (Path{32, 27, 21, 17, 12}));
-    EXPECT_EQ(CapturingSquare, 32);
-    EXPECT_EQ(PathLength, 0);
-    EXPECT_EQ(BoardStack[0], b);
+    EXPECT_EQ(rules::detail::CapturingSquare, 32);
+    EXPECT_EQ(rules::detail::PathLength, 0);
+    EXPECT_EQ(rules::Stack.BoardStack[0], b);
 
     // The king on 46 takes the man on 41 and can land only on 37 (its own man
     // stands on 32): one piece, fewer than the capture kept, so counted only.
-    BoardStack[0][46] = EmptySquare;
-    CapturingSquare = 46;
-    GenerateKingCapturesHuman();
-    BoardStack[0][46] = HumanKing;
-    EXPECT_EQ(CandidateCount, 3);
-    EXPECT_EQ(CaptureSlots[0], 3);
-    EXPECT_EQ(KeptCandidates, 1);
-    EXPECT_EQ(BoardStack[0], b);
+    rules::Stack.BoardStack[0][46] = EmptySquare;
+    rules::detail::CapturingSquare = 46;
+    rules::detail::GenerateKingCapturesHuman();
+    rules::Stack.BoardStack[0][46] = HumanKing;
+    EXPECT_EQ(rules::detail::CandidateCount, 3);
+    EXPECT_EQ(rules::Stack.CaptureSlots[0], 3);
+    EXPECT_EQ(rules::detail::KeptCandidates, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[0], b);
 }
 
 TEST(Captures, KingRoundFourPiecesOverItsOrigin) {
@@ -341,33 +343,33 @@ TEST(Captures, KingRoundFourPiecesOverItsOrigin) {
     std::sort(finals.begin(), finals.end());
     finals.erase(std::unique(finals.begin(), finals.end()), finals.end());
     EXPECT_EQ(finals, (std::vector<int>{28, 32, 33, 37, 39, 41, 44, 46, 50}));
-    EXPECT_EQ(BoardStack[0], b);
+    EXPECT_EQ(rules::Stack.BoardStack[0], b);
     EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
 }
 
 TEST(Captures, GenerateHumanCapturesListsCapturesOnly) {
-    Ply = 0;
-    BoardStack[0] = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}});
+    rules::Stack.Ply = 0;
+    rules::Stack.BoardStack[0] = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}});
     GenerateHumanCaptures();
     EXPECT_EQ(ListedMoves(), (Paths{{32, 27, 21, 17, 12}}));
-    EXPECT_EQ(CaptureSlots[0], 3);
+    EXPECT_EQ(rules::Stack.CaptureSlots[0], 3);
 
     // No capture: the list stays as it was and the counts are 0.
-    BoardStack[0] = Opening();
+    rules::Stack.BoardStack[0] = Opening();
     GenerateHumanCaptures();
-    EXPECT_EQ(MoveCount, 0);
-    EXPECT_EQ(CaptureSlots[0], 0);
-    EXPECT_EQ(CaptureFlag[0], 0);
-    EXPECT_EQ(PlyMoveLists[0][1][0], 32);
-    EXPECT_EQ(PlyMoveLists[0][1][4], 12);
+    EXPECT_EQ(rules::Stack.MoveCount, 0);
+    EXPECT_EQ(rules::Stack.CaptureSlots[0], 0);
+    EXPECT_EQ(rules::Stack.CaptureFlag[0], 0);
+    EXPECT_EQ(rules::Stack.PlyMoveLists[0][1][0], 32);
+    EXPECT_EQ(rules::Stack.PlyMoveLists[0][1][4], 12);
 
-    MoveCount = 0;
+    rules::Stack.MoveCount = 0;
     GenerateQuietMovesHuman();
-    EXPECT_EQ(MoveCount, 9);
-    EXPECT_EQ(QuietOrigins[1], 31);
-    EXPECT_EQ(QuietTargets[1], 26);
-    EXPECT_EQ(QuietOrigins[9], 35);
-    EXPECT_EQ(QuietTargets[9], 30);
+    EXPECT_EQ(rules::Stack.MoveCount, 9);
+    EXPECT_EQ(rules::Stack.QuietOrigins[1], 31);
+    EXPECT_EQ(rules::Stack.QuietTargets[1], 26);
+    EXPECT_EQ(rules::Stack.QuietOrigins[9], 35);
+    EXPECT_EQ(rules::Stack.QuietTargets[9], 30);
 }
 
 TEST(Captures, ComputerMovesAgreeWithReferenceOnRandomPositions) {
@@ -381,7 +383,7 @@ TEST(Captures, ComputerMovesAgreeWithReferenceOnRandomPositions) {
         for (std::uint8_t side : {HumanSide, ComputerSide}) {
             const Paths moves = Generate(b, side);
             ASSERT_EQ(moves, ReferenceMoves(b, side)) << b.Text() << " side " << int(side);
-            ASSERT_EQ(BoardStack[0], b);
+            ASSERT_EQ(rules::Stack.BoardStack[0], b);
         }
     }
 }
@@ -399,9 +401,9 @@ TEST(GamePosition, MoreThanFortyCandidatesAllListed) {
     const Board b = MakeBoard({{46, HK}, {37, CM}, {19, CM}, {50, HK}, {44, CM}, {22, CM},
                                {5, HK}, {10, CM}, {1, HK}, {7, CM}, {29, CM}});
     const Paths moves = Generate(b, HumanSide);
-    EXPECT_GT(CandidateCount, 40);
+    EXPECT_GT(rules::detail::CandidateCount, 40);
     EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
-    EXPECT_EQ(BoardStack[0], b);
+    EXPECT_EQ(rules::Stack.BoardStack[0], b);
 }
 
 TEST(GamePosition, ThousandsOfLongestCapturesAllListed) {
@@ -411,9 +413,9 @@ TEST(GamePosition, ThousandsOfLongestCapturesAllListed) {
     ASSERT_TRUE(BoardFromText("000000002420000000242023030002402400000044240004037", b));
     const Paths moves = Generate(b, HumanSide);
     EXPECT_GT(moves.size(), 2000u);
-    EXPECT_FALSE(MovesDropped);
+    EXPECT_FALSE(rules::Stack.MovesDropped);
     EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
-    EXPECT_EQ(BoardStack[0], b);
+    EXPECT_EQ(rules::Stack.BoardStack[0], b);
 }
 
 // The clear of the search's lists leaves no byte of what generation wrote
@@ -424,23 +426,23 @@ TEST(MoveListClear, NothingWrittenByGenerationSurvives) {
     ASSERT_TRUE(BoardFromText("000000002420000000242023030002402400000044240004037", captures));
     many = ManyKings();
     SetOpeningPosition(opening);
-    const bool complete = CompleteGeneration;
-    CompleteGeneration = true;
+    const bool complete = rules::detail::CompleteGeneration;
+    rules::detail::CompleteGeneration = true;
     for (std::uint8_t ply : {1, 7, 20}) {
         Generate(captures, HumanSide, ply);
         Generate(many, HumanSide, ply);
         Generate(opening, ComputerSide, ply);
     }
-    CompleteGeneration = complete;
+    rules::detail::CompleteGeneration = complete;
     ClearMoveLists(1, 20);
     for (int p = 1; p <= 20; ++p)
         for (int r = 0; r <= MaxMoves; ++r)
-            for (Square x : PlyMoveLists[p][r]) ASSERT_EQ(x, 0) << "ply " << p << " record " << r;
+            for (Square x : rules::Stack.PlyMoveLists[p][r]) ASSERT_EQ(x, 0) << "ply " << p << " record " << r;
     // A list written again after the clear is cleared again.
     Generate(opening, HumanSide, 3);
     ClearMoveLists(1, 20);
     for (int r = 0; r <= MaxMoves; ++r)
-        for (Square x : PlyMoveLists[3][r]) ASSERT_EQ(x, 0) << "record " << r;
+        for (Square x : rules::Stack.PlyMoveLists[3][r]) ASSERT_EQ(x, 0) << "record " << r;
 }
 
 // Below ply 0 the limits of 40 select, as the search expects.
@@ -461,13 +463,13 @@ TEST(SearchPly, QuietLimitCountedPerOriginSquare) {
     EXPECT_EQ(limited, expected);
 
     // The same through the buffers of the quiet-move routine.
-    Ply = 1;
-    MoveCount = 0;
+    rules::Stack.Ply = 1;
+    rules::Stack.MoveCount = 0;
     GenerateQuietMovesHuman();
-    ASSERT_EQ(MoveCount, static_cast<int>(expected.size()));
-    for (int i = 1; i <= MoveCount; ++i) {
-        EXPECT_EQ(QuietOrigins[i], expected[i - 1][0]);
-        EXPECT_EQ(QuietTargets[i], expected[i - 1][2]);
+    ASSERT_EQ(rules::Stack.MoveCount, static_cast<int>(expected.size()));
+    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
+        EXPECT_EQ(rules::Stack.QuietOrigins[i], expected[i - 1][0]);
+        EXPECT_EQ(rules::Stack.QuietTargets[i], expected[i - 1][2]);
     }
 }
 
@@ -486,10 +488,10 @@ TEST(SearchPly, LimitsAgreeWithReferenceOnCrowdedPositions) {
             const Paths expected = LimitedReferenceMoves(b, side, &steps);
             const Paths moves = Generate(b, side, 3);
             ASSERT_EQ(moves, expected) << b.Text() << " side " << int(side);
-            if (CaptureFlag[3] != 0) {
-                ASSERT_EQ(CandidateCount, steps) << b.Text();
+            if (rules::Stack.CaptureFlag[3] != 0) {
+                ASSERT_EQ(rules::detail::CandidateCount, steps) << b.Text();
             }
-            ASSERT_EQ(BoardStack[3], b);
+            ASSERT_EQ(rules::Stack.BoardStack[3], b);
             if (moves != ReferenceMoves(b, side)) ++limitedLists;
         }
     }
@@ -502,18 +504,18 @@ TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
     const Board b = MakeBoard({{46, HK}, {37, CM}, {19, CM}, {50, HK}, {44, CM}, {22, CM},
                                {5, HK}, {10, CM}, {1, HK}, {7, CM}, {29, CM}});
     Generate(b, HumanSide, 0);
-    const int completeCount = CandidateCount;
+    const int completeCount = rules::detail::CandidateCount;
     const Paths limited = Generate(b, HumanSide, 1);
-    EXPECT_GE(CandidateCount, CandidateLimit);
-    EXPECT_LT(CandidateCount, completeCount);
-    EXPECT_EQ(BoardStack[1], b);
+    EXPECT_GE(rules::detail::CandidateCount, CandidateLimit);
+    EXPECT_LT(rules::detail::CandidateCount, completeCount);
+    EXPECT_EQ(rules::Stack.BoardStack[1], b);
     // Whatever is listed is a capture of the longest length found.
-    for (const Path& m : limited) EXPECT_EQ(static_cast<int>(m.size()), CaptureSlots[1] + 2);
+    for (const Path& m : limited) EXPECT_EQ(static_cast<int>(m.size()), rules::Stack.CaptureSlots[1] + 2);
 
-    CompleteGeneration = true;
+    rules::detail::CompleteGeneration = true;
     const Paths full = Generate(b, HumanSide, 1);
-    CompleteGeneration = false;
-    EXPECT_EQ(CandidateCount, completeCount);
+    rules::detail::CompleteGeneration = false;
+    EXPECT_EQ(rules::detail::CandidateCount, completeCount);
     EXPECT_EQ(full, ReferenceMoves(b, HumanSide));
 }
 
@@ -521,40 +523,40 @@ TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
 class MakeMoveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ResetSearchSettings();
-        CompleteGeneration = false;
+        engine::Settings = engine::SearchSettings{};
+        rules::detail::CompleteGeneration = false;
     }
     // Generates side's moves on b at ply 0 and makes the move `path` into ply 1.
     void Play(const Board& b, std::uint8_t side, const Path& path) {
-        Ply = 0;
-        BoardStack[0] = b;
+        rules::Stack.Ply = 0;
+        rules::Stack.BoardStack[0] = b;
         CountPieces();
-        MaterialBalance[0] = static_cast<std::uint8_t>(100 + ComputerMenCount[0] +
-                                                       3 * ComputerKingsCount[0] -
-                                                       HumanMenCount[0] - 3 * HumanKingsCount[0]);
+        rules::Stack.MaterialBalance[0] = static_cast<std::uint8_t>(100 + rules::Stack.ComputerMenCount[0] +
+                                                       3 * rules::Stack.ComputerKingsCount[0] -
+                                                       rules::Stack.HumanMenCount[0] - 3 * rules::Stack.HumanKingsCount[0]);
         GenerateMoves(side);
         const Paths moves = ListedMoves();
         int index = 0;
         for (std::size_t i = 0; i < moves.size(); ++i)
             if (moves[i] == path) index = static_cast<int>(i) + 1;
         ASSERT_NE(index, 0) << "move not generated";
-        Ply = 1;
-        ParentPly = 0;
-        MoveIndex[1] = static_cast<std::uint8_t>(index);
-        MakeMove();
+        rules::Stack.Ply = 1;
+        rules::Stack.ParentPly = 0;
+        rules::Stack.MoveIndex[1] = static_cast<std::uint8_t>(index);
+        engine::MakeSearchMove();  // the rules' move and the search's step after it
     }
     void ExpectCountsAgree() {
-        const std::uint8_t saved = Ply;
-        const std::uint8_t balance = MaterialBalance[Ply];
-        const auto hm = HumanMenCount[Ply], cm = ComputerMenCount[Ply];
-        const auto hk = HumanKingsCount[Ply], ck = ComputerKingsCount[Ply];
+        const std::uint8_t saved = rules::Stack.Ply;
+        const std::uint8_t balance = rules::Stack.MaterialBalance[rules::Stack.Ply];
+        const auto hm = rules::Stack.HumanMenCount[rules::Stack.Ply], cm = rules::Stack.ComputerMenCount[rules::Stack.Ply];
+        const auto hk = rules::Stack.HumanKingsCount[rules::Stack.Ply], ck = rules::Stack.ComputerKingsCount[rules::Stack.Ply];
         CountPieces();
-        EXPECT_EQ(HumanMenCount[Ply], hm);
-        EXPECT_EQ(ComputerMenCount[Ply], cm);
-        EXPECT_EQ(HumanKingsCount[Ply], hk);
-        EXPECT_EQ(ComputerKingsCount[Ply], ck);
+        EXPECT_EQ(rules::Stack.HumanMenCount[rules::Stack.Ply], hm);
+        EXPECT_EQ(rules::Stack.ComputerMenCount[rules::Stack.Ply], cm);
+        EXPECT_EQ(rules::Stack.HumanKingsCount[rules::Stack.Ply], hk);
+        EXPECT_EQ(rules::Stack.ComputerKingsCount[rules::Stack.Ply], ck);
         EXPECT_EQ(balance, 100 + cm + 3 * ck - hm - 3 * hk);
-        Ply = saved;
+        rules::Stack.Ply = saved;
     }
 };
 
@@ -563,29 +565,29 @@ TEST_F(MakeMoveTest, QuietMoveFromTheOpening) {
     Board expected = Opening();
     expected[32] = EmptySquare;
     expected[28] = HumanMan;
-    EXPECT_EQ(BoardStack[1], expected);
-    EXPECT_EQ(BoardStack[0], Opening());
-    EXPECT_EQ(HumanMenCount[1], 20);
-    EXPECT_EQ(ComputerMenCount[1], 20);
-    EXPECT_EQ(MaterialBalance[1], 100);
-    EXPECT_EQ(engine::PositionsMade, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[1], expected);
+    EXPECT_EQ(rules::Stack.BoardStack[0], Opening());
+    EXPECT_EQ(rules::Stack.HumanMenCount[1], 20);
+    EXPECT_EQ(rules::Stack.ComputerMenCount[1], 20);
+    EXPECT_EQ(rules::Stack.MaterialBalance[1], 100);
+    EXPECT_EQ(engine::Settings.PositionsMade, 1);
     ExpectCountsAgree();
 }
 
 TEST_F(MakeMoveTest, CapturedPiecesRemovedAtTheEnd) {
     Play(MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}, {5, CM}}), HumanSide,
          {32, 27, 21, 17, 12});
-    EXPECT_EQ(BoardStack[1], MakeBoard({{12, HM}, {45, HM}, {5, CM}}));
-    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] - 2);
-    EXPECT_EQ(ComputerMenCount[1], ComputerMenCount[0] - 2);
+    EXPECT_EQ(rules::Stack.BoardStack[1], MakeBoard({{12, HM}, {45, HM}, {5, CM}}));
+    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 2);
+    EXPECT_EQ(rules::Stack.ComputerMenCount[1], rules::Stack.ComputerMenCount[0] - 2);
     ExpectCountsAgree();
 }
 
 TEST_F(MakeMoveTest, CircularCaptureEndsOnItsOrigin) {
     Play(MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}, {50, CM}}), HumanSide,
          {28, 22, 17, 12, 8, 13, 19, 23, 28});
-    EXPECT_EQ(BoardStack[1], MakeBoard({{28, HM}, {50, CM}}));
-    EXPECT_EQ(ComputerMenCount[1], 1);
+    EXPECT_EQ(rules::Stack.BoardStack[1], MakeBoard({{28, HM}, {50, CM}}));
+    EXPECT_EQ(rules::Stack.ComputerMenCount[1], 1);
     ExpectCountsAgree();
 }
 
@@ -593,50 +595,50 @@ TEST_F(MakeMoveTest, CrowningOnTheFinalSquareOnly) {
     const Board tenMen = MakeBoard({{8, HM}, {46, HM}, {47, HM}, {48, HM}, {49, HM}, {50, HM},
                                     {1, CM}, {2, CM}, {4, CM}, {5, CM}, {25, CM}});
     Play(tenMen, HumanSide, {8, 0, 3});
-    EXPECT_EQ(BoardStack[1][3], HumanKing);
-    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] - 2);
-    EXPECT_EQ(HumanMenCount[1], HumanMenCount[0] - 1);
-    EXPECT_EQ(HumanKingsCount[1], 1);
-    EXPECT_EQ(engine::TensePosition, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[1][3], HumanKing);
+    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 2);
+    EXPECT_EQ(rules::Stack.HumanMenCount[1], rules::Stack.HumanMenCount[0] - 1);
+    EXPECT_EQ(rules::Stack.HumanKingsCount[1], 1);
+    EXPECT_EQ(engine::Settings.TensePosition, 1);
     ExpectCountsAgree();
 
     // A capture ending on the top row crowns.
     Play(MakeBoard({{13, HM}, {8, CM}, {40, HM}, {45, CM}}), HumanSide, {13, 8, 2});
-    EXPECT_EQ(BoardStack[1][2], HumanKing);
-    EXPECT_EQ(HumanKingsCount[1], 1);
+    EXPECT_EQ(rules::Stack.BoardStack[1][2], HumanKing);
+    EXPECT_EQ(rules::Stack.HumanKingsCount[1], 1);
     ExpectCountsAgree();
 
     // Over the top row and down again: still a man.
     Play(MakeBoard({{13, HM}, {8, CM}, {7, CM}, {40, HM}, {45, CM}}), HumanSide,
          {13, 8, 2, 7, 11});
-    EXPECT_EQ(BoardStack[1][11], HumanMan);
-    EXPECT_EQ(BoardStack[1][2], EmptySquare);
-    EXPECT_EQ(HumanKingsCount[1], 0);
+    EXPECT_EQ(rules::Stack.BoardStack[1][11], HumanMan);
+    EXPECT_EQ(rules::Stack.BoardStack[1][2], EmptySquare);
+    EXPECT_EQ(rules::Stack.HumanKingsCount[1], 0);
     ExpectCountsAgree();
 
     // A king arriving on the top row stays a king, a computer man stays a man.
     Play(MakeBoard({{12, HK}, {40, HM}, {45, CM}}), HumanSide, {12, 0, 7});
-    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0]);
+    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0]);
     Play(MakeBoard({{13, CM}, {8, HM}, {40, HM}}), ComputerSide, {13, 8, 2});
-    EXPECT_EQ(BoardStack[1][2], ComputerMan);
+    EXPECT_EQ(rules::Stack.BoardStack[1][2], ComputerMan);
 
     // The computer crowns on 46..50.
     Play(MakeBoard({{42, CM}, {1, HM}, {2, HM}}), ComputerSide, {42, 0, 47});
-    EXPECT_EQ(BoardStack[1][47], ComputerKing);
-    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] + 2);
+    EXPECT_EQ(rules::Stack.BoardStack[1][47], ComputerKing);
+    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] + 2);
     ExpectCountsAgree();
 }
 
 TEST_F(MakeMoveTest, KingCountsThreeAndManOne) {
     Play(MakeBoard({{28, CM}, {23, HK}, {1, CM}, {2, CM}, {45, HM}}), ComputerSide,
          {28, 23, 19});
-    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] + 3);
-    EXPECT_EQ(HumanKingsCount[1], 0);
+    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] + 3);
+    EXPECT_EQ(rules::Stack.HumanKingsCount[1], 0);
     ExpectCountsAgree();
     Play(MakeBoard({{28, HM}, {33, CM}, {1, CM}, {45, HM}}), HumanSide, {28, 33, 39});
-    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] - 1);
+    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 1);
     Play(MakeBoard({{28, HM}, {33, CK}, {1, CM}, {45, HM}}), HumanSide, {28, 33, 39});
-    EXPECT_EQ(MaterialBalance[1], MaterialBalance[0] - 3);
+    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 3);
     ExpectCountsAgree();
 }
 
@@ -653,18 +655,18 @@ TEST_F(MakeMoveTest, TenseWhenMenNearTheCrowningRow) {
         return b;
     };
     Play(board({{17, HM}}), HumanSide, {17, 0, 12});
-    EXPECT_EQ(engine::TensePosition, 1);
+    EXPECT_EQ(engine::Settings.TensePosition, 1);
     Play(board({{34, CM}, {44, HM}}), ComputerSide, {34, 0, 39});
-    EXPECT_EQ(engine::TensePosition, 1);
+    EXPECT_EQ(engine::Settings.TensePosition, 1);
     Play(board({{44, HM}}), HumanSide, {44, 0, 39});
-    EXPECT_EQ(engine::TensePosition, 0);
-    EXPECT_EQ(engine::MaterialMargin, engine::LevelMaterialMargin);
-    EXPECT_EQ(engine::SearchDepth, engine::BaseSearchDepth);
+    EXPECT_EQ(engine::Settings.TensePosition, 0);
+    EXPECT_EQ(engine::Settings.MaterialMargin, engine::Settings.LevelMaterialMargin);
+    EXPECT_EQ(engine::Settings.SearchDepth, engine::Settings.BaseSearchDepth);
 }
 
 TEST_F(MakeMoveTest, FewMenRule) {
-    engine::LevelMaterialMargin = 2;
-    engine::BaseSearchDepth = 6;
+    engine::Settings.LevelMaterialMargin = 2;
+    engine::Settings.BaseSearchDepth = 6;
     // Nine men after the move (kings do not count).
     std::vector<Piece> nine = {{46, HM}, {47, HM}, {48, HM}, {49, HM}, {50, HM},
                                {1, CM},  {2, CM},  {3, CM},  {36, HM}, {25, CK}, {24, HK}};
@@ -672,18 +674,18 @@ TEST_F(MakeMoveTest, FewMenRule) {
     ClearBoard(b);
     for (Piece p : nine) b[p.square] = p.code;
     Play(b, HumanSide, {36, 0, 31});
-    EXPECT_EQ(engine::MaterialMargin, 2 + 3);
-    EXPECT_EQ(engine::TensePosition, 1);
-    EXPECT_EQ(engine::SearchDepth, 6) << "6 + 1 = 7, turned into 6";
-    EXPECT_EQ(engine::WideThreshold, 16);
-    EXPECT_EQ(engine::LevelPlyAllowance, 4);
+    EXPECT_EQ(engine::Settings.MaterialMargin, 2 + 3);
+    EXPECT_EQ(engine::Settings.TensePosition, 1);
+    EXPECT_EQ(engine::Settings.SearchDepth, 6) << "6 + 1 = 7, turned into 6";
+    EXPECT_EQ(engine::Settings.WideThreshold, 16);
+    EXPECT_EQ(engine::Settings.LevelPlyAllowance, 4);
 
-    engine::BaseSearchDepth = 3;
+    engine::Settings.BaseSearchDepth = 3;
     Play(MakeBoard({{46, HM}, {47, HM}, {1, CM}, {25, CK}, {24, HK}}), HumanSide, {47, 0, 41});
-    EXPECT_EQ(engine::MaterialMargin, 2 + 7);
-    EXPECT_EQ(engine::SearchDepth, 4);
-    EXPECT_EQ(engine::WideThreshold, 14);
-    EXPECT_EQ(engine::LevelPlyAllowance, 3);
+    EXPECT_EQ(engine::Settings.MaterialMargin, 2 + 7);
+    EXPECT_EQ(engine::Settings.SearchDepth, 4);
+    EXPECT_EQ(engine::Settings.WideThreshold, 14);
+    EXPECT_EQ(engine::Settings.LevelPlyAllowance, 3);
 
     // Ten men: the margin of the level and the base depth.
     std::vector<Piece> ten = nine;
@@ -691,42 +693,42 @@ TEST_F(MakeMoveTest, FewMenRule) {
     ClearBoard(b);
     for (Piece p : ten) b[p.square] = p.code;
     Play(b, HumanSide, {36, 0, 31});
-    EXPECT_EQ(engine::MaterialMargin, 2);
-    EXPECT_EQ(engine::SearchDepth, 3);
-    EXPECT_EQ(engine::WideThreshold, 12);
+    EXPECT_EQ(engine::Settings.MaterialMargin, 2);
+    EXPECT_EQ(engine::Settings.SearchDepth, 3);
+    EXPECT_EQ(engine::Settings.WideThreshold, 12);
 }
 
 TEST_F(MakeMoveTest, SettingsRestoredFromSavedCopies) {
-    engine::BaseSearchDepth = 3;
-    engine::WideThresholdSaved = 99;
-    engine::LevelPlyAllowanceSaved = 98;
-    engine::WideThreshold = 1;
+    engine::Settings.BaseSearchDepth = 3;
+    engine::Settings.WideThresholdSaved = 99;
+    engine::Settings.LevelPlyAllowanceSaved = 98;
+    engine::Settings.WideThreshold = 1;
     // SearchDepth 3 gives 12 and 3 whatever was saved.
     Play(Opening(), HumanSide, {31, 0, 26});
-    EXPECT_EQ(engine::WideThreshold, 12);
-    EXPECT_EQ(engine::LevelPlyAllowance, 3);
-    EXPECT_EQ(engine::WideThresholdSaved, 12);
+    EXPECT_EQ(engine::Settings.WideThreshold, 12);
+    EXPECT_EQ(engine::Settings.LevelPlyAllowance, 3);
+    EXPECT_EQ(engine::Settings.WideThresholdSaved, 12);
     // A depth outside the table keeps the restored saved values.
-    engine::BaseSearchDepth = 0;
-    engine::WideThresholdSaved = 99;
-    engine::LevelPlyAllowanceSaved = 98;
+    engine::Settings.BaseSearchDepth = 0;
+    engine::Settings.WideThresholdSaved = 99;
+    engine::Settings.LevelPlyAllowanceSaved = 98;
     Play(Opening(), HumanSide, {31, 0, 26});
-    EXPECT_EQ(engine::WideThreshold, 99);
-    EXPECT_EQ(engine::LevelPlyAllowance, 98);
+    EXPECT_EQ(engine::Settings.WideThreshold, 99);
+    EXPECT_EQ(engine::Settings.LevelPlyAllowance, 98);
 }
 
 TEST_F(MakeMoveTest, InPlaceOnTheGamePosition) {
-    Ply = 0;
-    BoardStack[0] = Opening();
+    rules::Stack.Ply = 0;
+    rules::Stack.BoardStack[0] = Opening();
     CountPieces();
-    MaterialBalance[0] = 100;
+    rules::Stack.MaterialBalance[0] = 100;
     GenerateMoves(ComputerSide);
-    ParentPly = 0;
-    MoveIndex[0] = 2;  // 17-22
-    MakeMove();
-    EXPECT_EQ(BoardStack[0][17], EmptySquare);
-    EXPECT_EQ(BoardStack[0][22], ComputerMan);
-    EXPECT_EQ(ComputerMenCount[0], 20);
+    rules::Stack.ParentPly = 0;
+    rules::Stack.MoveIndex[0] = 2;  // 17-22
+    engine::MakeSearchMove();  // the rules' move and the search's step after it
+    EXPECT_EQ(rules::Stack.BoardStack[0][17], EmptySquare);
+    EXPECT_EQ(rules::Stack.BoardStack[0][22], ComputerMan);
+    EXPECT_EQ(rules::Stack.ComputerMenCount[0], 20);
 }
 
 // Perft: positions several plies ahead, identical moves counted once.
@@ -752,17 +754,17 @@ TEST(Perft, LimitsDoNotApplyAndAreRestored) {
     const std::uint64_t first = ReferenceMoves(b, HumanSide).size();
     EXPECT_GT(first, 50u);
     EXPECT_EQ(Perft(b, HumanSide, 1), first);
-    EXPECT_FALSE(CompleteGeneration);
+    EXPECT_FALSE(rules::detail::CompleteGeneration);
     // Two plies: every reply of the lone man is counted.
     std::uint64_t expected = 0;
     Generate(b, HumanSide, 0);
-    const int count = MoveCount;
+    const int count = rules::Stack.MoveCount;
     for (int i = 1; i <= count; ++i) {
-        Ply = 1;
-        ParentPly = 0;
-        MoveIndex[1] = static_cast<std::uint8_t>(i);
-        MakeMove();
-        expected += ReferenceMoves(BoardStack[1], ComputerSide).size();
+        rules::Stack.Ply = 1;
+        rules::Stack.ParentPly = 0;
+        rules::Stack.MoveIndex[1] = static_cast<std::uint8_t>(i);
+        engine::MakeSearchMove();  // the rules' move and the search's step after it
+        expected += ReferenceMoves(rules::Stack.BoardStack[1], ComputerSide).size();
     }
     EXPECT_EQ(Perft(b, HumanSide, 2), expected);
 }
@@ -808,31 +810,31 @@ TEST(Settings, SetDepthParametersTable) {
     struct Case { int depth, wide, allowance, depthAfter; };
     for (Case c : {Case{1, 8, 1, 1}, Case{2, 10, 2, 2}, Case{3, 12, 3, 3}, Case{4, 14, 3, 4},
                    Case{5, 15, 4, 5}, Case{6, 16, 4, 6}, Case{7, 16, 4, 6}, Case{8, 16, 4, 8}}) {
-        engine::ResetSearchSettings();
-        engine::WideThresholdSaved = 0;
-        engine::LevelPlyAllowanceSaved = 0;
-        engine::SearchDepth = static_cast<std::uint8_t>(c.depth);
+        engine::Settings = engine::SearchSettings{};
+        engine::Settings.WideThresholdSaved = 0;
+        engine::Settings.LevelPlyAllowanceSaved = 0;
+        engine::Settings.SearchDepth = static_cast<std::uint8_t>(c.depth);
         engine::SetDepthParameters();
-        EXPECT_EQ(engine::WideThreshold, c.wide) << c.depth;
-        EXPECT_EQ(engine::LevelPlyAllowance, c.allowance) << c.depth;
-        EXPECT_EQ(engine::WideThresholdSaved, c.wide) << c.depth;
-        EXPECT_EQ(engine::LevelPlyAllowanceSaved, c.allowance) << c.depth;
-        EXPECT_EQ(engine::SearchDepth, c.depthAfter) << c.depth;
+        EXPECT_EQ(engine::Settings.WideThreshold, c.wide) << c.depth;
+        EXPECT_EQ(engine::Settings.LevelPlyAllowance, c.allowance) << c.depth;
+        EXPECT_EQ(engine::Settings.WideThresholdSaved, c.wide) << c.depth;
+        EXPECT_EQ(engine::Settings.LevelPlyAllowanceSaved, c.allowance) << c.depth;
+        EXPECT_EQ(engine::Settings.SearchDepth, c.depthAfter) << c.depth;
     }
     for (int depth : {0, 9}) {
-        engine::SearchDepth = static_cast<std::uint8_t>(depth);
-        engine::WideThreshold = 33;
-        engine::LevelPlyAllowance = 44;
-        engine::WideThresholdSaved = 0;
-        engine::LevelPlyAllowanceSaved = 0;
+        engine::Settings.SearchDepth = static_cast<std::uint8_t>(depth);
+        engine::Settings.WideThreshold = 33;
+        engine::Settings.LevelPlyAllowance = 44;
+        engine::Settings.WideThresholdSaved = 0;
+        engine::Settings.LevelPlyAllowanceSaved = 0;
         engine::SetDepthParameters();
-        EXPECT_EQ(engine::WideThreshold, 33);
-        EXPECT_EQ(engine::LevelPlyAllowance, 44);
-        EXPECT_EQ(engine::WideThresholdSaved, 33);
-        EXPECT_EQ(engine::LevelPlyAllowanceSaved, 44);
-        EXPECT_EQ(engine::SearchDepth, depth);
+        EXPECT_EQ(engine::Settings.WideThreshold, 33);
+        EXPECT_EQ(engine::Settings.LevelPlyAllowance, 44);
+        EXPECT_EQ(engine::Settings.WideThresholdSaved, 33);
+        EXPECT_EQ(engine::Settings.LevelPlyAllowanceSaved, 44);
+        EXPECT_EQ(engine::Settings.SearchDepth, depth);
     }
-    engine::ResetSearchSettings();
+    engine::Settings = engine::SearchSettings{};
 }
 
 TEST(Settings, LevelTable) {
@@ -841,11 +843,11 @@ TEST(Settings, LevelTable) {
         EXPECT_EQ(engine::LevelTable[level].startDepth, depth[level]);
         EXPECT_EQ(engine::LevelTable[level].timeBudget, seconds[level]);
     }
-    engine::ResetSearchSettings();
-    EXPECT_EQ(engine::StartDepth, 3);
-    EXPECT_EQ(engine::LevelTimeBudget, 15);
-    EXPECT_EQ(engine::MaxQuietLevels, 19);
-    EXPECT_EQ(engine::CaptureHorizon, 18);
+    engine::Settings = engine::SearchSettings{};
+    EXPECT_EQ(engine::Settings.StartDepth, 3);
+    EXPECT_EQ(engine::Settings.LevelTimeBudget, 15);
+    EXPECT_EQ(engine::Settings.MaxQuietLevels, 19);
+    EXPECT_EQ(engine::Settings.CaptureHorizon, 18);
 }
 
 TEST(Settings, ReadClockGivesSecondsSinceMidnight) {
@@ -853,10 +855,10 @@ TEST(Settings, ReadClockGivesSecondsSinceMidnight) {
     platform::headless::SetClock(1, 2, 5);
     platform::headless::FreezeClock(true);
     engine::ReadClock();
-    EXPECT_EQ(engine::TimeOfDay, 1 * 3600 + 2 * 60 + 5);
-    EXPECT_EQ(engine::ClockHours, 1);
-    EXPECT_EQ(engine::ClockMinutes, 2);
-    EXPECT_EQ(engine::ClockSeconds, 5);
+    EXPECT_EQ(engine::Clock.TimeOfDay, 1 * 3600 + 2 * 60 + 5);
+    EXPECT_EQ(engine::Clock.ClockHours, 1);
+    EXPECT_EQ(engine::Clock.ClockMinutes, 2);
+    EXPECT_EQ(engine::Clock.ClockSeconds, 5);
     platform::headless::FreezeClock(false);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display_support.h"
+#include "game/main_loop.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 
@@ -155,11 +156,11 @@ TEST_P(Golden, RedrawBoardInEveryOrientationAndNumbering) {
     };
     for (Case c : {Case{0, 1, "redraw-top-inverted"}, Case{0, 0, "redraw-top-plain"},
                    Case{1, 0, "redraw-bottom-plain"}, Case{1, 1, "redraw-bottom-inverted"}}) {
-        game::ComputerAtBottom = c.atBottom;
-        game::NumbersInverted = c.inverted;
-        platform::SetColor(display::FrameColour);
+        game::Settings.ComputerAtBottom = c.atBottom;
+        game::Settings.NumbersInverted = c.inverted;
+        platform::SetColor(display::Drawing.FrameColour);
         platform::SetFillPattern(display::SolidPattern, 0);
-        display::RedrawBoard();
+        display::RedrawBoard(game::View());
         EXPECT_TRUE(MatchesGolden(Name(c.name)));
     }
 }

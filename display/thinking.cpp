@@ -1,0 +1,101 @@
+// The thinking display of the computer's turn: the indicator, the root move
+// lines, the computer's clock, the positions made, drawn as the search goes.
+#include <string>
+
+#include "display/display.h"
+#include "platform/graphics.h"
+
+namespace display {
+
+namespace {
+
+// The seconds of the computer's clock last drawn: the clock is drawn again
+// only when they change.
+std::string LastSecondsText;
+
+std::string Cut(std::string text, std::size_t length) {
+    if (text.size() > length) text.resize(length);
+    return text;
+}
+
+}  // namespace
+
+void DrawThinkingIndicator(int i) {
+    using namespace platform;
+    const int u = Layout.CellWidth, v = Layout.CellHeight;
+    const int k = i % 3;
+    Bar(10 * u + 6, 5 * v, 13 * u - 1, 6 * v - 5);
+    Bar(10 * u + 6, 15 * v / 2, 13 * u - 1, 17 * v / 2 - 5);
+    OutTextXY(10 * u + 5, 6 * v, k == 0 ? "JE REFLECHIS." : k == 1 ? "JE REFLECHIS.." : "JE REFLECHIS...");
+    Circle(11 * u + 7, 8 * v + 1, 13);
+    if (k == 0) {
+        OutTextXY(11 * u, 8 * v - 6, "\\/");
+    } else if (k == 1) {
+        OutTextXY(11 * u, 8 * v - 6, "\\_");
+    } else {
+        OutTextXY(11 * u, 8 * v - 6, "\\");
+        OutTextXY(11 * u, 8 * v + 2, "/");
+    }
+}
+
+void DrawRootMoveLine(int i, int shownOrigin, int shownDestination, int score, int tieScore,
+                      bool showThinking) {
+    using namespace platform;
+    const int u = Layout.CellWidth, v = Layout.CellHeight;
+    const std::string origin = std::to_string(shownOrigin);
+    const std::string destination = std::to_string(shownDestination);
+    const std::string scoreText = std::to_string(score);
+    const std::string tie = std::to_string(tieScore);
+    if (!showThinking) {
+        Bar(10 * u + 6, 13 * v / 2, 13 * u - 1, 9 * v);
+        const int y = 13 * v / 2;
+        OutTextXY(10 * u + 8, y, origin + "-");
+        OutTextXY(10 * u + 35, y, destination);
+        OutTextXY(10 * u + 60, y, scoreText);
+        OutTextXY(10 * u + 93, y, tie);
+    } else if (i < 18) {
+        const int y = 10 * i + 40;
+        OutTextXY(10 * u + 4, y, origin);
+        OutTextXY(10 * u + 20, y, "-");
+        OutTextXY(10 * u + 30, y, destination);
+        OutTextXY(10 * u + 55, y, scoreText);
+        OutTextXY(10 * u + 90, y, tie);
+    }
+}
+
+void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom) {
+    const std::int32_t hours = seconds / 3600;
+    const std::int32_t minutes = (seconds - 3600 * hours) / 60;
+    const std::int32_t rest = seconds - 3600 * hours - 60 * minutes;
+    const std::string secondsText = Cut(std::to_string(rest), 3);
+    const std::string text = Cut(Cut(std::to_string(hours), 3) + " h " +
+                                     Cut(std::to_string(minutes), 3) + " mn " + secondsText + " s",
+                                 20);
+    if (i == 1 || secondsText != LastSecondsText) {
+        const int u = Layout.CellWidth, v = Layout.CellHeight;
+        const int y = computerAtBottom ? 10 * v + 20 : 20;
+        platform::Bar(41 * u / 4, y, 51 * u / 4, y + 10);
+        platform::OutTextXY(41 * u / 4, y, text);
+    }
+    LastSecondsText = secondsText;
+}
+
+void ShowPositionsMade(std::int32_t positions) {
+    const int u = Layout.CellWidth, v = Layout.CellHeight;
+    std::string text = std::to_string(positions);
+    if (text.size() > 7) text.resize(7);
+    text += "  ";
+    text.resize(7);
+    // The strip is cleared over all seven characters: cleared only to 11u - 1,
+    // a shorter number would keep the last digits of a longer one beside it.
+    platform::Bar(10 * u + 5, 11 * v - 10, 10 * u + 5 + 7 * 8 - 1, 11 * v);
+    platform::OutTextXY(10 * u + 5, 11 * v - 10, text);
+}
+
+void ClearThinkingPanel() {
+    const int u = Layout.CellWidth, v = Layout.CellHeight;
+    platform::Bar(10 * u + 3, 30, Layout.ScreenMaxX, Layout.ScreenMaxY);
+    platform::Rectangle(10 * u + 3, 0, Layout.ScreenMaxX - 1, 10 * v + 1);
+}
+
+}  // namespace display

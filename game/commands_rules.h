@@ -1,0 +1,10 @@
+// orvande moves and perft: the rules' tools of the executable.
+#pragma once
+
+namespace game {
+
+// orvande moves POS --side human|computer; orvande perft POS DEPTH --side ...
+int RunMovesCommand(int argc, char** argv);
+int RunPerftCommand(int argc, char** argv);
+
+}  // namespace game

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/command_line.h"
+
+namespace {
+
+TEST(CommandLine, ParseNumberTakesPlainDigitsInRange) {
+    struct Case {
+        const char* text;
+        int low, high;
+        std::optional<int> value;
+    };
+    for (const Case& c : {Case{"0", 0, 5, 0}, Case{"5", 0, 5, 5}, Case{"007", 0, 10, 7},
+                          Case{"2147483647", 0, INT_MAX, INT_MAX}, Case{"6", 0, 5, {}},
+                          Case{"1", 2, 5, {}}, Case{"+1", 0, 5, {}}, Case{"-0", 0, 5, {}},
+                          Case{" 2", 0, 5, {}}, Case{"2 ", 0, 5, {}}, Case{"", 0, 5, {}},
+                          Case{"1e2", 0, 500, {}}, Case{"0x1", 0, 5, {}},
+                          Case{"2147483648", 0, INT_MAX, {}},
+                          Case{"99999999999999999999", 0, INT_MAX, {}},
+                          Case{"18446744073709551621", 0, 255, {}}}) {
+        EXPECT_EQ(game::ParseNumber(c.text, c.low, c.high), c.value)
+            << "'" << c.text << "' in " << c.low << ".." << c.high;
+    }
+}
+
+TEST(CommandLine, ParseClockTakesTwoDigitFieldsOfADay) {
+    const auto noon = game::ParseClock("12:34:56");
+    ASSERT_TRUE(noon);
+    EXPECT_EQ(noon->hour, 12);
+    EXPECT_EQ(noon->minute, 34);
+    EXPECT_EQ(noon->second, 56);
+    const auto last = game::ParseClock("23:59:59");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->hour * 3600 + last->minute * 60 + last->second, 86399);
+    EXPECT_TRUE(game::ParseClock("00:00:00"));
+    for (const char* text : {"25:61:61", "24:00:00", "12:60:00", "12:00:60", "1:02:03",
+                             "01:02:3", "012:00:0", "01-02-03", "+1:00:00", " 1:00:00",
+                             "12:00:00 ", "12:00", "", "12:0a:00"}) {
+        EXPECT_FALSE(game::ParseClock(text)) << "'" << text << "'";
+    }
+}
+
+std::string Scan(std::vector<const char*> arguments, game::ScannedArguments& scanned) {
+    static constexpr game::KnownOption options[] = {
+        {"--side", true}, {"--level", true}, {"--loaded", false}};
+    arguments.insert(arguments.begin(), "tool");
+    return game::ScanArguments(static_cast<int>(arguments.size()),
+                               const_cast<char**>(arguments.data()), options, scanned);
+}
+
+TEST(CommandLine, ScanArgumentsKeepsWordsAndOptionsApart) {
+    game::ScannedArguments scanned;
+    EXPECT_EQ(Scan({"start", "--level", "3", "-1", "--loaded"}, scanned), "");
+    EXPECT_EQ(scanned.words, (std::vector<std::string_view>{"start", "-1"}));
+    EXPECT_EQ(scanned.Value("--level"), "3");
+    EXPECT_TRUE(scanned.Has("--loaded"));
+    EXPECT_EQ(scanned.Value("--loaded"), "");
+    EXPECT_FALSE(scanned.Has("--side"));
+    EXPECT_FALSE(scanned.Value("--side"));
+}
+
+TEST(CommandLine, ScanArgumentsRefusesRepeatsUnknownsAndMissingValues) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* reason;
+    };
+    for (const Case& c : {Case{{"--side", "human", "--side", "computer"}, "--side given twice"},
+                          Case{{"--loaded", "x", "--loaded"}, "--loaded given twice"},
+                          Case{{"--fast"}, "unknown option --fast"},
+                          Case{{"--side=human"}, "unknown option --side=human"},
+                          Case{{"--side"}, "--side needs a value"},
+                          Case{{"--side", "--level", "1"}, "--side needs a value"}}) {
+        game::ScannedArguments scanned;
+        EXPECT_EQ(Scan(c.arguments, scanned), c.reason) << c.arguments.front();
+    }
+}
+
+struct CommandRun {
+    int code;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the built executable; each argument is passed as one word, spaces and all.
+CommandRun RunOrvande(const std::vector<std::string>& arguments) {
+    const std::string base = testing::TempDir() + "orvande_command_line_" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string command = ORVANDE_BINARY;
+    for (const std::string& a : arguments) {
+        command += " '";
+        for (const char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += '\'';
+    }
+    command += " >" + base + ".out 2>" + base + ".err </dev/null";
+    const int status = std::system(command.c_str());
+    CommandRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(base + ".out"),
+                   ReadAll(base + ".err")};
+    std::remove((base + ".out").c_str());
+    std::remove((base + ".err").c_str());
+    return run;
+}
+
+std::string Describe(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& a : arguments) text += "[" + a + "] ";
+    return text;
+}
+
+TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
+    const std::filesystem::path folder = testing::TempDir() + "orvande_command_line_folder";
+    std::filesystem::create_directories(folder);
+    const std::string badScript = testing::TempDir() + "orvande_command_line_bad.script";
+    std::ofstream(badScript) << "no such item\n";
+    const std::string missing = testing::TempDir() + "orvande_command_line_missing.script";
+    std::remove(missing.c_str());
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* command;
+    };
+    const std::vector<Case> cases = {
+        {{"moves", "start", "--side", "human", "--side", "computer"}, "moves"},
+        {{"moves", "start", "--side", "human", "--side", "human"}, "moves"},
+        {{"moves", "start", "--side"}, "moves"},
+        {{"moves", "start", "--side", "--side"}, "moves"},
+        {{"moves", "start", "--side=human"}, "moves"},
+        {{"perft", "start", "+1", "--side", "human"}, "perft"},
+        {{"perft", "start", " 3", "--side", "human"}, "perft"},
+        {{"perft", "start", "3 ", "--side", "human"}, "perft"},
+        {{"perft", "start", "", "--side", "human"}, "perft"},
+        {{"perft", "start", "99999999999999999999", "--side", "human"}, "perft"},
+        {{"perft", "start", "3", "--side", "human", "--side", "computer"}, "perft"},
+        {{"perft", "nowhere", "3", "--side", "human"}, "perft"},
+        {{"eval"}, "eval"},
+        {{"eval", "start", "start"}, "eval"},
+        {{"eval", "start", "--fast"}, "eval"},
+        {{"think", "start", "--level", "+1"}, "think"},
+        {{"think", "start", "--level", " 2"}, "think"},
+        {{"think", "start", "--level", "2 "}, "think"},
+        {{"think", "start", "--level", ""}, "think"},
+        {{"think", "start", "--level"}, "think"},
+        {{"think", "start", "--level", "1", "--level", "1"}, "think"},
+        {{"think", "start", "--level", "1", "--loaded", "--loaded"}, "think"},
+        {{"think", "start", "--level", "1", "--fixed-clock", "--fixed-clock"}, "think"},
+        {{"think", "start", "--level", "1", "--move-number", "-1"}, "think"},
+        {{"think", "start", "--level", "1", "--move-number", "99999999999999999999"}, "think"},
+        {{"think", "start", "start", "--level", "1"}, "think"},
+        {{"bench", "extra"}, "bench"},
+        {{"--adapter", "foo"}, "game"},
+        {{"--adapter", ""}, "game"},
+        {{"--adapter", "vga", "--adapter", "ega"}, "game"},
+        {{"--headless", "--headless"}, "game"},
+        {{"--headless", "--script", folder.string()}, "game"},
+        {{"--headless", "--script", missing}, "game"},
+        {{"--headless", "--script", "/dev/null"}, "game"},
+        {{"--headless", "--script", badScript}, "game"},
+        {{"--headless", "--script"}, "game"},
+        {{"--headless", "--screenshot", ""}, "game"},
+        {{"--folder"}, "game"},
+        {{"--folder", ""}, "game"},
+        {{"--folder", "a", "--folder", "b"}, "game"},
+        {{"--headless", "--clock", "25:61:61"}, "game"},
+        {{"--headless", "--clock", "24:00:00"}, "game"},
+        {{"--headless", "--clock", "1:02:03"}, "game"},
+        {{"--headless", "--clock", "12:00"}, "game"},
+        {{"--headless", "--clock", "12:00:00", "--clock", "12:00:00"}, "game"},
+        {{"--clock", "12:00:00"}, "game"},
+        {{"--script", badScript}, "game"},
+        {{"--unknown"}, "game"},
+        {{"extra"}, "game"},
+        {{"--help", "extra"}, "game"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = RunOrvande(c.arguments);
+        const std::string prefix = std::string("orvande: ") + c.command + ": ";
+        EXPECT_EQ(run.code, 2) << Describe(c.arguments);
+        EXPECT_EQ(run.out, "") << Describe(c.arguments);
+        EXPECT_EQ(run.err.rfind(prefix, 0), 0u) << Describe(c.arguments) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+            << Describe(c.arguments) << run.err;
+        EXPECT_GT(run.err.size(), prefix.size() + 1) << Describe(c.arguments) << run.err;
+    }
+    std::filesystem::remove(folder);
+    std::remove(badScript.c_str());
+}
+
+TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
+    CommandRun run = RunOrvande({"--help"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out.rfind("usage: orvande ", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+
+    run = RunOrvande({"--version"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "orvande " ORVANDE_VERSION "\n");
+    EXPECT_EQ(run.err, "");
+
+    run = RunOrvande({"perft", "start", "3", "--side", "human"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "658\n");
+    EXPECT_EQ(run.err, "");
+
+    // Options in any order; the human man on 46, the computer's on 36.
+    run = RunOrvande({"think", "--fixed-clock", "--level", "3",
+                      "000000000000000000000000000000000002000000000000007", "--move-number",
+                      "007"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "candidates 1\nmove 36 0 41\n");
+    EXPECT_EQ(run.err, "");
+
+    // The last second of the day is a valid clock; an empty script ends at once.
+    const std::string script = testing::TempDir() + "orvande_command_line_empty.script";
+    { std::ofstream out(script); }
+    run = RunOrvande({"--headless", "--clock", "23:59:59", "--script", script});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    std::remove(script.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The fixture of the tests that run the game on a screen: the headless
+// backend on a VGA screen as start-up opens it, the square images made, the
+// screen cleared, the clock frozen at noon and no script queued.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/display.h"
+#include "display/layout.h"
+#include "game/main_loop.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+
+class HeadlessScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::UseBackend(platform::Backend::Headless);
+        platform::headless::Reset();
+        platform::headless::SetClock(12, 0, 0);
+        platform::headless::FreezeClock(true);
+        ASSERT_TRUE(platform::SelectAdapter("vga"));
+        ASSERT_TRUE(game::StartGraphics());
+        // The square images outlive the screen: the title makes them once.
+        static bool imagesMade = false;
+        if (!imagesMade) {
+            platform::headless::PushKey(' ');
+            display::TitleScreen();
+            imagesMade = true;
+        }
+        platform::headless::Reset();
+        platform::SetFillPattern(display::SolidPattern, 0);
+        platform::Bar(0, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        platform::ClearTextLog();
+        W = display::Layout.CellWidth;
+        H = display::Layout.CellHeight;
+    }
+
+    // The clock and the script are shared with every other test.
+    void TearDown() override {
+        platform::headless::FreezeClock(false);
+        platform::headless::Reset();
+    }
+
+    // The texts written since the log was last cleared, at (x, y).
+    static std::vector<std::string> TextsAt(int x, int y) {
+        std::vector<std::string> found;
+        for (const auto& e : platform::TextLog())
+            if (e.x == x && e.y == y) found.push_back(e.text);
+        return found;
+    }
+    static int CountText(std::string_view text) {
+        const auto& log = platform::TextLog();
+        return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                              [&](const auto& e) { return e.text == text; }));
+    }
+    static int CountTextAt(std::string_view text, int y) {
+        const auto& log = platform::TextLog();
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& e) {
+            return e.text == text && e.y == y;
+        }));
+    }
+    // The log from the last occurrence of `text` on.
+    static std::vector<platform::TextEvent> LogFromLast(std::string_view text) {
+        const auto& log = platform::TextLog();
+        for (std::size_t i = log.size(); i-- > 0;)
+            if (log[i].text == text) return {log.begin() + static_cast<long>(i), log.end()};
+        return {};
+    }
+
+    int W = 0, H = 0;
+};
