@@ -7,11 +7,12 @@
 #include <png.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "display/display.h"
+#include "game/command_line.h"
 #include "game/main_loop.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
@@ -129,12 +130,12 @@ int main(int argc, char** argv) {
     }
     const std::vector<Rgba> piece = DrawPiece();
     for (int i = 1; i + 1 < argc; i += 2) {
-        const int size = std::atoi(argv[i]);
-        if (size < Source || size > 1024) {
+        const std::optional<int> parsed = game::ParseNumber(argv[i], Source, 1024);
+        if (!parsed) {
             std::fprintf(stderr, "orvande_draw_icon: size %s out of range\n", argv[i]);
             return 2;
         }
-        if (!WriteRgbaPng(argv[i + 1], size, Scale(piece, size))) {
+        if (!WriteRgbaPng(argv[i + 1], *parsed, Scale(piece, *parsed))) {
             std::fprintf(stderr, "orvande_draw_icon: cannot write %s\n", argv[i + 1]);
             return 1;
         }
