@@ -11,6 +11,7 @@
 #include "game/command_line.h"
 #include "game/commands_engine.h"
 #include "game/commands_rules.h"
+#include "game/folder.h"
 #include "game/main_loop.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -58,7 +59,8 @@ int LoadScriptFile(const std::string& scriptPath) {
 int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
         {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
-        {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false}};
+        {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false},
+        {"--folder", true}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
@@ -75,7 +77,7 @@ int RunGameFromOptions(int argc, char** argv) {
     }
     const bool headless = scanned.Has("--headless");
     const std::string scriptPath(scanned.Value("--script").value_or(""));
-    const std::string screenshotPath(scanned.Value("--screenshot").value_or(""));
+    std::string screenshotPath(scanned.Value("--screenshot").value_or(""));
     game::ClockTime clock{12, 0, 0};
     if (const auto adapter = scanned.Value("--adapter")) {
         // An empty name would fall back to ORVANDE_ADAPTER: refuse it as well.
@@ -102,6 +104,11 @@ int RunGameFromOptions(int argc, char** argv) {
         if (scanned.Has("--script"))
             if (const int code = LoadScriptFile(scriptPath)) return code;
     }
+    // Saved games, exercises and screenshots live in the game's folder.
+    const std::string folder(scanned.Value("--folder").value_or(""));
+    if (scanned.Has("--folder") && folder.empty())
+        return game::UsageError(GameCommand, "--folder needs a folder name");
+    if (!game::EnterGameFolder(folder, &screenshotPath)) return 1;
 
     // Saves go to the current folder: what killed runs left there goes.
     savedgames::RemoveStaleTemporaries(".");
