@@ -10,6 +10,7 @@
 #include "game/commands_engine.h"
 #include "game/commands_rules.h"
 #include "game/main_loop.h"
+#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -20,7 +21,7 @@ namespace {
 
 void Usage() {
     std::fputs(
-        "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga]\n"
+        "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--no-draw-rules]\n"
         "       orvande --headless --script FILE [--screenshot FILE.png]\n"
         "               [--clock HH:MM:SS] [--adapter NAME]\n"
         "       orvande moves POS --side human|computer\n"
@@ -35,6 +36,8 @@ int RunGameFromOptions(int argc, char** argv) {
     bool headless = false;
     std::string scriptPath, screenshotPath, adapter;
     int hour = 12, minute = 0, second = 0;
+    if (const char* rules = std::getenv("ORVANDE_DRAW_RULES"); rules && !std::strcmp(rules, "0"))
+        game::DrawRules = false;
     for (int i = 1; i < argc; ++i) {
         auto value = [&](const char* name) -> const char* {
             if (i + 1 >= argc) {
@@ -47,6 +50,7 @@ int RunGameFromOptions(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--script")) scriptPath = value("--script");
         else if (!std::strcmp(argv[i], "--screenshot")) screenshotPath = value("--screenshot");
         else if (!std::strcmp(argv[i], "--adapter")) adapter = value("--adapter");
+        else if (!std::strcmp(argv[i], "--no-draw-rules")) game::DrawRules = false;
         else if (!std::strcmp(argv[i], "--clock")) {
             if (std::sscanf(value("--clock"), "%d:%d:%d", &hour, &minute, &second) != 3) {
                 std::fputs("orvande: --clock wants HH:MM:SS\n", stderr);
