@@ -330,3 +330,42 @@ TEST(DrawRulesOption, TheOptionAndTheEnvironmentTurnTheRulesOff) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// A new game counts from the position play starts from: a position set up in
+// the editor, nothing of the game before.
+
+TEST_F(DrawnGameRun, AnEditedPositionStartsTheCountsWhateverTheGameBeforeLeft) {
+    rules::Board edited;
+    rules::ClearBoard(edited);
+    edited[1] = ComputerKing;
+    edited[50] = HumanKing;
+    // Counts of a game before that end on the same position, far on.
+    game::Game.Draws = rules::StartingDrawState(edited, rules::ComputerSide);
+    game::Game.Draws.kingMoves = 40;
+
+    platform::headless::PushKey(' ');          // the title
+    platform::headless::PushKey('P');          // problem mode
+    platform::headless::PushKey(keys::Enter);  // the editor opens on an empty board
+    // Space on square 1 twice: the computer's king. A click on square 50,
+    // drawn turned at the top left, and space four times: the person's king.
+    platform::headless::PushKey(keys::Space);
+    platform::headless::PushKey(keys::Space);
+    const int row = 9 - rules::RowOfSquare[50], column = 9 - rules::ColumnOfSquare[50];
+    platform::headless::PushClick(column * W + W / 2, row * H + H / 2);
+    for (int i = 0; i < 4; ++i) platform::headless::PushKey(keys::Space);
+    platform::headless::PushKey(keys::Enter);  // play; the computer starts
+    try {
+        RunGame();
+        FAIL() << "the loop of games returned";
+    } catch (const platform::ScriptEnded&) {
+    }
+    ASSERT_EQ(CountText("JE JOUE : "), 1);
+    // The edited position with the computer to move, then its king's move.
+    const rules::DrawState& d = game::Game.Draws;
+    ASSERT_EQ(d.seenCount, 2);
+    EXPECT_EQ(d.seen[0], (rules::SeenPosition{edited, rules::ComputerSide}));
+    EXPECT_EQ(d.seen[1], (rules::SeenPosition{rules::Stack.BoardStack[0], rules::HumanSide}));
+    EXPECT_EQ(d.kingMoves, 1);
+    EXPECT_EQ(d.endingMoves, 1);
+}
