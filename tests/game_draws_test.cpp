@@ -110,14 +110,15 @@ protected:
 TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
     struct Case {
         const char* name;
-        bool counts;  // the file keeps its draw counts: 3 moves each of the five played
+        int counted;    // half-moves of the ending the file counted already; 0: no counts
         bool rules;
-        bool drawn;
+        int drawnAt;    // the half-move from the file's position that draws; 0: none
     };
     const Case cases[] = {
-        {"counts kept, rules played", true, true, true},
-        {"counts kept, --no-draw-rules", true, false, false},
-        {"no counts in the file", false, true, false},
+        {"six counted: the computer's second move draws", 6, true, 4},
+        {"seven counted: the person's second move draws", 7, true, 3},
+        {"six counted, --no-draw-rules", 6, false, 0},
+        {"no counts in the file", 0, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +132,8 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
             const std::string board(KingEach().Text());
             out << board << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n"
                 << board << "\r\n";
-            if (c.counts) out << "\r\n=\r\n6 6 1\r\n" << board << " 0\r\n";
+            if (c.counted)
+                out << "\r\n=\r\n" << c.counted << ' ' << c.counted << " 1\r\n" << board << " 0\r\n";
         }
         platform::headless::PushKey(' ');          // the title
         platform::headless::PushKey(keys::Enter);  // the setup screen; the computer opens
@@ -144,16 +146,18 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
 
         EXPECT_EQ(CountText("COUP INTERDIT"), 0);
         EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !") + CountText(" VOUS AVEZ PERDU ! "), 0);
-        // The opening move of the first game, then the two of the king ending.
-        EXPECT_EQ(CountText("JE JOUE : "), 3);
+        // The opening move of the first game, then those of the king ending.
+        EXPECT_EQ(CountText("JE JOUE : "), c.drawnAt == 3 ? 2 : 3);
         const int y = (display::Layout.ScreenMaxY - H) / 2;
-        if (c.drawn) {
+        if (c.drawnAt) {
             EXPECT_EQ(CountTextAt(" PARTIE NULLE !", y), 1);
             EXPECT_EQ(TextsAt(10 * W, y), std::vector<std::string>{" PARTIE NULLE !"});
-            // The next game begins: its setup screen waits for a key.
+            // The next game begins at once: its setup screen waits for a key.
             const auto after = LogFromLast(" PARTIE NULLE !");
             EXPECT_TRUE(std::any_of(after.begin(), after.end(),
                                     [](const auto& e) { return e.text == "NIVEAU :"; }));
+            EXPECT_FALSE(std::any_of(after.begin(), after.end(),
+                                     [](const auto& e) { return e.text == "A VOUS DE JOUER"; }));
             EXPECT_EQ(CountText("NIVEAU :"), 2);
             EXPECT_EQ(CountText("A VOUS DE JOUER"), 3);
         } else {
@@ -164,8 +168,8 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
             EXPECT_EQ(CountText("A VOUS DE JOUER"), 4);
             EXPECT_EQ(CountText("NIVEAU :"), 1);
             EXPECT_EQ(rules::Stack.BoardStack[0][36], HumanKing);
-            // Four half-moves more: as many counted in the ending.
-            EXPECT_EQ(game::Game.Draws.endingMoves, c.counts ? 10 : 4);
+            // Four half-moves more, all counted in the ending.
+            EXPECT_EQ(game::Game.Draws.endingMoves, c.counted + 4);
         }
     }
 }
