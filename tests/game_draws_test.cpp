@@ -320,7 +320,7 @@ TEST(DrawRulesOption, TheOptionAndTheEnvironmentTurnTheRulesOff) {
         }
         const std::string how = c.how;
         const bool option = how.starts_with("--");
-        const std::string command = "env -u ORVANDE_DRAW_RULES " + (option ? "" : how + " ") +
+        const std::string command = "env -u ORVANDE_DRAW_RULES -u ORVANDE_FOLDER " + (option ? "" : how + " ") +
                                     ORVANDE_BINARY +
                                     " --headless --script jeu.script " + (option ? how : "") +
                                     " >/dev/null 2>&1";
