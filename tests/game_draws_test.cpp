@@ -133,7 +133,8 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
             out << board << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n"
                 << board << "\r\n";
             if (c.counted)
-                out << "\r\n=\r\n" << c.counted << ' ' << c.counted << " 1\r\n" << board << " 0\r\n";
+                out << "\r\n=\r\n"
+                    << c.counted << ' ' << c.counted << " 1\r\n" << board << " 0\r\n";
         }
         platform::headless::PushKey(' ');          // the title
         platform::headless::PushKey(keys::Enter);  // the setup screen; the computer opens
@@ -315,13 +316,14 @@ TEST(DrawRulesOption, TheOptionAndTheEnvironmentTurnTheRulesOff) {
         {
             std::ofstream script("jeu.script");
             script << "key Space\nkey Enter\nkey F7\nkey Enter\n"
-                      "text 15\nkey Enter\ntext 4\nkey Enter\ntext 4\nkey Enter\ntext 15\nkey Enter\n"
+                      "text 15\nkey Enter\ntext 4\nkey Enter\n"
+                      "text 4\nkey Enter\ntext 15\nkey Enter\n"
                       "key Space\nkey F8\ntext apres\nkey Enter\n";
         }
         const std::string how = c.how;
         const bool option = how.starts_with("--");
-        const std::string command = "env -u ORVANDE_DRAW_RULES -u ORVANDE_FOLDER " + (option ? "" : how + " ") +
-                                    ORVANDE_BINARY +
+        const std::string command = "env -u ORVANDE_DRAW_RULES -u ORVANDE_FOLDER " +
+                                    (option ? "" : how + " ") + ORVANDE_BINARY +
                                     " --headless --script jeu.script " + (option ? how : "") +
                                     " >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);

@@ -178,7 +178,8 @@ inline void NewGameFromPushedKeys() {
     game::StartNewGame();
     platform::headless::Reset();
     game::Game.ComputerMovesThisCycle = game::Settings.ComputerStarts;
-    game::KeepOrStartDrawCounts(game::Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide);
+    game::KeepOrStartDrawCounts(game::Settings.ComputerStarts ? rules::ComputerSide
+                                                              : rules::HumanSide);
     game::Game.TakeBackDraws.fill(rules::DrawState{});
     game::Game.GameDrawn = 0;
     game::Game.EmptyMoveList = rules::MoveList{};

@@ -101,7 +101,8 @@ protected:
 
 TEST_F(SavedGameFile, NewGameIsWrittenByteForByte) {
     EXPECT_EQ(GameFileText(),
-              Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n" + OpeningCounts);
+              Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n" +
+                  OpeningCounts);
 }
 
 TEST_F(SavedGameFile, EntriesEmptiedByTheGameAreNotWritten) {

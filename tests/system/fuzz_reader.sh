@@ -23,8 +23,10 @@ printf '%s\r\n3\r\n18\r\n12\r\n3\r\n0\r\n5\r\n2\r\n00011110101\r\n*\r\n%s\r\n%s\
 printf '%s\n3\n19\n12\n3\n0\n5\n0\n00010100101\n#\nUn énoncé\n\nfin\n' "$board" > "$work/corpus/ex.dat"
 k2="000040000000000000000000000000000003000000000000007"
 k3="000040000000000000000000000000000000000000000030007"
-printf '%s\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n2\r\n00010100100\r\n*\r\n%s\r\n%s\r\n\r\n=\r\n7 7 3\r\n%s 0\r\n%s 1\r\n%s 0\r\n' \
-  "$k2" "$k2" "$k2" "$k2" "$k3" "$k2" > "$work/corpus/rois.orv"
+{
+  printf '%s\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n2\r\n00010100100\r\n*\r\n%s\r\n%s\r\n' "$k2" "$k2" "$k2"
+  printf '\r\n=\r\n7 7 3\r\n%s 0\r\n%s 1\r\n%s 0\r\n' "$k2" "$k3" "$k2"
+} > "$work/corpus/rois.orv"
 
 cd "$work"
 status=0
