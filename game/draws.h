@@ -17,7 +17,8 @@ void KeepOrStartDrawCounts(std::uint8_t sideToMove);
 // After a half-move of `side` that turned `before` into Board 0. When the
 // draw rules are played and the game is drawn: " PARTIE NULLE !" where a
 // won or lost game says so, a key, and the game is over (GameDrawn set).
-// Returns whether the game ended.
+// A move that leaves the other side without a move wins instead, as it
+// would without the counts. Returns whether the game ended.
 bool RecordHalfMoveForDraws(const rules::Board& before, std::uint8_t side);
 
 }  // namespace game

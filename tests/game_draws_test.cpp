@@ -375,3 +375,51 @@ TEST_F(DrawnGameRun, AnEditedPositionStartsTheCountsWhateverTheGameBeforeLeft) {
     EXPECT_EQ(d.kingMoves, 1);
     EXPECT_EQ(d.endingMoves, 1);
 }
+
+// ---------------------------------------------------------------------------
+// The move that completes a count but leaves the other side without a move
+// wins: the game ends as it would without the counts.
+
+class DrawOrBlock : public HumanTest {
+protected:
+    void TearDown() override {
+        platform::headless::Reset();
+        HumanTest::TearDown();
+    }
+};
+
+TEST_F(DrawOrBlock, TheFifthMoveDrawsUnlessItLeavesTheLoneKingNoMove) {
+    struct Case {
+        const char* name;
+        int man;  // the person's man; on 41 it shuts the lone king in its corner
+        bool drawn;
+    };
+    for (Case c : {Case{"the lone king can still move", 36, true},
+                   Case{"the lone king is shut in", 41, false}}) {
+        SCOPED_TRACE(c.name);
+        SetPosition({{28, HumanKing}, {c.man, rules::HumanMan}, {46, ComputerKing}});
+        // Nine half-moves of the five-move ending played: the person's fifth move ends it.
+        game::Game.Draws =
+            rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
+        game::Game.Draws.kingMoves = game::Game.Draws.endingMoves = 9;
+        game::Game.GameOver = game::Game.GameDrawn = 0;
+        platform::ClearTextLog();
+        GeneratePersonCaptures();
+        TypeSquareShown(28);
+        TypeSquareShown(37);
+        if (c.drawn) platform::headless::PushKey(' ');  // for " PARTIE NULLE !"
+        // No key is read after the move that wins.
+        ASSERT_TRUE(RunHumanTurn());
+        ASSERT_EQ(rules::Stack.BoardStack[0][37], HumanKing);
+        EXPECT_EQ(game::Game.Draws.endingMoves, 10);
+        EXPECT_EQ(CountText(" PARTIE NULLE !"), c.drawn ? 1 : 0);
+        EXPECT_EQ(game::Game.GameDrawn, c.drawn ? 1 : 0);
+        EXPECT_EQ(game::Game.GameOver, c.drawn ? 1 : 0);
+        if (!c.drawn) {
+            // The next cycle: the computer has no move and has lost.
+            game::Game.ComputerMovesThisCycle = 1;
+            EXPECT_FALSE(RunCycle([] {}));  // the person's turn after it waits for a square
+            EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
+        }
+    }
+}
