@@ -94,7 +94,7 @@ std::optional<engine::Pace> ParsePace(std::string_view text) {
 void PrintUsage() {
     std::fputs(
         "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--pace period|real|fixed]\n"
-        "               [--folder DIR]\n"
+        "               [--folder DIR] [--no-draw-rules]\n"
         "       orvande --headless [--script FILE] [--screenshot FILE.png]\n"
         "               [--clock HH:MM:SS] [--adapter NAME] [--folder DIR]\n"
         "       orvande moves POS [--side human|computer]\n"

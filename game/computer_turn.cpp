@@ -8,6 +8,7 @@
 #include "engine/search.h"
 #include "engine/settings.h"
 #include "game/computer_turn.h"
+#include "game/draws.h"
 #include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/clock.h"
@@ -94,6 +95,7 @@ void PlayComputerTurn() {
     CountPieces();
     rules::Stack.MoveIndex[0] = Game.ComputerChoice;
     rules::Stack.ParentPly = 0;
+    const Board before = rules::Stack.BoardStack[0];
     engine::MakeSearchMove();
 
     platform::SetFillPattern(display::SolidPattern, 0);
@@ -138,6 +140,7 @@ void PlayComputerTurn() {
 
     if (!Settings.ShowThinking) ShowMoveList();
     Game.ComputerTimeBefore = Game.ComputerClock;
+    RecordHalfMoveForDraws(before, ComputerSide);
 }
 
 }  // namespace game

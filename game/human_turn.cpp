@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/draws.h"
 #include "game/human_turn.h"
 #include "game/move_entry.h"
 #include "game/state.h"
@@ -47,8 +48,10 @@ void SavePositionForTakeBack() {
     for (int i = TakeBackEntries - 1; i >= 1; --i) {
         Game.TakeBackBoards[i] = Game.TakeBackBoards[i - 1];
         Game.TakeBackRecordMarks[i] = Game.TakeBackRecordMarks[i - 1];
+        Game.TakeBackDraws[i] = Game.TakeBackDraws[i - 1];
     }
     Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
+    Game.TakeBackDraws[0] = Game.Draws;
     Game.TakeBackRecordMarks[0] = RecordEnd();
     if (Game.TakeBackCount < TakeBackEntries - 1) ++Game.TakeBackCount;
 }
@@ -203,6 +206,9 @@ void TakeBack() {
     if (Game.MoveNumber <= 1 || Game.TakeBackCount == 0 || IsEmptyBoard(Game.TakeBackBoards[1])) return;
     rules::Stack.BoardStack[0] = Game.TakeBackBoards[1];
     Game.TakeBackBoards[0] = Game.TakeBackBoards[1];
+    Game.Draws = Game.TakeBackDraws[1];
+    for (int i = 0; i + 1 < TakeBackEntries; ++i) Game.TakeBackDraws[i] = Game.TakeBackDraws[i + 1];
+    Game.TakeBackDraws[TakeBackEntries - 1] = DrawState{};
     // The half-moves played since that position leave the record.
     const int mark = Game.TakeBackRecordMarks[1];
     for (int n = 1; n <= RecordedMoves; ++n)
@@ -262,6 +268,8 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F5:
             SwapPlayers();
+            // Another position: nothing before it can repeat.
+            StartDrawCounts(HumanSide);
             Turn.TakeBackDone = 1;
             break;
         case keys::F6:
@@ -379,7 +387,9 @@ void PlayHumanTurn() {
                 Turn.EntryIndex = 0;
                 continue;
             }
+            const Board before = rules::Stack.BoardStack[0];
             PlayRecord(rules::Stack.PlyMoveLists[0][chosen], slots);
+            RecordHalfMoveForDraws(before, HumanSide);
             return;
         }
     }

@@ -13,6 +13,7 @@
 #include "game/commands_rules.h"
 #include "game/folder.h"
 #include "game/main_loop.h"
+#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -60,7 +61,7 @@ int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
         {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
         {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false},
-        {"--folder", true}};
+        {"--folder", true},    {"--no-draw-rules", false}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
@@ -86,6 +87,10 @@ int RunGameFromOptions(int argc, char** argv) {
                                                      "' (vga, ega, ega64, herc, cga, mcga)");
     }
     if (const int code = ChoosePace(scanned)) return code;
+    // The draw rules are on unless the option or ORVANDE_DRAW_RULES=0 turns them off.
+    const char* drawRules = std::getenv("ORVANDE_DRAW_RULES");
+    if (scanned.Has("--no-draw-rules") || (drawRules != nullptr && std::string(drawRules) == "0"))
+        game::DrawRules = false;
     if (const auto text = scanned.Value("--clock")) {
         const auto parsed = game::ParseClock(*text);
         if (!parsed)

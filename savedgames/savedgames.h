@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "rules/draws.h"
 
 namespace savedgames {
 
@@ -79,6 +80,10 @@ struct GameFile {
     Marker marker = Marker::Other;
     int takeBackRead = 0;                        // board lines read after "*"
     std::array<rules::Board, TakeBackLinesRead> takeBack{};
+    // The draw counts after the empty line behind the take-back boards, when
+    // there are some and they read.
+    bool drawsRead = false;
+    rules::DrawState draws{};
     std::array<std::string, ExerciseLines + 1> text{};  // after "#", UTF-8
 };
 

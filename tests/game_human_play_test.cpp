@@ -249,14 +249,18 @@ void PlayWholeGame(const char* level) {
     NewGame(level);
     int cycles = 0;
     while (!game::Game.GameOver && cycles < 250) {
-        ASSERT_TRUE(RunCycle(PlaysFirstLegalMove())) << "cycle " << cycles;
+        const bool ran = RunCycle(PlaysFirstLegalMove());
+        // Drawn by the computer's move, the game waits for a key no one pushed.
+        if (!ran && game::Game.GameDrawn) break;
+        ASSERT_TRUE(ran) << "cycle " << cycles;
         ++cycles;
     }
     EXPECT_EQ(game::Game.GameOver, 1) << "no end after " << cycles << " cycles";
     const int won = std::count_if(platform::TextLog().begin(), platform::TextLog().end(),
                                   [](const auto& e) {
                                       return e.text == " VOUS AVEZ GAGNE !" ||
-                                             e.text == " VOUS AVEZ PERDU ! ";
+                                             e.text == " VOUS AVEZ PERDU ! " ||
+                                             e.text == " PARTIE NULLE !";
                                   });
     EXPECT_EQ(won, 1);
     EXPECT_EQ(std::count_if(platform::TextLog().begin(), platform::TextLog().end(),

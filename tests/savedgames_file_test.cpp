@@ -28,6 +28,10 @@ namespace {
 
 const std::string Opening = std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
 
+// What a game at the opening, the person to move, writes after its boards:
+// an empty line and the draw counts, the opening the one position seen.
+const std::string OpeningCounts = "\r\n=\r\n0 0 1\r\n" + Opening + " 0\r\n";
+
 std::string Board(char fill, int square = 0, char piece = '0') {
     std::string b(50, fill);
     if (square) b[square - 1] = piece;
@@ -63,6 +67,7 @@ protected:
         game::Game.MoveNumber = 0;
         game::Game.TakeBackCount = 0;
         game::Game.TakeBackBoards.fill(rules::Board{});
+        game::Game.Draws = rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
         savedgames::Chooser.ExerciseText.fill("");
     }
 };
@@ -96,15 +101,17 @@ protected:
 }  // namespace
 
 TEST_F(SavedGameFile, NewGameIsWrittenByteForByte) {
-    EXPECT_EQ(GameFileText(), Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n");
+    EXPECT_EQ(GameFileText(),
+              Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n" +
+                  OpeningCounts);
 }
 
 TEST_F(SavedGameFile, EntriesEmptiedByTheGameAreNotWritten) {
     for (auto& b : game::Game.TakeBackBoards) rules::ClearBoard(b);
-    EXPECT_TRUE(GameFileText().ends_with("00011110100\r\n*\r\n"));
+    EXPECT_TRUE(GameFileText().ends_with("00011110100\r\n*\r\n" + OpeningCounts));
     game::Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
     game::Game.TakeBackBoards[2] = rules::Stack.BoardStack[0];  // past the first empty entry
-    EXPECT_TRUE(GameFileText().ends_with("*\r\n" + Opening + "\r\n"));
+    EXPECT_TRUE(GameFileText().ends_with("*\r\n" + Opening + "\r\n" + OpeningCounts));
 }
 
 TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
@@ -176,9 +183,11 @@ TEST_F(SavedGameFile, TwentyOneBoardsAreWrittenAndTwentyRead) {
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(text.substr(at, end - at));
-    ASSERT_EQ(lines.size(), 10u + 21u);
+    ASSERT_EQ(lines.size(), 10u + 21u + 4u);
     EXPECT_EQ(lines[9], "*");
     for (int i = 0; i < 21; ++i) EXPECT_EQ(lines[10 + i], game::Game.TakeBackBoards[i].Text()) << i;
+    EXPECT_EQ(lines[31], "");  // then the draw counts
+    EXPECT_EQ(lines[32], "=");
     const auto written = game::Game.TakeBackBoards;
 
     SetDistinctiveGame();
