@@ -122,6 +122,8 @@ void PositionEditor() {
             display::ShowBoardSquare(cursor, View());
             Game.KeyCode = platform::ReadKey();
             RunEditorCommand(Game.KeyCode, cursor);
+            // Esc at the quit prompt: no game from this position.
+            if (Game.GameOver) return;
             display::MarkBoardSquare(cursor, View());
         }
     }

@@ -43,6 +43,8 @@ void BeginGame() {
     ClearArea(0, 10 * H + 2, 14 * W, 12 * H, StripePattern);
 
     StartNewGame();
+    // Left through the editor's quit prompt: the next game starts over.
+    if (Game.GameOver) return;
     Game.ComputerMovesThisCycle = Settings.ComputerStarts;
     for (int s = 1; s <= 50; ++s) {
         const char code[2] = {rules::Stack.BoardStack[0][s], 0};

@@ -105,9 +105,9 @@ TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     platform::headless::PushExtendedKey(keys::F3);
     platform::headless::PushExtendedKey(keys::F5);
     platform::headless::PushExtendedKey(keys::F9);
-    // F10 and Esc: the screen is cleared, the editor goes on.
+    // F10 and a key other than Enter and Esc: the editor goes on.
     platform::headless::PushExtendedKey(keys::F10);
-    platform::headless::PushKey(keys::Escape);
+    platform::headless::PushKey('x');
     platform::headless::PushExtendedKey(keys::F6);  // nothing in the editor
     platform::headless::PushKey(keys::Enter);
     StartNewGame();
@@ -115,7 +115,7 @@ TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     EXPECT_EQ(game::Settings.NumbersInverted, 1);
     EXPECT_EQ(game::Settings.ComputerAtBottom, 0);  // turned by problem mode, back by F5
     EXPECT_EQ(game::Settings.ShowThinking, 1);
-    EXPECT_EQ(game::Game.GameOver, 1);
+    EXPECT_EQ(game::Game.GameOver, 0);
     EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanMan);
     EXPECT_EQ(rules::Stack.BoardStack[0][1], EmptySquare);
 }
@@ -165,6 +165,27 @@ TEST_F(EditorTest, QuitPromptEscapeInAGameStartsTheNextGame) {
     const int prompt = FindText("Entrée : quitter, Echap : recommencer, Autre : continuer");
     ASSERT_GE(prompt, 0);
     EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
+}
+
+// Esc at the editor's quit prompt leads to the next game's setup screen, the
+// same screen, pixel for pixel, as the program's first.
+TEST_F(EditorTest, QuitPromptEscapeInTheEditorShowsTheSetupScreenWhole) {
+    platform::headless::PushKey(' ');
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    const auto first = platform::Screen().pixels;
+
+    platform::headless::PushKey(' ');
+    PushProblemMode();
+    platform::headless::PushKey(' ');  // a piece, so that the board is not the first one
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Escape);
+    platform::ClearTextLog();
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    const int prompt = FindText("Entrée : quitter, Echap : recommencer, Autre : continuer");
+    ASSERT_GE(prompt, 0);
+    EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
+    EXPECT_EQ(game::Settings.GameMode, 1);
+    EXPECT_TRUE(platform::Screen().pixels == first) << "the setup screen is not drawn whole";
 }
 
 TEST_F(EditorTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
