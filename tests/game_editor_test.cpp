@@ -1,6 +1,9 @@
 // The position editor, and whole runs of the program through its main loop:
 // the end of a game, the quit prompt's two ways out.
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/settings.h"
 #include "game/main_loop.h"
@@ -118,6 +121,41 @@ TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     EXPECT_EQ(game::Game.GameOver, 0);
     EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanMan);
     EXPECT_EQ(rules::Stack.BoardStack[0][1], EmptySquare);
+}
+
+// F8 in the editor saves the position as a fresh game: none of the game left
+// behind (its move number, take-back count and boards) goes into the file.
+TEST_F(EditorTest, SaveInTheEditorWritesAFreshGame) {
+    char folder[] = "/tmp/orvande-editor-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    // The game played before.
+    game::Game.MoveNumber = 37;
+    game::Game.TakeBackCount = 6;
+    for (int i = 0; i <= 6; ++i) rules::SetOpeningPosition(game::Game.TakeBackBoards[i]);
+
+    PushProblemMode();
+    platform::headless::PushKey(' ');  // a computer man on 1
+    platform::headless::PushExtendedKey(keys::F8);
+    platform::headless::PushText("pb");
+    platform::headless::PushKey(keys::Enter);
+    platform::headless::PushKey(keys::Enter);
+    StartNewGame();
+    std::ifstream in("pb.orv", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(folder);
+
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "2" + std::string(49, '0') + "7\r");
+    EXPECT_EQ(lines[6], "0\r");  // the move number of a new game
+    EXPECT_EQ(lines[7], "0\r");  // no take-back
+    EXPECT_EQ(lines[9], "*\r");
+    const auto boards = std::count_if(lines.begin() + 10, lines.end(),
+                                      [](const std::string& l) { return l.size() == 52; });
+    EXPECT_EQ(boards, 0) << "take-back boards of the game before";
 }
 
 TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
