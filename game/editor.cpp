@@ -96,6 +96,8 @@ void PositionEditor() {
         display::DrawSquareNumbers(View());
     }
 
+    // As at the start of the person's turn: only input given from now on.
+    platform::FlushKeys();
     std::uint8_t cursor = 1;
     display::MarkBoardSquare(cursor, View());
     for (;;) {

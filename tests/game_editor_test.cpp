@@ -101,6 +101,30 @@ TEST_F(EditorTest, CursorKeysClicksAndLevelKeys) {
     EXPECT_EQ(engine::Settings.LevelTimeBudget, 50);
 }
 
+// Clicks and keys act in the order given, close together or apart: a later
+// click never overtakes the spaces before it.
+TEST_F(EditorTest, ClicksAndKeysActInTheirOrder) {
+    for (const int pause : {0, 120}) {
+        SCOPED_TRACE("pause " + std::to_string(pause));
+        PushProblemMode();
+        auto push = [&](auto item) {
+            item();
+            if (pause) platform::headless::PushWait(pause);
+        };
+        const auto [x38, y38] = TurnedPoint(38);
+        const auto [x32, y32] = TurnedPoint(32);
+        push([&] { platform::headless::PushClick(x38, y38); });
+        for (int i = 0; i < 3; ++i) push([] { platform::headless::PushKey(' '); });
+        push([&] { platform::headless::PushClick(x32, y32); });
+        push([] { platform::headless::PushKey(' '); });
+        platform::headless::PushKey(keys::Enter);
+        StartNewGame();
+        EXPECT_EQ(rules::Stack.BoardStack[0][38], rules::HumanMan);
+        EXPECT_EQ(rules::Stack.BoardStack[0][32], rules::ComputerMan);
+        platform::headless::Reset();
+    }
+}
+
 TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     PushProblemMode();
     platform::headless::PushKey(' ');  // a computer man on 1
