@@ -287,6 +287,8 @@ void RunTurnCommand(std::uint8_t code) {
                 Game.TakeBackRecordMarks.fill(0);
                 Settings.GameReloaded = 1;
             }
+            // The chooser's box was over the list.
+            if (!Settings.ShowThinking) ShowMoveList();
             Turn.EntryIndex = RestartEntry;
             break;
         case keys::F8:

@@ -47,6 +47,8 @@ void BeginGame() {
     // the position play starts from; none are left from the game before.
     Game.Draws = rules::DrawState{};
     StartNewGame();
+    // Left through the editor's quit prompt: the next game starts over.
+    if (Game.GameOver) return;
     Game.ComputerMovesThisCycle = Settings.ComputerStarts;
     KeepOrStartDrawCounts(Settings.ComputerStarts ? ComputerSide : HumanSide);
     for (int s = 1; s <= 50; ++s) {

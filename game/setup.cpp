@@ -91,6 +91,7 @@ void SetupScreen() {
 void StartNewGame() {
     for (auto& board : rules::Stack.BoardStack) rules::ClearBoard(board);
     Settings = GameSettings{};
+    Game.GameOver = 0;
     Game.HumanPasses = 0;
     Turn.TakeBackDone = 0;
     engine::Settings = engine::SearchSettings{};

@@ -332,6 +332,61 @@ TEST_F(HumanFilesTest, F7CancelledChangesNothingAndTheEntryStartsAgain) {
     EXPECT_EQ(game::Settings.GameLoaded, 0);
 }
 
+// After F7 the move list holds the moves since the load only, with no lines
+// of zeros for the moves before the loaded position; cancelled, the list is
+// drawn again whole where the chooser's box was.
+TEST_F(HumanFilesTest, F7LeavesTheMoveListWhole) {
+    const int X = 10 * W;
+    rules::Board loaded;
+    rules::ClearBoard(loaded);
+    loaded[31] = HumanMan;
+    loaded[12] = ComputerMan;
+    WriteGame("suite.orv", loaded, 7, "00011101000", {loaded});
+    // Texts of the list drawn since the chooser opened, at the column of
+    // the line numbers and at that of the second half-moves.
+    auto listedSinceTheChooser = [&](int x) {
+        std::vector<std::string> texts;
+        bool open = false;
+        for (const auto& e : platform::TextLog()) {
+            open |= e.text == "Choisissez";
+            if (open && e.x == x && e.y >= 35 && e.y < 35 + 11 * 10) texts.push_back(e.text);
+        }
+        return texts;
+    };
+    for (const bool load : {true, false}) {
+        SCOPED_TRACE(load ? "loaded" : "cancelled");
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        ResetRecord();
+        for (int n = 1; n <= 3; ++n) game::Game.GameRecord[n] = {{{0, 0, 0}, {0, 31, 27}, {0, 18, 22}}};
+        game::Game.MoveNumber = 3;
+        game::ShowMoveList();
+        platform::ClearTextLog();
+        GeneratePersonCaptures();
+        platform::headless::PushExtendedKey(keys::F7);
+        platform::headless::PushKey(load ? keys::Enter : keys::Escape);
+        if (load) {
+            TypeSquare(31);
+            TypeSquare(26);
+            ASSERT_TRUE(RunHumanTurn());
+            ASSERT_EQ(game::Game.MoveNumber, 7);
+            EXPECT_EQ(listedSinceTheChooser(X + 5).back(), "7:");
+            for (const auto& t : listedSinceTheChooser(X + 5))
+                EXPECT_EQ(t, "7:") << "a line before the loaded position";
+            // The old list's second half-moves are gone with it.
+            int lit = 0;
+            for (int y = 45; y < 35 + 11 * 10; ++y)
+                for (int x = X + 5; x < display::Layout.ScreenMaxX - 2; ++x)
+                    lit += platform::GetPixel(x, y) != 0;
+            EXPECT_EQ(lit, 0);
+        } else {
+            EXPECT_FALSE(RunHumanTurn());  // the script ends in the entry
+            EXPECT_EQ(listedSinceTheChooser(X + 5), (std::vector<std::string>{"1:", "2:", "3:"}));
+            EXPECT_EQ(listedSinceTheChooser(X + 100).size(), 3u);
+        }
+        platform::headless::Reset();
+    }
+}
+
 TEST_F(HumanFilesTest, AGameSavedInItsTurnLoadsWithoutADoubleTakeBack) {
     // Saved in the person's turn: entry 0 is the board itself.
     rules::Board now, before;

@@ -565,3 +565,24 @@ TEST_F(FileSystem, FilesThatCannotBeOpened) {
     EXPECT_EQ(LoadGameFile("bon.orv"), ReadStatus::Loaded);
     EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanKing);
 }
+
+// The fuzzer starts from these files: each must be one the game loads, a
+// saved game with its take-back boards and a statement among them.
+TEST(FuzzSeeds, EverySeedLoads) {
+    bool takeBack = false, statement = false;
+    for (const auto& e : fs::directory_iterator(fs::path(ORVANDE_SOURCE_DIR) / "tests/fuzz/seeds")) {
+        SCOPED_TRACE(e.path().filename().string());
+        Marker marker = Marker::Other;
+        ASSERT_EQ(LoadGameFile(e.path().string(), &marker), ReadStatus::Loaded);
+        if (marker == Marker::SavedGame) {
+            EXPECT_EQ(e.path().extension(), SavedGameExtension);
+            takeBack |= game::Game.TakeBackCount > 0;
+        } else {
+            EXPECT_EQ(marker, Marker::Exercise);
+            EXPECT_EQ(e.path().extension(), ExerciseExtension);
+            statement |= !savedgames::Chooser.ExerciseText[1].empty();
+        }
+    }
+    EXPECT_TRUE(takeBack);
+    EXPECT_TRUE(statement);
+}

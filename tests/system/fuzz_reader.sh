@@ -13,14 +13,11 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefi
   "$here/engine/settings.cpp" "$here/rules/board.cpp" "$here/rules/draws.cpp" \
   -o "$work/fuzz_reader"
 
-# Seeds: the shipped exercises, a saved game in both line ends, and a king
+# Seeds: the shipped exercises, files the game loads (a saved game from a run
+# of the game, take-back and statement files in both line ends), and a king
 # ending with its draw counts after the boards.
 mkdir "$work/corpus"
-cp "$here"/exercises/*.dat "$work/corpus/" 2>/dev/null || true
-board="22222222222222222222000000000011111111111111111111117"
-printf '%s\r\n3\r\n18\r\n12\r\n3\r\n0\r\n5\r\n2\r\n00011110101\r\n*\r\n%s\r\n%s\r\n' \
-  "$board" "$board" "$board" > "$work/corpus/game.orv"
-printf '%s\n3\n19\n12\n3\n0\n5\n0\n00010100101\n#\nUn énoncé\n\nfin\n' "$board" > "$work/corpus/ex.dat"
+cp "$here"/exercises/*.dat "$here"/tests/fuzz/seeds/* "$work/corpus/"
 k2="000040000000000000000000000000000003000000000000007"
 k3="000040000000000000000000000000000000000000000030007"
 {
