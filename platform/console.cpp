@@ -24,9 +24,19 @@ std::deque<std::uint8_t> queue;
 int textColour = 7;
 int cursorColumn = 1, cursorRow = 1;
 
-void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 bool Headless() { return CurrentBackend() == Backend::Headless; }
+bool Browser() { return CurrentBackend() == Backend::Browser; }
+
+// In the browser a wait gives the page its turn, and an input ends it early.
+void Sleep(int milliseconds) {
+    if (Browser()) detail::BrowserWait(milliseconds);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void Pump() {
+    if (Browser()) detail::BrowserPump();
+    else detail::WindowPump();
+}
 
 }  // namespace
 
@@ -51,14 +61,14 @@ static int idlePolls = 0;
 
 bool KeyPressed() {
     if (Headless()) return detail::HeadlessIdle(false);
-    detail::WindowPump();
+    Pump();
     if (!queue.empty()) {
         idlePolls = 0;
         return true;
     }
     idlePolls = std::min(idlePolls + 1, 400);
     Sleep(2 + idlePolls / 50);
-    detail::WindowPump();
+    Pump();
     return !queue.empty();
 }
 
@@ -68,21 +78,22 @@ std::uint8_t ReadKey() {
         }
         return detail::TakeKey();
     }
-    if (!detail::WindowIsOpen() && queue.empty()) {
+    if (!Browser() && !detail::WindowIsOpen() && queue.empty()) {
         // No window: the terminal's input stands in.
         const int c = std::getchar();
         if (c == EOF) throw ProgramExit{0};
         return static_cast<std::uint8_t>(c == '\n' ? keys::Enter : c);
     }
     for (;;) {
-        detail::WindowPump();
+        Pump();
         if (!queue.empty()) return detail::TakeKey();
-        Sleep(5);
+        // The page wakes the wait at the next input: it may be long.
+        Sleep(Browser() ? 1000 : 5);
     }
 }
 
 void FlushKeys() {
-    if (!Headless()) detail::WindowPump();
+    if (!Headless()) Pump();
     queue.clear();
 }
 
@@ -95,7 +106,7 @@ void Delay(int milliseconds) {
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        detail::WindowPump();
+        Pump();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;

@@ -50,6 +50,20 @@ void WindowPump();  // events, and a present when the frame changed
 void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
 void WindowShowCursor(bool shown);
 
+// The browser backend: the canvas of the page, its keys and pointer. A build
+// for the native desktop has none: BrowserOpen fails there.
+bool BrowserOpen(std::string* error);
+bool BrowserIsOpen();
+// The program has ended: the page says so.
+void BrowserClose();
+// Events, and a present when the frame changed; with mayYield, the page gets
+// its turn when the program has kept it for long.
+void BrowserPump(bool mayYield = false);
+// Gives control back to the page for at most this long, or until an input.
+void BrowserWait(int milliseconds);
+void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+void BrowserShowCursor(bool shown);
+
 // The pointer's position and buttons as a backend reports them; clamped to
 // the range when read.
 void SetPointerState(int x, int y, int buttons);
