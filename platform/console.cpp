@@ -56,7 +56,8 @@ void ClearKeys() { queue.clear(); }
 }  // namespace detail
 
 // Empty polls in a row: a loop that only waits sleeps longer and longer
-// (2 to 10 ms), while one that also delays (an animation) keeps its pace.
+// (2 to 10 ms; in the page 2 to 42 ms), while one that also delays (an
+// animation) keeps its pace.
 static int idlePolls = 0;
 
 bool KeyPressed() {
@@ -67,7 +68,8 @@ bool KeyPressed() {
         return true;
     }
     idlePolls = std::min(idlePolls + 1, 400);
-    Sleep(2 + idlePolls / 50);
+    // The page wakes at an input, so its polls may slow down further.
+    Sleep(2 + idlePolls / (Browser() ? 10 : 50));
     Pump();
     return !queue.empty();
 }

@@ -19,7 +19,7 @@
   const pointer = { x: 0, y: 0, buttons: 0, pressed: 0, pressX: 0, pressY: 0, moved: false };
   const o = Module.orvande = {
     keys: [], pointer, wake: null,
-    started: performance.now(), firstFrame: 0, yields: 0, yieldMs: 0, ended: false,
+    started: performance.now(), firstFrame: 0, firstWait: 0, waits: 0, presents: 0, yields: 0, yieldMs: 0, ended: false,
   };
 
   // Waits. A zero wait is a message to the page itself: a timer would be held
@@ -30,6 +30,10 @@
   o.sleep = (milliseconds, wakeUp) => {
     let timer = 0;
     const begin = performance.now();
+    if (milliseconds > 0) {
+      o.waits++;
+      if (!o.firstWait && o.firstFrame) o.firstWait = begin;  // the title is up
+    }
     o.wake = () => {
       o.wake = null;
       clearTimeout(timer);
@@ -64,6 +68,7 @@
     if (image === null) image = context.createImageData(width, height);
     image.data.set(pixels);
     context.putImageData(image, 0, 0);
+    o.presents++;
     if (!o.firstFrame) o.firstFrame = performance.now();
   };
   o.showCursor = (shown) => { canvas.style.cursor = shown ? 'default' : 'none'; };
