@@ -127,8 +127,10 @@ EM_JS(void, orvande_closed, (), { Module.orvande.closed(); });
 
 // Returns to the page; resumes after this many milliseconds, or at once on
 // an input; 0 only lets the page handle what is pending.
-EM_JS(void, orvande_wait, (int milliseconds), {
-    Asyncify.handleSleep(function(wakeUp) { Module.orvande.sleep(milliseconds, wakeUp); });
+EM_JS(void, orvande_wait, (int milliseconds, int forInput), {
+    Asyncify.handleSleep(function(wakeUp) {
+        Module.orvande.sleep(milliseconds, forInput !== 0, wakeUp);
+    });
 });
 // clang-format on
 
@@ -203,9 +205,9 @@ void BrowserPump(bool mayYield) {
     if (mayYield && now - lastYield >= YieldInterval) BrowserWait(0);
 }
 
-void BrowserWait(int milliseconds) {
+void BrowserWait(int milliseconds, bool forInput) {
     PresentIfChanged();
-    orvande_wait(milliseconds);
+    orvande_wait(milliseconds, forInput ? 1 : 0);
     lastYield = emscripten_get_now();
     if (open) TakeKeys();
 }
@@ -258,7 +260,7 @@ bool BrowserOpen(std::string* error) {
 bool BrowserIsOpen() { return false; }
 void BrowserClose() {}
 void BrowserPump(bool) {}
-void BrowserWait(int) {}
+void BrowserWait(int, bool) {}
 void BrowserPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) { buttons = 0; }
 void BrowserShowCursor(bool) {}
 

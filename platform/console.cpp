@@ -27,9 +27,10 @@ int cursorColumn = 1, cursorRow = 1;
 bool Headless() { return CurrentBackend() == Backend::Headless; }
 bool Browser() { return CurrentBackend() == Backend::Browser; }
 
-// In the browser a wait gives the page its turn, and an input ends it early.
-void Sleep(int milliseconds) {
-    if (Browser()) detail::BrowserWait(milliseconds);
+// In the browser a wait gives the page its turn, and an input ends it early;
+// the page is told whether the program waits for an input or only delays.
+void Sleep(int milliseconds, bool forInput = true) {
+    if (Browser()) detail::BrowserWait(milliseconds, forInput);
     else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
@@ -112,7 +113,7 @@ void Delay(int milliseconds) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        Sleep(static_cast<int>(std::min<long long>(left.count(), 10)));
+        Sleep(static_cast<int>(std::min<long long>(left.count(), 10)), false);
     }
 }
 

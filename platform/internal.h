@@ -59,8 +59,10 @@ void BrowserClose();
 // Events, and a present when the frame changed; with mayYield, the page gets
 // its turn when the program has kept it for long.
 void BrowserPump(bool mayYield = false);
-// Gives control back to the page for at most this long, or until an input.
-void BrowserWait(int milliseconds);
+// Gives control back to the page for at most this long, or until an input;
+// forInput: the program waits for a key or a click (not a delay, nor the
+// search's turn to the page).
+void BrowserWait(int milliseconds, bool forInput = false);
 void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
 void BrowserShowCursor(bool shown);
 

@@ -18,8 +18,12 @@
 
   const pointer = { x: 0, y: 0, buttons: 0, pressed: 0, pressX: 0, pressY: 0, moved: false };
   const o = Module.orvande = {
-    keys: [], pointer, wake: null,
-    started: performance.now(), firstFrame: 0, firstWait: 0, waits: 0, presents: 0, yields: 0, yieldMs: 0, ended: false,
+    keys: [], pointer, wake: null, waitingForInput: false, ended: false,
+    // What the tests measure: when the first frame came and when the program
+    // first waited for an input, its waits for an input, the frames drawn,
+    // the search's turns given to the page and the time they took.
+    started: performance.now(), firstFrame: 0, firstWait: 0, waits: 0, presents: 0,
+    yields: 0, yieldMs: 0,
   };
 
   // Waits. A zero wait is a message to the page itself: a timer would be held
@@ -27,15 +31,17 @@
   const channel = new MessageChannel();
   channel.port1.onmessage = () => { if (o.wake) o.wake(); };
   const poke = () => { if (o.wake) channel.port2.postMessage(0); };
-  o.sleep = (milliseconds, wakeUp) => {
+  o.sleep = (milliseconds, forInput, wakeUp) => {
     let timer = 0;
     const begin = performance.now();
-    if (milliseconds > 0) {
+    if (forInput) {
       o.waits++;
       if (!o.firstWait && o.firstFrame) o.firstWait = begin;  // the title is up
     }
+    o.waitingForInput = forInput;
     o.wake = () => {
       o.wake = null;
+      o.waitingForInput = false;
       clearTimeout(timer);
       if (milliseconds <= 0) { o.yields++; o.yieldMs += performance.now() - begin; }
       wakeUp();

@@ -49,13 +49,17 @@ async function run(browser) {
   page.on('request', (r) => { if (!r.url().startsWith(origin) && !r.url().startsWith('data:')) foreign.push(r.url()); });
 
   const canvasPng = async () => page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-  // The canvas's picture once it stands still (two captures in a row agree).
+  // The canvas's picture once it stands still (three captures in a row
+  // agree) while the program waits for an input (it neither thinks nor
+  // delays).
+  const waiting = async () => page.evaluate(() => Module.orvande.waitingForInput);
   async function settle(name) {
-    let previous = null;
+    let previous = null, still = 0;
     for (let i = 0; i < 100; i++) {
       await sleep(300);
-      const now = await canvasPng();
-      if (now === previous) {
+      const now = await canvasPng(), idle = await waiting();
+      still = now === previous && idle ? still + 1 : 0;
+      if (still === 2) {
         fs.writeFileSync(path.join(out, name), Buffer.from(now.split(',')[1], 'base64'));
         return;
       }
@@ -98,8 +102,8 @@ async function run(browser) {
   // The tab while the title waits for a key: the share of its main thread busy.
   const busy = async () => (await page.metrics()).TaskDuration;
   const before = await busy();
-  await sleep(5000);
-  figures.idleCpuPercent = +(((await busy()) - before) / 5 * 100).toFixed(2);
+  await sleep(3000);
+  figures.idleCpuPercent = +(((await busy()) - before) / 3 * 100).toFixed(2);
 
   await key('Space');       // the title ends
   await settle('setup.png');
@@ -113,8 +117,8 @@ async function run(browser) {
 
   // The person's turn waits for a key: the tab idles.
   const before2 = await busy();
-  await sleep(5000);
-  figures.turnIdleCpuPercent = +(((await busy()) - before2) / 5 * 100).toFixed(2);
+  await sleep(3000);
+  figures.turnIdleCpuPercent = +(((await busy()) - before2) / 3 * 100).toFixed(2);
 
   await key('F8');          // save as "essai"
   await page.keyboard.type('essai');
@@ -122,6 +126,8 @@ async function run(browser) {
   await settle('saved.png');
   const saved = await page.evaluate(() => FS.readdir('/orvande'));
   if (!saved.includes('essai.orv')) throw new Error('no essai.orv after F8: ' + saved.join(' '));
+  const file = await page.evaluate(() => Array.from(FS.readFile('/orvande/essai.orv')));
+  fs.writeFileSync(path.join(out, 'essai.orv'), Buffer.from(file));
 
   await load('?clock=12:00:00');
   const kept = await page.evaluate(() => FS.readdir('/orvande'));
