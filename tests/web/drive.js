@@ -143,6 +143,31 @@ async function run(browser) {
   await key('Enter');
   await settle('loaded.png');
 
+  // F12 writes the screen into the folder; Upload adds a saved game and
+  // refuses a file of another kind; Download gives one file, or all in a zip.
+  await key('F12');
+  await page.waitForFunction(() => FS.readdir('/orvande').includes('orvande-001.png'), { timeout: 10000 });
+  const uploads = path.join(out, 'uploads');
+  fs.mkdirSync(uploads);
+  fs.copyFileSync(path.join(out, 'essai.orv'), path.join(uploads, 'autre.orv'));
+  fs.writeFileSync(path.join(uploads, 'notes.txt'), 'pas une partie\n');
+  const picker = await page.$('#picker');
+  await picker.uploadFile(path.join(uploads, 'autre.orv'), path.join(uploads, 'notes.txt'));
+  await page.waitForFunction(() => /ajouté/.test(document.getElementById('status').textContent), { timeout: 10000 });
+  figures.uploadStatus = await page.evaluate(() => document.getElementById('status').textContent);
+  const downloads = path.join(out, 'downloads');
+  fs.mkdirSync(downloads);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  async function download(choice, name) {
+    await page.select('#files', choice);
+    await page.click('#download');
+    for (let i = 0; i < 100 && !fs.existsSync(path.join(downloads, name)); i++) await sleep(100);
+    if (!fs.existsSync(path.join(downloads, name))) throw new Error('no download of ' + name);
+  }
+  await download('essai.orv', 'essai.orv');
+  await download('\u0000all', 'orvande.zip');
+
   // The engine's benchmark in the page.
   await page.goto(url + '?bench', { waitUntil: 'load' });
   await page.waitForFunction(() => /signature \d+/.test(document.getElementById('output').textContent),
