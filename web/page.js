@@ -154,7 +154,9 @@
     FS.mount(IDBFS, {}, Folder);
     addRunDependency('orvande-folder');
     FS.syncfs(true, (err) => {
-      if (err) say('Le stockage du navigateur est indisponible : les parties ne seront pas gardées.');
+      if (err) {
+        say('Le stockage du navigateur est indisponible : les parties ne seront pas gardées.');
+      }
       removeRunDependency('orvande-folder');
     });
   });
@@ -216,6 +218,11 @@
     save(new Blob([zip(entries)], { type: 'application/zip' }), 'orvande.zip');
     say(entries.length + ' fichier(s) dans orvande.zip');
   });
+  // The bar's buttons give the keys back to the game.
+  for (const id of ['download', 'fullscreen']) {
+    $(id).addEventListener('click', () => canvas.focus());
+  }
+  stage.addEventListener('mousedown', () => canvas.focus());
 
   // Upload: saved games, exercises and game lists into the folder, under
   // their own names; F7 and the exercise list read them with their checks.
@@ -226,21 +233,25 @@
     const refused = [];
     for (const file of picker.files) {
       const n = file.name.replace(/^.*[\\/]/, '');
-      if (!/^[^.].*\.(orv|dat|pdn)$/i.test(n) || file.size > UploadLimit) { refused.push(n); continue; }
+      if (!/^[^.].*\.(orv|dat|pdn)$/i.test(n) || file.size > UploadLimit) {
+        refused.push(n);
+        continue;
+      }
       FS.writeFile(Folder + '/' + n, new Uint8Array(await file.arrayBuffer()));
       added++;
     }
     picker.value = '';
     await sync();
     listFiles();
+    const why = ' (.orv, .dat ou .pdn de 16 Ko au plus)';
     say(added + ' fichier(s) ajouté(s)' +
-        (refused.length ? ' ; refusé(s) : ' + refused.join(', ') + ' (.orv, .dat ou .pdn de 16 Ko au plus)' : ''));
+        (refused.length ? ' ; refusé(s) : ' + refused.join(', ') + why : ''));
     canvas.focus();
   });
 
   $('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();
-    else stage.requestFullscreen().catch(() => say('Le plein écran est refusé par le navigateur.'));
+    else stage.requestFullscreen().catch(() => say('Le navigateur refuse le plein écran.'));
   });
 
   // A zip archive without compression.
@@ -254,6 +265,8 @@
     for (let i = 0; i < data.length; i++) c = crcTable[(c ^ data[i]) & 0xFF] ^ (c >>> 8);
     return (c ^ 0xFFFFFFFF) >>> 0;
   }
+  const put = (view, at, value, size) =>
+    (size === 4 ? view.setUint32(at, value, true) : view.setUint16(at, value, true));
   function zip(entries) {
     const encoder = new TextEncoder();
     const parts = [], central = [];
@@ -261,15 +274,16 @@
     for (const e of entries) {
       const name = encoder.encode(e.name), crc = crc32(e.data), d = new Date(e.time);
       const time = (d.getHours() << 11) | (d.getMinutes() << 5) | (d.getSeconds() >> 1);
-      const date = ((Math.max(d.getFullYear(), 1980) - 1980) << 9) | ((d.getMonth() + 1) << 5) | d.getDate();
+      const date = ((Math.max(d.getFullYear(), 1980) - 1980) << 9) |
+                   ((d.getMonth() + 1) << 5) | d.getDate();
       const local = new DataView(new ArrayBuffer(30));
       [[0, 0x04034b50, 4], [4, 20, 2], [10, time, 2], [12, date, 2], [14, crc, 4],
        [18, e.data.length, 4], [22, e.data.length, 4], [26, name.length, 2]]
-        .forEach(([at, v, size]) => (size === 4 ? local.setUint32(at, v, true) : local.setUint16(at, v, true)));
+        .forEach(([at, v, size]) => put(local, at, v, size));
       const entry = new DataView(new ArrayBuffer(46));
       [[0, 0x02014b50, 4], [4, 20, 2], [6, 20, 2], [12, time, 2], [14, date, 2], [16, crc, 4],
        [20, e.data.length, 4], [24, e.data.length, 4], [28, name.length, 2], [42, offset, 4]]
-        .forEach(([at, v, size]) => (size === 4 ? entry.setUint32(at, v, true) : entry.setUint16(at, v, true)));
+        .forEach(([at, v, size]) => put(entry, at, v, size));
       parts.push(new Uint8Array(local.buffer), name, e.data);
       central.push(new Uint8Array(entry.buffer), name);
       offset += 30 + name.length + e.data.length;

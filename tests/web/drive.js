@@ -41,14 +41,19 @@ async function run(browser) {
   await page.setViewport({ width: 1100, height: 900 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text());
+  });
   page.on('requestfailed', (r) => errors.push('request failed: ' + r.url()));
   // Every request stays on the page's own server.
   const origin = new URL(url).origin;
   const foreign = [];
-  page.on('request', (r) => { if (!r.url().startsWith(origin) && !r.url().startsWith('data:')) foreign.push(r.url()); });
+  page.on('request', (r) => {
+    if (!r.url().startsWith(origin) && !r.url().startsWith('data:')) foreign.push(r.url());
+  });
 
-  const canvasPng = async () => page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  const canvasPng = async () =>
+    page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
   // The canvas's picture once it stands still (three captures in a row
   // agree) while the program waits for an input (it neither thinks nor
   // delays).
@@ -83,7 +88,8 @@ async function run(browser) {
   }
   async function load(query) {
     await page.goto(url + query, { waitUntil: 'load' });
-    await page.waitForFunction(() => Module.orvande && Module.orvande.firstWait > 0, { timeout: 30000 });
+    await page.waitForFunction(() => Module.orvande && Module.orvande.firstWait > 0,
+                               { timeout: 30000 });
     await page.focus('#screen');
   }
 
@@ -131,7 +137,7 @@ async function run(browser) {
 
   await load('?clock=12:00:00');
   const kept = await page.evaluate(() => FS.readdir('/orvande'));
-  if (!kept.includes('essai.orv')) throw new Error('essai.orv is gone after the reload: ' + kept.join(' '));
+  if (!kept.includes('essai.orv')) throw new Error('essai.orv gone after the reload: ' + kept);
   await settle('title2.png');
   await key('Space');
   await settle('setup2.png');
@@ -146,14 +152,16 @@ async function run(browser) {
   // F12 writes the screen into the folder; Upload adds a saved game and
   // refuses a file of another kind; Download gives one file, or all in a zip.
   await key('F12');
-  await page.waitForFunction(() => FS.readdir('/orvande').includes('orvande-001.png'), { timeout: 10000 });
+  await page.waitForFunction(() => FS.readdir('/orvande').includes('orvande-001.png'),
+                             { timeout: 10000 });
   const uploads = path.join(out, 'uploads');
   fs.mkdirSync(uploads);
   fs.copyFileSync(path.join(out, 'essai.orv'), path.join(uploads, 'autre.orv'));
   fs.writeFileSync(path.join(uploads, 'notes.txt'), 'pas une partie\n');
   const picker = await page.$('#picker');
   await picker.uploadFile(path.join(uploads, 'autre.orv'), path.join(uploads, 'notes.txt'));
-  await page.waitForFunction(() => /ajouté/.test(document.getElementById('status').textContent), { timeout: 10000 });
+  await page.waitForFunction(() => /ajouté/.test(document.getElementById('status').textContent),
+                             { timeout: 10000 });
   figures.uploadStatus = await page.evaluate(() => document.getElementById('status').textContent);
   const downloads = path.join(out, 'downloads');
   fs.mkdirSync(downloads);

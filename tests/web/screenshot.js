@@ -7,13 +7,19 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 (async () => {
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || 'chromium', headless: true, args });
+  const executablePath = process.env.CHROMIUM || '/usr/bin/chromium';
+  const browser = await puppeteer.launch({ executablePath, headless: true, args });
   const page = await browser.newPage();
   await page.setViewport({ width: 1320, height: 1130 });
   await page.goto(url + '?clock=14:30:00', { waitUntil: 'load' });
   await page.waitForFunction(() => Module.orvande.firstWait > 0);
   await page.focus('#screen');
-  const keys = async (...names) => { for (const k of names) { await page.keyboard.press(k); await sleep(300); } };
+  const keys = async (...names) => {
+    for (const k of names) {
+      await page.keyboard.press(k);
+      await sleep(300);
+    }
+  };
   await sleep(1500);
   await keys('Enter');                  // the title
   await sleep(500);
