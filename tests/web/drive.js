@@ -132,6 +132,19 @@ async function run(browser) {
   await settle('saved.png');
   const saved = await page.evaluate(() => FS.readdir('/orvande'));
   if (!saved.includes('essai.orv')) throw new Error('no essai.orv after F8: ' + saved.join(' '));
+  // The save is in the browser's storage at once, not only when the page goes.
+  const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/orvande');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => resolve(keys.result);
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+  if (!stored.includes('/orvande/essai.orv')) {
+    throw new Error('essai.orv is not in IndexedDB after F8: ' + stored.join(' '));
+  }
   const file = await page.evaluate(() => Array.from(FS.readFile('/orvande/essai.orv')));
   fs.writeFileSync(path.join(out, 'essai.orv'), Buffer.from(file));
 
