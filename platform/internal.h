@@ -36,7 +36,7 @@ void OpenFrame(const Adapter& adapter);
 void CloseFrame();
 int ColourMask();  // colours - 1
 
-// The key queue shared by both backends.
+// The key queue shared by the backends.
 void QueueKey(std::uint8_t code);
 bool KeyWaiting();
 std::uint8_t TakeKey();
