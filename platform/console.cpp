@@ -47,9 +47,20 @@ void DropClicksBeforeKey() {
 int textColour = 7;
 int cursorColumn = 1, cursorRow = 1;
 
-void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 bool Headless() { return CurrentBackend() == Backend::Headless; }
+bool Browser() { return CurrentBackend() == Backend::Browser; }
+
+// In the browser a wait gives the page its turn, and an input ends it early;
+// the page is told whether the program waits for an input or only delays.
+void Sleep(int milliseconds, bool forInput = true) {
+    if (Browser()) detail::BrowserWait(milliseconds, forInput);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void Pump() {
+    if (Browser()) detail::BrowserPump();
+    else detail::WindowPump();
+}
 
 }  // namespace
 
@@ -87,20 +98,22 @@ void ClearKeys() {
 }  // namespace detail
 
 // Empty polls in a row: a loop that only waits sleeps longer and longer
-// (2 to 10 ms), while one that also delays (an animation) keeps its pace.
+// (2 to 10 ms; in the page 2 to 42 ms), while one that also delays (an
+// animation) keeps its pace.
 static int idlePolls = 0;
 
 bool KeyPressed() {
     if (Headless()) return detail::HeadlessIdle(false);
-    detail::WindowPump();
+    Pump();
     DropUnreadClicks();
     if (!queue.empty()) {
         idlePolls = 0;
         return detail::KeyWaiting();
     }
     idlePolls = std::min(idlePolls + 1, 400);
-    Sleep(2 + idlePolls / 50);
-    detail::WindowPump();
+    // The page wakes at an input, so its polls may slow down further.
+    Sleep(2 + idlePolls / (Browser() ? 10 : 50));
+    Pump();
     return detail::KeyWaiting();
 }
 
@@ -111,17 +124,18 @@ std::uint8_t ReadKey() {
         return detail::TakeKey();
     }
     DropClicksBeforeKey();
-    if (!detail::WindowIsOpen() && queue.empty()) {
+    if (!Browser() && !detail::WindowIsOpen() && queue.empty()) {
         // No window: the terminal's input stands in.
         const int c = std::getchar();
         if (c == EOF) throw ProgramExit{0};
         return static_cast<std::uint8_t>(c == '\n' ? keys::Enter : c);
     }
     for (;;) {
-        detail::WindowPump();
+        Pump();
         DropClicksBeforeKey();
         if (!queue.empty()) return detail::TakeKey();
-        Sleep(5);
+        // The page wakes the wait at the next input: it may be long.
+        Sleep(Browser() ? 1000 : 5);
     }
 }
 
@@ -131,7 +145,7 @@ void FlushKeys() {
     if (Headless()) {
         detail::HeadlessForgetClick();
     } else {
-        detail::WindowPump();
+        Pump();
         detail::WindowForgetButtons();
     }
     detail::ClearKeys();
@@ -146,11 +160,11 @@ void Delay(int milliseconds) {
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        detail::WindowPump();
+        Pump();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        Sleep(static_cast<int>(std::min<long long>(left.count(), 10)));
+        Sleep(static_cast<int>(std::min<long long>(left.count(), 10)), false);
     }
 }
 
