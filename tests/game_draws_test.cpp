@@ -52,10 +52,10 @@ class TestFolder {
 public:
     TestFolder() {
         previous_ = std::filesystem::current_path();
+        // The process in the name too: two runs of the suite may overlap.
         folder_ = std::filesystem::temp_directory_path() /
-                  ("orvande-draws-" + std::string(::testing::UnitTest::GetInstance()
-                                                      ->current_test_info()
-                                                      ->name()));
+                  ("orvande-draws-" + std::to_string(::getpid()) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         std::filesystem::current_path(folder_);
