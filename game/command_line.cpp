@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "rules/moves.h"
+#include "savedgames/notation.h"
+
 namespace game {
 
 bool ParsePosition(std::string_view text, rules::Board& board) {
@@ -10,6 +13,44 @@ bool ParsePosition(std::string_view text, rules::Board& board) {
         return true;
     }
     return rules::BoardFromText(text, board);
+}
+
+std::string ReadPosition(std::string_view text, rules::Board& board,
+                         std::optional<std::uint8_t>& sideToMove) {
+    sideToMove.reset();
+    // A board text never holds a colon; every FEN does.
+    if (text.find(':') == std::string_view::npos) {
+        if (ParsePosition(text, board)) return "";
+        return "bad position '" + std::string(text) +
+               "' (start, 51 characters 0-4 ending in 7, or a FEN string)";
+    }
+    savedgames::FenPosition fen;
+    std::string why;
+    if (!savedgames::ReadFen(text, fen, &why))
+        return "bad FEN '" + std::string(text) + "': " + why;
+    board = savedgames::BoardFromFen(fen, false);
+    sideToMove = savedgames::SideToMove(fen, false);
+    return "";
+}
+
+std::string ChooseSide(std::optional<std::string_view> option,
+                       std::optional<std::uint8_t> sideToMove, bool required,
+                       std::uint8_t& side) {
+    if (option) {
+        if (*option == "human") side = rules::HumanSide;
+        else if (*option == "computer") side = rules::ComputerSide;
+        else return "unknown side '" + std::string(*option) + "' (human or computer)";
+        if (sideToMove && *sideToMove != side)
+            return "--side " + std::string(*option) + " contradicts the FEN's side to move";
+        return "";
+    }
+    if (sideToMove) {
+        side = *sideToMove;
+        return "";
+    }
+    if (required) return "--side human|computer is required";
+    side = rules::HumanSide;
+    return "";
 }
 
 std::optional<int> ParseNumber(std::string_view text, int low, int high) {
@@ -53,10 +94,12 @@ std::optional<engine::Pace> ParsePace(std::string_view text) {
 void PrintUsage() {
     std::fputs(
         "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--pace period|real|fixed]\n"
+        "               [--folder DIR] [--no-draw-rules]\n"
         "       orvande --headless [--script FILE] [--screenshot FILE.png]\n"
-        "               [--clock HH:MM:SS] [--adapter NAME]\n"
-        "       orvande moves POS --side human|computer\n"
-        "       orvande perft POS DEPTH --side human|computer\n"
+        "               [--clock HH:MM:SS] [--adapter NAME] [--folder DIR]\n"
+        "       orvande moves POS [--side human|computer]\n"
+        "       orvande perft POS DEPTH [--side human|computer]\n"
+        "       orvande fen POS [--side human|computer]\n"
         "       orvande eval POS\n"
         "       orvande think POS --level L [--move-number N] [--loaded]\n"
         "               [--pace period|real|fixed] [--fixed-clock]\n"

@@ -2,6 +2,7 @@
 // and number parsers, the option scanner and the one-line usage error.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,18 @@ namespace game {
 
 // "start" or the 51-character board text.
 bool ParsePosition(std::string_view text, rules::Board& board);
+// POS of the tools: "start", the 51-character board text, or a FEN string
+// (White moves toward 1..5: the person's side; Black is the computer), whose
+// side to move is then known. Returns the reason of a refusal, empty when
+// POS is good.
+std::string ReadPosition(std::string_view text, rules::Board& board,
+                         std::optional<std::uint8_t>& sideToMove);
+// The side to move: --side's value ("human" or "computer"), else the FEN's;
+// a --side that contradicts the FEN is refused, and so is none at all when
+// `required`. Returns the reason of a refusal, empty when the side is known.
+std::string ChooseSide(std::optional<std::string_view> option,
+                       std::optional<std::uint8_t> sideToMove, bool required,
+                       std::uint8_t& side);
 
 // Plain decimal digits only, from low to high: no sign, no space, no overflow.
 std::optional<int> ParseNumber(std::string_view text, int low, int high);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <cstring>
 #include <ctime>
 #include <time.h>
@@ -109,8 +110,9 @@ int RunEvalCommand(int argc, char** argv) {
     if (!error.empty()) return UsageError("eval", error);
     if (scanned.words.size() != 1) return UsageError("eval", "usage: orvande eval POS");
     rules::Board board;
-    if (!ParsePosition(scanned.words[0], board))
-        return UsageError("eval", "bad position '" + std::string(scanned.words[0]) + "'");
+    std::optional<std::uint8_t> sideToMove;
+    if (const std::string why = ReadPosition(scanned.words[0], board, sideToMove); !why.empty())
+        return UsageError("eval", why);
     PrepareThinkScreen(engine::Pace::Fixed);
     rules::Stack.BoardStack[0] = board;
     rules::Stack.Ply = 0;
@@ -136,8 +138,12 @@ int RunThinkCommand(int argc, char** argv) {
     if (!error.empty()) return UsageError("think", error);
     if (scanned.words.size() != 1 || !scanned.Has("--level")) return UsageError("think", usage);
     rules::Board board;
-    if (!ParsePosition(scanned.words[0], board))
-        return UsageError("think", "bad position '" + std::string(scanned.words[0]) + "'");
+    std::optional<std::uint8_t> sideToMove;
+    if (const std::string why = ReadPosition(scanned.words[0], board, sideToMove); !why.empty())
+        return UsageError("think", why);
+    // The search chooses the computer's move: Black's in a FEN.
+    if (sideToMove && *sideToMove != rules::ComputerSide)
+        return UsageError("think", "the FEN has White to move; think searches for Black (the computer)");
     const std::string_view levelText = *scanned.Value("--level");
     const auto level = ParseNumber(levelText, 0, 5);
     if (!level)

@@ -1,5 +1,6 @@
-// orvande moves POS --side human|computer
-// orvande perft POS DEPTH --side human|computer
+// orvande moves POS [--side human|computer]
+// orvande perft POS DEPTH [--side human|computer]
+// orvande fen POS [--side human|computer]
 // POS is "start" or the 51-character board text; squares are the internal
 // numbers. Output is meant to be read by other tools: nothing but the result.
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
+#include "rules/stack.h"
+#include "savedgames/notation.h"
 
 namespace game {
 
@@ -18,37 +21,35 @@ namespace {
 
 constexpr KnownOption SideOption[] = {{"--side", true}};
 
-const char* const BadPosition = "' (start, or 51 characters 0-4 ending in 7)";
-
-// The positional words and the side to move, or the reason they are refused.
-std::string ScanSide(int argc, char** argv, ScannedArguments& scanned, int& side) {
+// The positional words, POS (the first) and the side to move, or the reason
+// they are refused. Without a FEN the side must be given unless `sideRequired`
+// is false (then the person's).
+std::string ScanPositionAndSide(int argc, char** argv, std::size_t words,
+                                ScannedArguments& scanned, rules::Board& board,
+                                std::uint8_t& side, bool sideRequired = true) {
     std::string error = ScanArguments(argc, argv, SideOption, scanned);
     if (!error.empty()) return error;
-    const auto value = scanned.Value("--side");
-    if (!value) return "--side human|computer is required";
-    if (*value == "human") side = rules::HumanSide;
-    else if (*value == "computer") side = rules::ComputerSide;
-    else return "unknown side '" + std::string(*value) + "' (human or computer)";
-    return "";
+    if (scanned.words.size() != words) return "";
+    std::optional<std::uint8_t> sideToMove;
+    error = ReadPosition(scanned.words[0], board, sideToMove);
+    if (!error.empty()) return error;
+    return ChooseSide(scanned.Value("--side"), sideToMove, sideRequired, side);
 }
 
 }  // namespace
 
 int RunMovesCommand(int argc, char** argv) {
     ScannedArguments scanned;
-    int side = 0;
-    const std::string error = ScanSide(argc, argv, scanned, side);
-    if (!error.empty()) return UsageError("moves", error);
-    const auto& words = scanned.words;
-    if (words.size() != 1)
-        return UsageError("moves", "usage: orvande moves POS --side human|computer");
     rules::Board board;
-    if (!ParsePosition(words[0], board))
-        return UsageError("moves", "bad position '" + std::string(words[0]) + BadPosition);
+    std::uint8_t side = 0;
+    const std::string error = ScanPositionAndSide(argc, argv, 1, scanned, board, side);
+    if (!error.empty()) return UsageError("moves", error);
+    if (scanned.words.size() != 1)
+        return UsageError("moves", "usage: orvande moves POS [--side human|computer]");
 
     rules::Stack.Ply = 0;
     rules::Stack.BoardStack[0] = board;
-    rules::GenerateMoves(static_cast<std::uint8_t>(side));
+    rules::GenerateMoves(side);
     if (rules::Stack.MovesDropped) {
         std::fprintf(stderr, "orvande: moves: more than %d longest captures, not all listed\n",
                      rules::MaxMoves);
@@ -70,15 +71,13 @@ int RunMovesCommand(int argc, char** argv) {
 
 int RunPerftCommand(int argc, char** argv) {
     ScannedArguments scanned;
-    int side = 0;
-    const std::string error = ScanSide(argc, argv, scanned, side);
+    rules::Board board;
+    std::uint8_t side = 0;
+    const std::string error = ScanPositionAndSide(argc, argv, 2, scanned, board, side);
     if (!error.empty()) return UsageError("perft", error);
     const auto& words = scanned.words;
     if (words.size() != 2)
-        return UsageError("perft", "usage: orvande perft POS DEPTH --side human|computer");
-    rules::Board board;
-    if (!ParsePosition(words[0], board))
-        return UsageError("perft", "bad position '" + std::string(words[0]) + BadPosition);
+        return UsageError("perft", "usage: orvande perft POS DEPTH [--side human|computer]");
     const auto parsedDepth = ParseNumber(words[1], 0, rules::MaxPerftDepth);
     if (!parsedDepth)
         return UsageError("perft", "bad depth '" + std::string(words[1]) + "' (0 to " +
@@ -87,12 +86,25 @@ int RunPerftCommand(int argc, char** argv) {
 
     bool overflowed = false;
     const std::uint64_t count =
-        rules::Perft(board, static_cast<std::uint8_t>(side), depth, &overflowed);
+        rules::Perft(board, side, depth, &overflowed);
     if (overflowed) {
         std::fprintf(stderr, "orvande: perft: a position has more than %d moves\n", rules::MaxMoves);
         return 1;
     }
     std::printf("%llu\n", static_cast<unsigned long long>(count));
+    return 0;
+}
+
+int RunFenCommand(int argc, char** argv) {
+    ScannedArguments scanned;
+    rules::Board board;
+    std::uint8_t side = 0;
+    const std::string error = ScanPositionAndSide(argc, argv, 1, scanned, board, side, false);
+    if (!error.empty()) return UsageError("fen", error);
+    if (scanned.words.size() != 1)
+        return UsageError("fen", "usage: orvande fen POS [--side human|computer]");
+    const std::string fen = savedgames::WriteFen(savedgames::FenFromBoard(board, false, side));
+    std::printf("%s\n", fen.c_str());
     return 0;
 }
 

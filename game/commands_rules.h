@@ -1,4 +1,4 @@
-// orvande moves and perft: the rules' tools of the executable.
+// orvande moves, perft and fen: the rules' tools of the executable.
 #pragma once
 
 namespace game {
@@ -6,5 +6,7 @@ namespace game {
 // orvande moves POS --side human|computer; orvande perft POS DEPTH --side ...
 int RunMovesCommand(int argc, char** argv);
 int RunPerftCommand(int argc, char** argv);
+// orvande fen POS [--side human|computer]: the FEN of a position.
+int RunFenCommand(int argc, char** argv);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/search.h"
 #include "engine/settings.h"
 #include "game/computer_turn.h"
+#include "game/draws.h"
 #include "game/hint.h"
 #include "game/move_entry.h"
 #include "game/state.h"
@@ -67,6 +68,9 @@ void PlayComputerTurn() {
     // test watches it in its own way.
     static ThinkingDisplay thinking;
     if (engine::Observer == nullptr) engine::Observer = &thinking;
+    // A single move is played unsearched: no iteration clears the root
+    // moves of the last turn from the thinking display.
+    if (Settings.ShowThinking && rules::Stack.MoveCount == 1) display::ClearThinkingPanel();
     if (!Settings.RandomFirstMove || Settings.PositionPrepared || Settings.GameLoaded)
         engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
     Settings.RandomFirstMove = 0;
@@ -92,6 +96,7 @@ void PlayComputerTurn() {
     CountPieces();
     rules::Stack.MoveIndex[0] = Game.ComputerChoice;
     rules::Stack.ParentPly = 0;
+    const Board before = rules::Stack.BoardStack[0];
     engine::MakeSearchMove();
 
     platform::SetFillPattern(display::SolidPattern, 0);
@@ -137,6 +142,7 @@ void PlayComputerTurn() {
 
     if (!Settings.ShowThinking) ShowMoveList();
     Game.ComputerTimeBefore = Game.ComputerClock;
+    RecordHalfMoveForDraws(before, ComputerSide);
 }
 
 }  // namespace game

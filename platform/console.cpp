@@ -3,6 +3,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -16,10 +17,32 @@ namespace platform {
 
 namespace {
 
-// Like the keyboard's own buffer, the queue holds a bounded number of codes;
-// keys typed beyond it are dropped.
+// Like the keyboard's own buffer, the queue holds a bounded number of codes
+// and clicks; input beyond it is dropped.
 constexpr std::size_t QueueLimit = 64;
-std::deque<std::uint8_t> queue;
+struct Input {
+    bool click = false;
+    std::uint8_t code = 0;
+    int x = 0, y = 0, buttons = 0;
+};
+std::deque<Input> queue;
+// Polls of the keys that found the present head a click.
+int clickPollsAtHead = 0;
+
+// A click at the head that a second poll of the keys still finds there was
+// not for this program loop, which reads only keys: it goes.
+void DropUnreadClicks() {
+    while (!queue.empty() && queue.front().click && ++clickPollsAtHead >= 2) {
+        queue.pop_front();
+        clickPollsAtHead = 0;
+    }
+}
+
+// A wait for a key alone: the clicks before the next key are not for it.
+void DropClicksBeforeKey() {
+    while (!queue.empty() && queue.front().click) queue.pop_front();
+    clickPollsAtHead = 0;
+}
 
 int textColour = 7;
 int cursorColumn = 1, cursorRow = 1;
@@ -33,15 +56,33 @@ bool Headless() { return CurrentBackend() == Backend::Headless; }
 namespace detail {
 
 void QueueKey(std::uint8_t code) {
-    if (queue.size() < QueueLimit) queue.push_back(code);
+    if (queue.size() < QueueLimit) queue.push_back({false, code});
 }
-bool KeyWaiting() { return !queue.empty(); }
+bool QueueClick(int x, int y, int buttons) {
+    if (queue.size() >= QueueLimit) return false;
+    queue.push_back({true, 0, x, y, buttons});
+    return true;
+}
+bool KeyWaiting() { return !queue.empty() && !queue.front().click; }
 std::uint8_t TakeKey() {
-    const std::uint8_t c = queue.front();
+    assert(KeyWaiting());
+    const std::uint8_t c = queue.front().code;
     queue.pop_front();
     return c;
 }
-void ClearKeys() { queue.clear(); }
+bool TakeClick(int& x, int& y, int& buttons) {
+    if (queue.empty() || !queue.front().click) return false;
+    x = queue.front().x;
+    y = queue.front().y;
+    buttons = queue.front().buttons;
+    queue.pop_front();
+    clickPollsAtHead = 0;
+    return true;
+}
+void ClearKeys() {
+    queue.clear();
+    clickPollsAtHead = 0;
+}
 
 }  // namespace detail
 
@@ -52,14 +93,15 @@ static int idlePolls = 0;
 bool KeyPressed() {
     if (Headless()) return detail::HeadlessIdle(false);
     detail::WindowPump();
+    DropUnreadClicks();
     if (!queue.empty()) {
         idlePolls = 0;
-        return true;
+        return detail::KeyWaiting();
     }
     idlePolls = std::min(idlePolls + 1, 400);
     Sleep(2 + idlePolls / 50);
     detail::WindowPump();
-    return !queue.empty();
+    return detail::KeyWaiting();
 }
 
 std::uint8_t ReadKey() {
@@ -68,6 +110,7 @@ std::uint8_t ReadKey() {
         }
         return detail::TakeKey();
     }
+    DropClicksBeforeKey();
     if (!detail::WindowIsOpen() && queue.empty()) {
         // No window: the terminal's input stands in.
         const int c = std::getchar();
@@ -76,14 +119,22 @@ std::uint8_t ReadKey() {
     }
     for (;;) {
         detail::WindowPump();
+        DropClicksBeforeKey();
         if (!queue.empty()) return detail::TakeKey();
         Sleep(5);
     }
 }
 
 void FlushKeys() {
-    if (!Headless()) detail::WindowPump();
-    queue.clear();
+    // Clicks go with the keys, and so does a press still held: only input
+    // given after the flush counts.
+    if (Headless()) {
+        detail::HeadlessForgetClick();
+    } else {
+        detail::WindowPump();
+        detail::WindowForgetButtons();
+    }
+    detail::ClearKeys();
 }
 
 void Delay(int milliseconds) {

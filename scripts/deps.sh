@@ -5,7 +5,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev console-data)
 if [ "${1:-play}" = test ]; then
-  packages+=(libgtest-dev clang clang-format clang-tidy libclang-rt-14-dev xvfb xdotool x11-apps x11-utils imagemagick libx11-dev)
+  packages+=(libgtest-dev clang clang-format clang-tidy libclang-rt-14-dev xvfb xdotool x11-apps x11-utils imagemagick libx11-dev
+    desktop-file-utils appstream dpkg-dev man-db)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -172,6 +172,9 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
         {{"--headless", "--script", badScript}, "game"},
         {{"--headless", "--script"}, "game"},
         {{"--headless", "--screenshot", ""}, "game"},
+        {{"--folder"}, "game"},
+        {{"--folder", ""}, "game"},
+        {{"--folder", "a", "--folder", "b"}, "game"},
         {{"--headless", "--clock", "25:61:61"}, "game"},
         {{"--headless", "--clock", "24:00:00"}, "game"},
         {{"--headless", "--clock", "1:02:03"}, "game"},
@@ -232,3 +235,42 @@ TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
 }
 
 }  // namespace
+
+// A FEN stands for POS in every tool: White is the person's side (moving
+// toward 1..5), and the FEN's side to move is the side unless --side says the
+// same; `fen` writes the strict form back.
+TEST(CommandLine, FenStandsForAPosition) {
+    const std::string opening = "222222222222222222220000000000111111111111111111117";
+    // Human men on 31..35 and a human king on 10, computer men on 1 and 2.
+    const std::string kings = "220000000300000000000000000000111110000000000000007";
+    struct Case {
+        std::vector<std::string> fen, board;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"moves", "W:W31-50:B1-20"}, {"moves", opening, "--side", "human"}},
+             {{"moves", "b:w31-50:b1-20."}, {"moves", opening, "--side", "computer"}},
+             {{"perft", "B:W31-50:B1-20", "3"}, {"perft", opening, "3", "--side", "computer"}},
+             {{"moves", "W:W31-35,K10:B1,2"}, {"moves", kings, "--side", "human"}},
+             {{"eval", "W:W31-35,K10:B1,2"}, {"eval", kings}},
+             {{"think", "B:WK10,31-35:B1,2", "--level", "1"}, {"think", kings, "--level", "1"}},
+             {{"fen", "W:W35,34,33,32,31,K10:B2,1"}, {"fen", kings}},
+         }) {
+        const CommandRun fen = RunOrvande(c.fen), board = RunOrvande(c.board);
+        EXPECT_EQ(fen.code, 0) << Describe(c.fen) << fen.err;
+        EXPECT_EQ(fen.out, board.out) << Describe(c.fen);
+        EXPECT_FALSE(fen.out.empty()) << Describe(c.fen);
+    }
+    EXPECT_EQ(RunOrvande({"fen", kings}).out, "W:WK10,31,32,33,34,35:B1,2\n");
+    EXPECT_EQ(RunOrvande({"fen", "start", "--side", "computer"}).out.substr(0, 2), "B:");
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"moves", "W:W31-50:B1-20", "--side", "computer"},
+          {"perft", "B:W31-50:B1-20", "1", "--side", "human"},
+          {"think", "W:W31-50:B1-20", "--level", "0"},
+          {"moves", "W:W31-55:B1"},
+          {"moves", "start"}}) {
+        const CommandRun run = RunOrvande(bad);
+        EXPECT_EQ(run.code, 2) << Describe(bad);
+        EXPECT_EQ(run.err.substr(0, 9 + bad[0].size()), "orvande: " + bad[0]) << Describe(bad);
+        EXPECT_TRUE(run.out.empty()) << Describe(bad);
+    }
+}

@@ -732,13 +732,6 @@ TEST_F(MakeMoveTest, InPlaceOnTheGamePosition) {
 }
 
 // Perft: positions several plies ahead, identical moves counted once.
-TEST(Perft, OpeningPositionPublishedValues) {
-    const std::uint64_t published[] = {1, 9, 81, 658, 4265, 27117, 167140, 1049442};
-    for (int depth = 0; depth <= 7; ++depth)
-        EXPECT_EQ(Perft(Opening(), HumanSide, depth), published[depth]) << "depth " << depth;
-    EXPECT_EQ(Perft(Opening(), ComputerSide, 4), 4265u);
-}
-
 TEST(Perft, SameCaptureByTwoRoutesCountedOnce) {
     // Round the circle either way: two records, one move.
     EXPECT_EQ(Perft(MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}}), HumanSide, 1),

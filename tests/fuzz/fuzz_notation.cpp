@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "rules/stack.h"
 #include "savedgames/notation.h"
 
 // The settings' clock is not reached from the readers.
