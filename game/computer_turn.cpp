@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "game/computer_turn.h"
 #include "game/draws.h"
+#include "game/hint.h"
 #include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/clock.h"
@@ -129,6 +130,7 @@ void PlayComputerTurn() {
 
     ShowPiece(final);
     if (origin != final) ShowOn(origin, "0");
+    FrameComputerMove(origin, final);
 
     // Past the last numbered move the game goes on unrecorded.
     if (Game.MoveNumber >= 1 && Game.MoveNumber <= RecordedMoves) {

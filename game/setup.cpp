@@ -6,6 +6,7 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/editor.h"
+#include "game/hint.h"
 #include "game/move_entry.h"
 #include "game/setup.h"
 #include "game/state.h"
@@ -91,6 +92,7 @@ void SetupScreen() {
 void StartNewGame() {
     for (auto& board : rules::Stack.BoardStack) rules::ClearBoard(board);
     Settings = GameSettings{};
+    ResetHint();
     Game.GameOver = 0;
     Game.HumanPasses = 0;
     Turn.TakeBackDone = 0;
