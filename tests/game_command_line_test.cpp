@@ -100,7 +100,9 @@ std::string ReadAll(const std::string& path) {
 
 // Runs the built executable; each argument is passed as one word, spaces and all.
 CommandRun RunOrvande(const std::vector<std::string>& arguments) {
+    // The process in the name too: two runs of the suite may overlap.
     const std::string base = testing::TempDir() + "orvande_command_line_" +
+                             std::to_string(::getpid()) + "_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string command = ORVANDE_BINARY;
     for (const std::string& a : arguments) {

@@ -216,7 +216,6 @@ TEST_F(DrawCountsInPlay, TakeBackGivesTheCountsOfThePositionBack) {
     ASSERT_EQ(atSecondTurn.endingMoves, 2);
     ASSERT_EQ(atSecondTurn.seenCount, 3);
 
-    rules::DrawState afterTakeBack;
     ASSERT_TRUE(RunCycle([&] {
         ASSERT_EQ(game::Game.Draws.endingMoves, 4);
         platform::headless::PushExtendedKey(keys::F6);
