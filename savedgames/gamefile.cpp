@@ -243,8 +243,8 @@ std::string GameFileText() {
     // An empty line, where a reader of the boards alone stops, then the counts.
     AppendLine(out, "");
     const std::string draws = rules::DrawStateText(game::Game.Draws);
-    for (std::size_t start = 0, end; (end = draws.find('\n', start)) != std::string::npos;
-         start = end + 1)
+    for (std::size_t start = 0, end = draws.find('\n'); end != std::string::npos;
+         start = end + 1, end = draws.find('\n', start))
         AppendLine(out, std::string_view(draws).substr(start, end - start));
     return out;
 }
