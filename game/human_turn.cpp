@@ -237,7 +237,8 @@ void QuitPrompt() {
         platform::CloseGraph();
         throw platform::ProgramExit{0};
     } else {
-        display::BlankArea(0, (21 * H) / 2, display::Layout.ScreenMaxX, 11 * H);
+        // The prompt's line only: the line under it stays.
+        display::BlankArea(0, (21 * H) / 2, display::Layout.ScreenMaxX, (43 * H) / 4);
     }
 }
 

@@ -148,7 +148,13 @@ void WaitForInput() {
             } else {
                 newCursor = StepCursor(newCursor, Game.KeyCode);
             }
-            display::BlankArea(0, (21 * H) / 2, 10 * W, 11 * H);
+            // The message line, and what a command left on the prompt's line
+            // (the editor's help under the board); the prompt is written again
+            // unless the entry or the turn starts again and writes it.
+            display::BlankArea(0, (21 * H) / 2, 10 * W, (87 * H) / 8 + 7);
+            if (!Game.GameOver && Turn.EntryIndex != RestartEntry && !Turn.TakeBackDone &&
+                !Settings.GameReloaded)
+                platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
         }
     }
 

@@ -139,20 +139,20 @@ TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
     EXPECT_EQ(rules::Stack.BoardStack[0][22], rules::HumanMan);
 }
 
-TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonThenLostAndTheNextGameBegins) {
+// Neither side can move, but the computer's turn comes first and ends the
+// game: only its result is shown, not the person's written over it.
+TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonAndTheNextGameBegins) {
     platform::headless::PushKey(' ');  // the title
     PushProblemMode();
     platform::headless::PushKey(keys::Enter);  // the editor, on the empty board
     platform::headless::PushKey(' ');          // after " VOUS AVEZ GAGNE !"
-    platform::headless::PushKey(' ');          // after " VOUS AVEZ PERDU ! "
     platform::ClearTextLog();
     ASSERT_TRUE(RunProgramUntilTheScriptEnds());
     const int won = FindText(" VOUS AVEZ GAGNE !");
     ASSERT_GE(won, 0);
-    const int lost = FindText(" VOUS AVEZ PERDU ! ", won);
-    ASSERT_GT(lost, won);
+    EXPECT_EQ(FindText(" VOUS AVEZ PERDU ! ", won), -1);
     EXPECT_EQ(FindText("A VOUS DE JOUER", won), -1);
-    EXPECT_GT(FindText("ENTREE OU ESPACE", lost), lost);  // the next game's setup
+    EXPECT_GT(FindText("ENTREE OU ESPACE", won), won);  // the next game's setup
 }
 
 TEST_F(EditorTest, QuitPromptEscapeInAGameStartsTheNextGame) {
@@ -179,4 +179,27 @@ TEST_F(EditorTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
         code = exit.code;
     }
     EXPECT_EQ(code, 0);
+}
+
+// The quit prompt dismissed in the editor clears its own line only: the
+// first help line under it stays whole, the speck of its comma included.
+TEST_F(EditorTest, TheQuitPromptDismissedKeepsTheHelpLineUnderIt) {
+    platform::headless::PushKey(' ');  // the title
+    PushProblemMode();
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey('x');
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    const int y = (87 * H) / 8;
+    auto line = [&] {
+        std::vector<std::uint8_t> pixels;
+        for (int yy = y; yy < y + 8; ++yy)
+            for (int x = 0; x < 51 * 8; ++x) pixels.push_back(static_cast<std::uint8_t>(platform::GetPixel(x, yy)));
+        return pixels;
+    };
+    const std::vector<std::uint8_t> shown = line();
+    platform::SetFillPattern(display::SolidPattern, 0);
+    platform::Bar(0, y, 51 * 8, y + 7);
+    platform::SetColor(15);
+    platform::OutTextXY(0, y, "ESPACE POUR METTRE UN PION, LE CHANGER OU L'ENLEVER");
+    EXPECT_EQ(shown, line());
 }
