@@ -76,7 +76,8 @@ void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom) {
     if (i == 1 || secondsText != LastSecondsText) {
         const int u = Layout.CellWidth, v = Layout.CellHeight;
         const int y = computerAtBottom ? 10 * v + 20 : 20;
-        platform::Bar(41 * u / 4, y, 51 * u / 4, y + 10);
+        // As wide as the panel: on the small screens the text is wider than 51u/4.
+        platform::Bar(10 * u + 4, y, Layout.ScreenMaxX - 2, y + 10);
         platform::OutTextXY(41 * u / 4, y, text);
     }
     LastSecondsText = secondsText;

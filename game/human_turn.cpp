@@ -131,6 +131,17 @@ void PlayRecord(const MoveRecord& move, int slots) {
     Game.HumanTimeBefore = Game.HumanClock;
 }
 
+// The person's clock's line, cleared over the panel's whole width. At the top
+// it meets the editor panel's first line (at H/2), which the clock would
+// write over: that line goes with it.
+void ClearHumanClockLine() {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const bool top = Settings.ComputerAtBottom != 0;
+    const int y = top ? 20 : 10 * H + 20;
+    display::BlankArea(10 * W + 1, top ? std::min(y, H / 2) : y, display::Layout.ScreenMaxX - 2,
+                       y + 7);
+}
+
 }  // namespace
 
 // F7: a saved game chosen in the list replaces the game. Returns whether one
@@ -248,6 +259,7 @@ void RunTurnCommand(std::uint8_t code) {
             Settings.ComputerStarts = !Settings.ComputerStarts;
             KeepRecordSlotsFree();
             ShowEditorPanel();
+            ClearHumanClockLine();
             display::RedrawBoard(View());
             // The redrawn board has lost the cursor's mark; the turn goes on.
             display::MarkBoardSquare(Game.CursorSquare, View());
@@ -258,10 +270,12 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F4:
             TurnBoard();
+            ClearHumanClockLine();
             display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F5:
             SwapPlayers();
+            ClearHumanClockLine();
             Turn.TakeBackDone = 1;
             break;
         case keys::F6:

@@ -126,7 +126,10 @@ void WaitForInput() {
         if (seconds != shownSeconds) {
             const int x = (41 * W) / 4;
             const int y = Settings.ComputerAtBottom ? 20 : 10 * H + 20;
-            display::BlankArea(x, y, (51 * W) / 4, y + 10);
+            // The strip spans the panel's width (the text is wider than
+            // 51W/4 on the small screens) and the text's height: below it, at
+            // the top, stands the editor panel's second line after F4.
+            display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
             platform::OutTextXY(x, y, clock);
             shownSeconds = seconds;
         }

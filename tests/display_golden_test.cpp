@@ -13,6 +13,7 @@
 
 #include "display_support.h"
 #include "game/main_loop.h"
+#include "game/state.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 
@@ -183,6 +184,46 @@ TEST_P(Golden, EditorPanel) {
     std::remove(shot.c_str());
     EXPECT_TRUE(MatchesGolden(Name("editor"), screen));
 }
+
+// The screen when a script played from the setup screen on has run out: the
+// loop of games from a fixed seed, the shot taken where the game next waits
+// for input.
+::testing::AssertionResult GameScreenMatches(const std::string& name, std::string script) {
+    const std::string shot = name + ".screen.png";
+    std::remove(shot.c_str());
+    ClearScreen();
+    script += "\nshot " + shot + "\n";
+    std::string error;
+    if (!platform::headless::LoadScript(script, &error))
+        return ::testing::AssertionFailure() << name << ": " << error;
+    platform::Randomize(TitleSeed);
+    try {
+        for (;;) {
+            game::BeginGame();
+            while (!game::Game.GameOver) game::PlayCycle();
+        }
+    } catch (const platform::ScriptEnded&) {
+    }
+    RgbImage screen;
+    if (!ReadPng(shot, screen))
+        return ::testing::AssertionFailure() << name << ": the script's shot was never taken";
+    std::remove(shot.c_str());
+    return MatchesGolden(name, screen);
+}
+
+// The screens of the mends, each on the adapters where the fault showed.
+class Mended : public Golden {};
+
+// F4 in the person's turn: the person's clock at the top has the editor
+// panel's first line to itself (no "N" of "NIVEAU" beside it), and the
+// cursor keeps its mark on the turned board.
+TEST_P(Mended, F4InThePersonsTurn) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-f4-clock-and-cursor"),
+                                  "text 2\nkey Enter\nwait 3000\nkey F4\nwait 3000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Golden, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
                          [](const auto& info) { return std::string(info.param); });
