@@ -237,6 +237,10 @@ void TakeBack() {
 
 void QuitPrompt() {
     const int H = display::Layout.CellHeight;
+    // The prompt would run into the person's clock on its line: the clock
+    // gives way until the next second is shown.
+    const int clockY = Settings.ComputerAtBottom ? 20 : 10 * H + 20;
+    if (clockY < (21 * H) / 2 + 8 && clockY + 8 > (21 * H) / 2) ClearHumanClockLine();
     platform::OutTextXY(0, (21 * H) / 2,
                         "Entrée : quitter, Echap : recommencer, Autre : continuer");
     Game.KeyCode = ReadWholeKey();

@@ -222,6 +222,12 @@ TEST_P(Mended, F4InThePersonsTurn) {
                                   "text 2\nkey Enter\nwait 3000\nkey F4\nwait 3000"));
 }
 
+// F10's prompt alone on its line: the person's clock gives way to it.
+TEST_P(Mended, QuitPromptBesideThePersonsClock) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-quit-prompt"),
+                                  "key Enter\nwait 5000\nkey F10\nwait 500"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega"),
                          [](const auto& info) { return std::string(info.param); });
 
