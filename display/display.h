@@ -87,13 +87,13 @@ void ShowEditorPanel(int level, const BoardView& view);
 // The thinking display of the computer's turn: the indicator drawn before
 // root move i, the line of root move i (squares as shown), the computer's
 // clock, the positions made after an iteration, and the panel cleared for
-// the root moves.
+// the root moves, with its frame and the player labels.
 void DrawThinkingIndicator(int i);
 void DrawRootMoveLine(int i, int shownOrigin, int shownDestination, int score, int tieScore,
                       bool showThinking);
 void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom);
 void ShowPositionsMade(std::int32_t positions);
-void ClearThinkingPanel();
+void ClearThinkingPanel(bool computerAtBottom);
 
 // Title screen; also makes the square images every later board copies.
 void TitleScreen();

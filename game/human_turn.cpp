@@ -161,6 +161,7 @@ void ClearSidePanel() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     display::BlankArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
     platform::Rectangle(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
+    display::DrawSideLabels(Settings.ComputerAtBottom != 0);
 }
 
 void InvertNumbers() {

@@ -228,6 +228,14 @@ TEST_P(Mended, QuitPromptBesideThePersonsClock) {
                                   "key Enter\nwait 5000\nkey F10\nwait 500"));
 }
 
+// A game with the thinking display: the player labels stand in the panel's
+// frame from the first move on, though no move list is drawn.
+TEST_P(Mended, ThinkingDisplayWithTheLabels) {
+    EXPECT_TRUE(GameScreenMatches(
+        Name("mend-thinking-labels"),
+        "text 7\nkey Enter\nwait 2000\ntext 19\nkey Enter\nwait 200\ntext 23\nkey Enter\nwait 20000"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega"),
                          [](const auto& info) { return std::string(info.param); });
 
