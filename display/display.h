@@ -93,6 +93,9 @@ void DrawRootMoveLine(int i, int shownOrigin, int shownDestination, int score, i
                       bool showThinking);
 void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom);
 void ShowPositionsMade(std::int32_t positions);
+// The line of the positions count: 11v - 10, or between the label and the
+// clock under the board where that line meets either.
+int PositionsLine();
 void ClearThinkingPanel(bool computerAtBottom);
 
 // Title screen; also makes the square images every later board copies.

@@ -83,16 +83,29 @@ void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom) {
     LastSecondsText = secondsText;
 }
 
+int PositionsLine() {
+    const int v = Layout.CellHeight;
+    const int line = 11 * v - 10;
+    // Under the board stand the label (at 10v) and a clock (at 10v + 20).
+    // Where the cell is too low for the count to have a line of its own
+    // below them (EGA, Hercules, CGA), it goes between the two.
+    const bool meetsLabel = line < 10 * v + 8;
+    const bool meetsClock = line < 10 * v + 28 && line + 8 > 10 * v + 20;
+    return meetsLabel || meetsClock ? 10 * v + 10 : line;
+}
+
 void ShowPositionsMade(std::int32_t positions) {
-    const int u = Layout.CellWidth, v = Layout.CellHeight;
+    const int u = Layout.CellWidth;
     std::string text = std::to_string(positions);
     if (text.size() > 7) text.resize(7);
     text += "  ";
     text.resize(7);
     // The strip is cleared over all seven characters: cleared only to 11u - 1,
     // a shorter number would keep the last digits of a longer one beside it.
-    platform::Bar(10 * u + 5, 11 * v - 10, 10 * u + 5 + 7 * 8 - 1, 11 * v);
-    platform::OutTextXY(10 * u + 5, 11 * v - 10, text);
+    // It stops above the clock's line.
+    const int y = PositionsLine();
+    platform::Bar(10 * u + 5, y, 10 * u + 5 + 7 * 8 - 1, y + 9);
+    platform::OutTextXY(10 * u + 5, y, text);
 }
 
 void ClearThinkingPanel(bool computerAtBottom) {
