@@ -49,6 +49,22 @@ int ColourCount(std::int16_t scheme);
 // The colour itself when it shows on the background in the scheme, else the
 // colour most unlike the background.
 int VisibleOn(int colour, int background, std::int16_t scheme);
+// SetSchemeColours makes every text follow VisibleOn against what it is
+// written over. Where the colours are a drawing's own (the squares and
+// pieces), this suspends the rule for its lifetime.
+class NoContrastRule {
+public:
+    NoContrastRule();
+    ~NoContrastRule();
+    NoContrastRule(const NoContrastRule&) = delete;
+    NoContrastRule& operator=(const NoContrastRule&) = delete;
+
+private:
+    platform::ContrastRule saved;
+};
+// A frame on the screen's background, in a colour that shows on it whatever
+// pen the caller left; the pen stays.
+void DrawFrame(int x1, int y1, int x2, int y2);
 
 // The pointer, as last read.
 struct MouseState {

@@ -10,19 +10,6 @@ namespace display {
 using platform::Bar;
 using platform::OutTextXY;
 
-namespace {
-
-// The panel's texts stand on cleared background: a pen that a caller left
-// in the background colour (the frame pen of some schemes) would hide them,
-// so for as long as they are written it is swapped for one that shows.
-int TakeTextPen() {
-    const int saved = platform::GetColor();
-    platform::SetColor(VisibleOn(saved, 0, Layout.GraphMode));
-    return saved;
-}
-
-}  // namespace
-
 void DrawSideLabels(bool computerAtBottom) {
     const int cellWidth = Layout.CellWidth, cellHeight = Layout.CellHeight;
     const int x = (41 * cellWidth) / 4;
@@ -32,10 +19,8 @@ void DrawSideLabels(bool computerAtBottom) {
     const int right = std::max(12 * cellWidth, x + 8 * 6 - 1);
     Bar(x - 5, 0, right, 6);
     Bar(x - 5, bottom, right, bottom + 6);
-    const int pen = TakeTextPen();
     OutTextXY(x, computerAtBottom ? bottom : 0, "ORVAND");
     OutTextXY(x, computerAtBottom ? 0 : bottom, "VOUS");
-    platform::SetColor(pen);
 }
 
 void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool computerAtBottom) {
@@ -48,8 +33,7 @@ void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool compu
     if (first > 210 || first < 1) first = 1;
 
     Bar(X + 3, 30, Layout.ScreenMaxX, 10 * H + 1);
-    const int pen = TakeTextPen();
-    platform::Rectangle(X + 3, 0, Layout.ScreenMaxX - 1, 10 * H + 1);
+    DrawFrame(X + 3, 0, Layout.ScreenMaxX - 1, 10 * H + 1);
     for (int k = first; k <= last; ++k) {
         const int y = (k - first) * 10 + 35;
         const RecordLine& move = record[k];
@@ -61,7 +45,6 @@ void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool compu
             OutTextXY(X + 120, y, "- " + std::to_string(move[2][2]));
         }
     }
-    platform::SetColor(pen);
     DrawSideLabels(computerAtBottom);
 }
 
@@ -70,7 +53,6 @@ void ShowEditorPanel(int level, const BoardView& view) {
     const int maxX = Layout.ScreenMaxX, maxY = Layout.ScreenMaxY;
 
     Bar(X + 1, 0, maxX, maxY);
-    const int pen = TakeTextPen();
     OutTextXY(X + 2, U / 2, "NIVEAU :  ");
     OutTextXY(12 * Layout.CellWidth, U / 2, std::to_string(level));
     OutTextXY(X + 2, U, "Taper le N° du niveau");
@@ -89,7 +71,6 @@ void ShowEditorPanel(int level, const BoardView& view) {
     Bar(0, (45 * U) / 4, maxX, maxY);
     OutTextXY(0, (87 * U) / 8, "ESPACE POUR METTRE UN PION, LE CHANGER OU L'ENLEVER");
     OutTextXY(0, (91 * U) / 8, "FLECHES POUR SE DEPLACER, ENTRER POUR VALIDER");
-    platform::SetColor(pen);
     DrawSideLabels(view.computerAtBottom);
 }
 

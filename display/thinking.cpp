@@ -111,7 +111,7 @@ void ShowPositionsMade(std::int32_t positions) {
 void ClearThinkingPanel(bool computerAtBottom) {
     const int u = Layout.CellWidth, v = Layout.CellHeight;
     platform::Bar(10 * u + 3, 30, Layout.ScreenMaxX, Layout.ScreenMaxY);
-    platform::Rectangle(10 * u + 3, 0, Layout.ScreenMaxX - 1, 10 * v + 1);
+    DrawFrame(10 * u + 3, 0, Layout.ScreenMaxX - 1, 10 * v + 1);
     // The labels stand in the frame's edges, as over the move list.
     DrawSideLabels(computerAtBottom);
 }

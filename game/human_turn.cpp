@@ -149,18 +149,22 @@ void ClearHumanClockLine() {
 bool LoadChosenGame() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     Settings.ExerciseChosen = 0;
+    // The texts after it (the help lines) keep the pen they were written in.
+    const int pen = platform::GetColor();
     savedgames::ChooseAndLoadFile();
     display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
     platform::SetFillPattern(display::SolidPattern, 0);
-    platform::Bar(12 * W - 7, 1, 14 * W, 3 * H);
+    platform::Bar(12 * W - 7, 1, std::max(14 * W, savedgames::ChooserRight()),
+                  savedgames::ChooserBottom());
     display::RedrawBoard(View());
+    platform::SetColor(pen);
     return savedgames::Chooser.FileLoaded;
 }
 
 void ClearSidePanel() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     display::BlankArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
-    platform::Rectangle(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
+    display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
     display::DrawSideLabels(Settings.ComputerAtBottom != 0);
 }
 

@@ -1,5 +1,6 @@
 // The game set-up: every board emptied and every setting back to its
 // default, the setup screen, then the standard opening or the editor.
+#include <algorithm>
 #include <string>
 
 #include "display/display.h"
@@ -104,7 +105,9 @@ void StartNewGame() {
     if (Settings.ExerciseChosen) {
         savedgames::ChooseAndLoadFile();
         display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
-        ClearToBackground(12 * display::Layout.CellWidth - 7, 1, 14 * display::Layout.CellWidth, 3 * display::Layout.CellHeight);
+        ClearToBackground(12 * display::Layout.CellWidth - 7, 1,
+                          std::max(14 * display::Layout.CellWidth, savedgames::ChooserRight()),
+                          savedgames::ChooserBottom());
         display::RedrawBoard(View());
         ShowEditorPanel();
         Settings.PositionPrepared = 1;

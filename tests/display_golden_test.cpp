@@ -4,10 +4,13 @@
 // directory. ORVANDE_UPDATE_GOLDEN=1 rewrites the committed images instead.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -236,7 +239,68 @@ TEST_P(Mended, ThinkingDisplayWithTheLabels) {
         "text 7\nkey Enter\nwait 2000\ntext 19\nkey Enter\nwait 200\ntext 23\nkey Enter\nwait 20000"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega"),
+// A folder of its own for the files a script saves and loads, entered for
+// the test's lifetime, with the exercises when asked for.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(bool withExercises) : old(std::filesystem::current_path()) {
+        char name[] = "/tmp/orvande-golden-XXXXXX";
+        if (::mkdtemp(name) == nullptr) return;
+        dir = name;
+        if (withExercises)
+            for (const char* f : {"exerc1.dat", "exerc2.dat", "exerc3.dat"})
+                std::filesystem::copy_file(std::string(ORVANDE_SOURCE_DIR) + "/exercises/" + f,
+                                           dir / f);
+        std::filesystem::current_path(dir);
+    }
+    ~ScratchFolder() {
+        std::filesystem::current_path(old);
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+  private:
+    std::filesystem::path old, dir;
+};
+
+// Colours: after F7 in the person's turn the help lines are written in the
+// pen the turn had (white on EGA, not the frame pen's cyan; not black on
+// black on the two- and four-colour screens).
+TEST_P(Mended, HelpLinesAfterLoadingAGame) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-help-after-load"),
+                                  "key Enter\nwait 3000\nkey F8\nwait 200\ntext essai\nkey Enter\n"
+                                  "wait 300\nkey F7\nwait 300\nkey Enter\nwait 2000"));
+}
+
+// The message of a refused name: a text that shows on its box, and a box as
+// wide as its text (on CGA 15w/2 is too narrow).
+TEST_P(Mended, RefusedNameMessage) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-refused-name"),
+                                  "key Enter\nwait 3000\nkey F8\nwait 200\ntext a/b\nkey Enter\nwait 300"));
+}
+
+// The exercise chooser over the setup screen: its title on a line of its
+// own, its five lines inside its box, its frame showing on its fill, no
+// holes of the setup texts in it, and the files by name.
+TEST_P(Mended, ExerciseChooserOverTheSetupScreen) {
+    const ScratchFolder folder(true);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-exercise-chooser"),
+                                  "key F3\nwait 300\nkey Down\nwait 300"));
+}
+
+// The panel after an exercise was loaded from the chooser: no bar or strip
+// of a name is left of it.
+TEST_P(Mended, PanelAfterLoadingAnExercise) {
+    const ScratchFolder folder(true);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-after-exercise"),
+                                  "key F3\nwait 300\nkey Down\nkey Down\nkey Down\nwait 300\n"
+                                  "key Enter\nwait 300\nkey Space\nwait 300"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
                          [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Golden, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),

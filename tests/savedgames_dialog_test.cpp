@@ -214,13 +214,13 @@ TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     headless::PushKey(keys::Enter);
     savedgames::ChooseAndLoadFile();
     EXPECT_TRUE(Shown("Choisissez"));
-    // Nothing is painted outside the title and the box.
+    // Nothing is painted outside the title's strip and the box.
     const auto after = Pixels();
     const int width = platform::Screen().width;
     int outside = 0;
     for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
         for (int x = 0; x <= display::Layout.ScreenMaxX; ++x) {
-            const bool title = x >= 12 * W - 5 && x < 12 * W - 5 + 80 && y >= H + 5 && y < H + 13;
+            const bool title = x >= 12 * W - 5 && x <= savedgames::ChooserRight() && y >= H && y <= H + 12;
             const bool box = x >= 12 * W - 5 && x <= (27 * W) / 2 && y >= (3 * H) / 2 && y <= 3 * H;
             if (!title && !box && after[y * width + x] != before[y * width + x]) ++outside;
         }
