@@ -69,6 +69,10 @@ void ListQuietMoves() {
 
 void WriteHelpLines() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight, x = 10 * W + 7;
+    // Each on a cleared line: after F5 or F6 the editor panel's lines stand
+    // on the same ones.
+    for (int y : {7 * H, (15 * H) / 2, 8 * H, (17 * H) / 2, 9 * H})
+        display::BlankArea(x - 2, y, display::Layout.ScreenMaxX - 2, y + 7);
     platform::OutTextXY(x, 7 * H, "F6 : reprendre coups");
     platform::OutTextXY(x, (15 * H) / 2, "F7 : charger partie");
     platform::OutTextXY(x, 8 * H, "F8 : sauver partie");
@@ -131,15 +135,19 @@ void PlayRecord(const MoveRecord& move, int slots) {
     Game.HumanTimeBefore = Game.HumanClock;
 }
 
-// The person's clock's line, cleared over the panel's whole width. At the top
-// it meets the editor panel's first line (at H/2), which the clock would
-// write over: that line goes with it.
+// The line of the clock at the top of the panel, cleared over the panel's
+// whole width with the editor panel's level line (at H/2) that it meets: in
+// a game the clocks write there, and the move list is cleared only under it.
+void ClearPanelTopLine() {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    display::BlankArea(10 * W + 1, std::min(20, H / 2), display::Layout.ScreenMaxX - 2, 27);
+}
+
+// The person's clock's line, cleared over the panel's whole width.
 void ClearHumanClockLine() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    const bool top = Settings.ComputerAtBottom != 0;
-    const int y = top ? 20 : 10 * H + 20;
-    display::BlankArea(10 * W + 1, top ? std::min(y, H / 2) : y, display::Layout.ScreenMaxX - 2,
-                       y + 7);
+    if (Settings.ComputerAtBottom) ClearPanelTopLine();
+    else display::BlankArea(10 * W + 1, 10 * H + 20, display::Layout.ScreenMaxX - 2, 10 * H + 27);
 }
 
 }  // namespace
@@ -268,7 +276,7 @@ void RunTurnCommand(std::uint8_t code) {
             Settings.ComputerStarts = !Settings.ComputerStarts;
             KeepRecordSlotsFree();
             ShowEditorPanel();
-            ClearHumanClockLine();
+            ClearPanelTopLine();
             display::RedrawBoard(View());
             // The redrawn board has lost the cursor's mark; the turn goes on.
             display::MarkBoardSquare(Game.CursorSquare, View());
@@ -279,12 +287,12 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F4:
             TurnBoard();
-            ClearHumanClockLine();
+            ClearPanelTopLine();
             display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F5:
             SwapPlayers();
-            ClearHumanClockLine();
+            ClearPanelTopLine();
             Turn.TakeBackDone = 1;
             break;
         case keys::F6:

@@ -239,6 +239,21 @@ TEST_P(Mended, ThinkingDisplayWithTheLabels) {
         "text 7\nkey Enter\nwait 2000\ntext 19\nkey Enter\nwait 200\ntext 23\nkey Enter\nwait 20000"));
 }
 
+// F2 in the person's turn shows the editor panel; its level line leaves the
+// top of the panel, where the clocks write, so that no letter of it stays
+// over the move list drawn again (F9 twice).
+TEST_P(Mended, MoveListAfterF2InThePersonsTurn) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-f2-list"),
+                                  "text 5\nkey Enter\nwait 3000\nkey F2\nwait 300\nkey F9\nwait 300\n"
+                                  "key F9\nwait 500"));
+}
+
+// F5 in the person's turn: the help lines of the restarted turn each on a
+// line cleared of the editor panel's.
+TEST_P(Mended, HelpLinesOverTheEditorPanelAfterF5) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-f5-help-lines"), "key Enter\nwait 3000\nkey F5\nwait 500"));
+}
+
 // A folder of its own for the files a script saves and loads, entered for
 // the test's lifetime, with the exercises when asked for.
 class ScratchFolder {
