@@ -27,7 +27,8 @@ constexpr PenColours MonochromePens{0, 1, 0, 1};
 bool SchemeColoursOf(std::int16_t scheme, SchemeColours& colours) {
     switch (scheme) {
         case 0: colours = MonochromeColours; return true;
-        case 1: colours = {2, 1, 15}; return true;
+        // The starter's pieces yellow as on VGA: every text calls them so.
+        case 1: colours = {2, 14, 15}; return true;
         case 2: colours = {12, 14, 15}; return true;
         case 3: colours = MonochromeColours; return true;
         case 4: colours = {2, 1, 1}; return true;
