@@ -99,6 +99,9 @@ using RecordLine = std::array<std::array<std::uint8_t, 3>, 3>;
 // The last moves of the record (lines 1..200) up to the move number.
 void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool computerAtBottom);
 void ShowEditorPanel(int level, const BoardView& view);
+// Where the level's digit stands after its label: at 12 units, or after the
+// label where that is further (the 320-wide screen).
+int LevelDigitX(int labelX, std::string_view label);
 
 // The thinking display of the computer's turn: the indicator drawn before
 // root move i, the line of root move i (squares as shown), the computer's

@@ -10,6 +10,10 @@ namespace display {
 using platform::Bar;
 using platform::OutTextXY;
 
+int LevelDigitX(int labelX, std::string_view label) {
+    return std::max(12 * Layout.CellWidth, labelX + platform::TextWidth(label));
+}
+
 void DrawSideLabels(bool computerAtBottom) {
     const int cellWidth = Layout.CellWidth, cellHeight = Layout.CellHeight;
     const int x = (41 * cellWidth) / 4;
@@ -17,8 +21,11 @@ void DrawSideLabels(bool computerAtBottom) {
     // The strips reach past the longer label even where 12 units are too
     // short for it (320 x 200), so that no letter of an old label is left.
     const int right = std::max(12 * cellWidth, x + 8 * 6 - 1);
-    Bar(x - 5, 0, right, 6);
-    Bar(x - 5, bottom, right, bottom + 6);
+    // Never over the board's right edge (at 10 units; 41/4 units less 5 pixels
+    // reach it on the 320-wide screen).
+    const int left = std::max(x - 5, 10 * cellWidth + 1);
+    Bar(left, 0, right, 6);
+    Bar(left, bottom, right, bottom + 6);
     OutTextXY(x, computerAtBottom ? bottom : 0, "ORVAND");
     OutTextXY(x, computerAtBottom ? 0 : bottom, "VOUS");
 }
@@ -29,7 +36,9 @@ void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool compu
     // The record ends at its last line; past it the last moves recorded stay shown.
     const int recorded = static_cast<int>(record.size()) - 1;
     const int last = moveNumber <= recorded ? moveNumber : recorded;
-    int first = static_cast<std::uint8_t>(last - 10);
+    // Eleven lines, or as many as stand above the help lines (at 7H).
+    const int lines = std::clamp((7 * H - 35) / 10, 1, 11);
+    int first = static_cast<std::uint8_t>(last - (lines - 1));
     if (first > 210 || first < 1) first = 1;
 
     Bar(X + 3, 30, Layout.ScreenMaxX, 10 * H + 1);
@@ -54,7 +63,7 @@ void ShowEditorPanel(int level, const BoardView& view) {
 
     Bar(X + 1, 0, maxX, maxY);
     OutTextXY(X + 2, U / 2, "NIVEAU :  ");
-    OutTextXY(12 * Layout.CellWidth, U / 2, std::to_string(level));
+    OutTextXY(LevelDigitX(X + 2, "NIVEAU :  "), U / 2, std::to_string(level));
     OutTextXY(X + 2, U, "Taper le N° du niveau");
     OutTextXY(X + 2, (3 * U) / 2, "choisi pour changer");
     OutTextXY(X + 2, 2 * U, "(0 à 5)");

@@ -4,6 +4,7 @@
 #include "game/human_turn.h"
 #include "game/move_entry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "display/display.h"
@@ -25,7 +26,11 @@ namespace {
 // the button is seen released.
 std::uint8_t HeldSquare = 0;
 
-int EntryLine() { return (45 * display::Layout.CellHeight) / 4; }
+// Under the prompt's line (87H/8), never touching it (the 200-line screen).
+int EntryLine() {
+    const int H = display::Layout.CellHeight;
+    return std::max((45 * H) / 4, (87 * H) / 8 + 9);
+}
 
 void Echo(int k, std::uint8_t shown) {
     Turn.NumberText = std::to_string(shown);

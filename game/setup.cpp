@@ -30,7 +30,8 @@ void DrawSetupScreen() {
     const int x = 10 * W + 2;
     ClearToBackground(10 * W + 1, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
     platform::OutTextXY(x, H / 2, "NIVEAU :");
-    platform::OutTextXY(12 * W, H / 2, std::to_string(engine::Settings.SearchDepth - 1));
+    platform::OutTextXY(display::LevelDigitX(x, "NIVEAU :"), H / 2,
+                        std::to_string(engine::Settings.SearchDepth - 1));
     platform::OutTextXY(x, H, "Taper le N° du niveau");
     platform::OutTextXY(x, (3 * H) / 2, "choisi pour changer");
     platform::OutTextXY(x, 2 * H, "(0 à 5)");
