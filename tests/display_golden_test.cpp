@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,28 @@ TEST_P(Mended, PanelAfterLoadingAnExercise) {
     EXPECT_TRUE(GameScreenMatches(Name("mend-after-exercise"),
                                   "key F3\nwait 300\nkey Down\nkey Down\nkey Down\nwait 300\n"
                                   "key Enter\nwait 300\nkey Space\nwait 300"));
+}
+
+// A loaded game with the thinking display and the computer to move: the
+// whole display shows (clock, root moves, count, "JE JOUE :", frame) on the
+// two- and four-colour screens too.
+TEST_P(Mended, ThinkingDisplayOfALoadedGame) {
+    const ScratchFolder folder(false);
+    {
+        // The opening; flags: thinking shown, game mode, the computer starts,
+        // the person passes (the computer is to move), the position prepared.
+        std::ofstream out("calcul.orv", std::ios::binary);
+        out << std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7"
+            << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n6\r\n0\r\n10011100011\r\n*\r\n";
+    }
+    EXPECT_TRUE(GameScreenMatches(Name("mend-thinking-loaded"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 20000"));
+}
+
+// An empty board validated in the editor: neither side can move; the
+// computer's turn comes first and only its result is shown.
+TEST_P(Mended, EmptyBoardFromTheEditor) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-empty-board"), "text P\nkey Enter\nwait 300\nkey Enter\nwait 300"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
