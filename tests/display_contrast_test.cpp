@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include <filesystem>
+
 #include "display_support.h"
+#include "savedgames/savedgames.h"
 
 using namespace display_test;
 
@@ -67,6 +70,39 @@ TEST(ContrastRule, AFrameShowsOnTheScreensBackground) {
         EXPECT_NE(platform::GetPixel(10, 25), 0);
         EXPECT_NE(platform::GetPixel(35, 40), 0);
         EXPECT_EQ(platform::GetColor(), pen);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The file chooser on the two-colour screens: its frame differs from its
+// fill, its fill has no holes where the setup texts were, and its box holds
+// its five lines.
+TEST(ContrastRule, TheChoosersFrameShowsOnItsFillAndTheBoxHoldsItsLines) {
+    for (const char* adapter : {"herc", "mcga", "ega"}) {
+        SCOPED_TRACE(adapter);
+        OpenScreen(adapter);
+        ClearScreen();
+        const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
+        // Setup texts in the frame's colour where the box will stand.
+        platform::SetColor(1);
+        for (int y = h; y < 3 * h; y += 10) platform::OutTextXY(10 * w + 2, y, "Taper le N du niveau");
+        game::Game.KeyCode = platform::keys::Escape;
+        const auto old = std::filesystem::current_path();
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        savedgames::ChooseAndLoadFile();
+        std::filesystem::current_path(old);
+        const int left = 12 * w - 5, right = (27 * w) / 2, top = (3 * h) / 2;
+        const int bottom = savedgames::ChooserBottom();
+        EXPECT_GE(bottom, top + 5 * 10 + 12);
+        const int fill = Pixel(left + 3, top + 3);
+        EXPECT_NE(Pixel(left, top + 20), fill);
+        EXPECT_NE(Pixel(right, bottom - 2), fill);
+        // The fill is whole under the cursor's bar (no files: no texts).
+        const std::vector<std::uint8_t> inside = Region(left + 1, top + 20, right - 1, bottom - 1);
+        EXPECT_EQ(std::count(inside.begin(), inside.end(), fill), static_cast<long>(inside.size()));
     }
 }
 
