@@ -155,7 +155,7 @@ void ClearHumanClockLine() {
 // F7: a saved game chosen in the list replaces the game. Returns whether one
 // was loaded.
 bool LoadChosenGame() {
-    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int W = display::Layout.CellWidth;
     Settings.ExerciseChosen = 0;
     // The texts after it (the help lines) keep the pen they were written in.
     const int pen = platform::GetColor();

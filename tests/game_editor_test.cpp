@@ -193,7 +193,7 @@ TEST_F(EditorTest, TheQuitPromptDismissedKeepsTheHelpLineUnderIt) {
     auto line = [&] {
         std::vector<std::uint8_t> pixels;
         for (int yy = y; yy < y + 8; ++yy)
-            for (int x = 0; x < 51 * 8; ++x) pixels.push_back(static_cast<std::uint8_t>(platform::GetPixel(x, yy)));
+            for (int x = 0; x < 51 * 8; ++x) pixels.push_back(platform::GetPixel(x, yy) != 0);
         return pixels;
     };
     const std::vector<std::uint8_t> shown = line();

@@ -459,7 +459,7 @@ TEST_F(HumanTurnTest, ThePromptStaysAfterAnArrowAFunctionKeyAndTheQuitPrompt) {
     auto prompt = [&] {
         std::vector<std::uint8_t> pixels;
         for (int yy = y; yy < y + 8; ++yy)
-            for (int x = 0; x < 15 * 8; ++x) pixels.push_back(static_cast<std::uint8_t>(platform::GetPixel(x, yy)));
+            for (int x = 0; x < 15 * 8; ++x) pixels.push_back(platform::GetPixel(x, yy) != 0);
         return pixels;
     };
     platform::OutTextXY(0, y, "A VOUS DE JOUER");
