@@ -29,7 +29,12 @@ void DrawThinkingIndicator(int i) {
     // The text's own line, or a shorter text would keep the dots of a longer.
     Bar(10 * u + 6, 6 * v, Layout.ScreenMaxX - 2, 6 * v + 7);
     OutTextXY(10 * u + 5, 6 * v, k == 0 ? "JE REFLECHIS." : k == 1 ? "JE REFLECHIS.." : "JE REFLECHIS...");
+    // The face shows on the panel's black whatever pen was left (after a
+    // load, the two-colour screens' frame pen is black).
+    const int pen = platform::GetColor();
+    SetColor(VisibleOn(pen, 0, Layout.GraphMode));
     Circle(11 * u + 7, 8 * v + 1, 13);
+    SetColor(pen);
     if (k == 0) {
         OutTextXY(11 * u, 8 * v - 6, "\\/");
     } else if (k == 1) {

@@ -37,6 +37,22 @@ TEST(ThinkingIndicator, TheDotsCountAgainAfterThree) {
     }
 }
 
+// A black pen left on a two-colour screen (the frame pen after a load)
+// hides neither the indicator's text nor its face.
+TEST(ThinkingIndicator, ShowsWithABlackPenOnTheTwoColourScreens) {
+    for (const char* adapter : {"herc", "mcga"}) {
+        SCOPED_TRACE(adapter);
+        OpenScreen(adapter);
+        ClearScreen();
+        platform::SetColor(0);
+        display::DrawThinkingIndicator(1);
+        const int u = display::Layout.CellWidth, v = display::Layout.CellHeight;
+        EXPECT_GT(LitPixels(10 * u + 5, 6 * v, 10 * u + 5 + 14 * 8 - 1, 6 * v + 7), 0);
+        // The face's circle: its leftmost point.
+        EXPECT_NE(Pixel(11 * u + 7 - 13, 8 * v + 1), 0);
+    }
+}
+
 }  // namespace
 
 namespace {
