@@ -68,7 +68,8 @@ void PlayComputerTurn() {
     if (engine::Observer == nullptr) engine::Observer = &thinking;
     // A single move is played unsearched: no iteration clears the root
     // moves of the last turn from the thinking display.
-    if (Settings.ShowThinking && rules::Stack.MoveCount == 1) display::ClearThinkingPanel(Settings.ComputerAtBottom != 0);
+    if (Settings.ShowThinking && rules::Stack.MoveCount == 1)
+        display::ClearThinkingPanel(Settings.ComputerAtBottom != 0);
     if (!Settings.RandomFirstMove || Settings.PositionPrepared || Settings.GameLoaded)
         engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
     Settings.RandomFirstMove = 0;

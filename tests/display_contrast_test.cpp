@@ -25,8 +25,9 @@ struct Case {
 };
 
 TEST(ContrastRule, ATextInItsBackgroundsColourSwitchesToOneThatShows) {
-    for (const Case c : {Case{"herc", 0, 0}, Case{"mcga", 4, 0}, Case{"cga", 4, 0}, Case{"cga", 3, 3},
-                         Case{"mcga", 1, 3}, Case{"ega", 3, 3}, Case{"vga", 2, 2}}) {
+    for (const Case c :
+         {Case{"herc", 0, 0}, Case{"mcga", 4, 0}, Case{"cga", 4, 0}, Case{"cga", 3, 3},
+          Case{"mcga", 1, 3}, Case{"ega", 3, 3}, Case{"vga", 2, 2}}) {
         SCOPED_TRACE(std::string(c.adapter) + " pen " + std::to_string(c.pen) + " on " +
                      std::to_string(c.background));
         OpenScreen(c.adapter);
@@ -88,7 +89,8 @@ TEST(ContrastRule, TheChoosersFrameShowsOnItsFillAndTheBoxHoldsItsLines) {
         const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
         // Setup texts in the frame's colour where the box will stand.
         platform::SetColor(1);
-        for (int y = h; y < 3 * h; y += 10) platform::OutTextXY(10 * w + 2, y, "Taper le N du niveau");
+        for (int y = h; y < 3 * h; y += 10)
+            platform::OutTextXY(10 * w + 2, y, "Taper le N du niveau");
         game::Game.KeyCode = platform::keys::Escape;
         const auto old = std::filesystem::current_path();
         std::filesystem::current_path(std::filesystem::temp_directory_path());

@@ -228,31 +228,33 @@ TEST_P(Mended, F4InThePersonsTurn) {
 
 // F10's prompt alone on its line: the person's clock gives way to it.
 TEST_P(Mended, QuitPromptBesideThePersonsClock) {
-    EXPECT_TRUE(GameScreenMatches(Name("mend-quit-prompt"),
-                                  "key Enter\nwait 5000\nkey F10\nwait 500"));
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-quit-prompt"), "key Enter\nwait 5000\nkey F10\nwait 500"));
 }
 
 // A game with the thinking display: the player labels stand in the panel's
 // frame from the first move on, though no move list is drawn.
 TEST_P(Mended, ThinkingDisplayWithTheLabels) {
-    EXPECT_TRUE(GameScreenMatches(
-        Name("mend-thinking-labels"),
-        "text 7\nkey Enter\nwait 2000\ntext 19\nkey Enter\nwait 200\ntext 23\nkey Enter\nwait 20000"));
+    EXPECT_TRUE(GameScreenMatches(Name("mend-thinking-labels"),
+                                  "text 7\nkey Enter\nwait 2000\ntext 19\nkey Enter\n"
+                                  "wait 200\ntext 23\nkey Enter\nwait 20000"));
 }
 
 // F2 in the person's turn shows the editor panel; its level line leaves the
 // top of the panel, where the clocks write, so that no letter of it stays
 // over the move list drawn again (F9 twice).
 TEST_P(Mended, MoveListAfterF2InThePersonsTurn) {
-    EXPECT_TRUE(GameScreenMatches(Name("mend-f2-list"),
-                                  "text 5\nkey Enter\nwait 3000\nkey F2\nwait 300\nkey F9\nwait 300\n"
-                                  "key F9\nwait 500"));
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-f2-list"),
+                          "text 5\nkey Enter\nwait 3000\nkey F2\nwait 300\nkey F9\nwait 300\n"
+                          "key F9\nwait 500"));
 }
 
 // F5 in the person's turn: the help lines of the restarted turn each on a
 // line cleared of the editor panel's.
 TEST_P(Mended, HelpLinesOverTheEditorPanelAfterF5) {
-    EXPECT_TRUE(GameScreenMatches(Name("mend-f5-help-lines"), "key Enter\nwait 3000\nkey F5\nwait 500"));
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-f5-help-lines"), "key Enter\nwait 3000\nkey F5\nwait 500"));
 }
 
 // A folder of its own for the files a script saves and loads, entered for
@@ -276,6 +278,7 @@ class ScratchFolder {
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
+
   private:
     std::filesystem::path old, dir;
 };
@@ -294,8 +297,9 @@ TEST_P(Mended, HelpLinesAfterLoadingAGame) {
 // wide as its text (on CGA 15w/2 is too narrow).
 TEST_P(Mended, RefusedNameMessage) {
     const ScratchFolder folder(false);
-    EXPECT_TRUE(GameScreenMatches(Name("mend-refused-name"),
-                                  "key Enter\nwait 3000\nkey F8\nwait 200\ntext a/b\nkey Enter\nwait 300"));
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-refused-name"),
+                          "key Enter\nwait 3000\nkey F8\nwait 200\ntext a/b\nkey Enter\nwait 300"));
 }
 
 // The exercise chooser over the setup screen: its title on a line of its
@@ -303,8 +307,8 @@ TEST_P(Mended, RefusedNameMessage) {
 // holes of the setup texts in it, and the files by name.
 TEST_P(Mended, ExerciseChooserOverTheSetupScreen) {
     const ScratchFolder folder(true);
-    EXPECT_TRUE(GameScreenMatches(Name("mend-exercise-chooser"),
-                                  "key F3\nwait 300\nkey Down\nwait 300"));
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-exercise-chooser"), "key F3\nwait 300\nkey Down\nwait 300"));
 }
 
 // The panel after an exercise was loaded from the chooser: no bar or strip
@@ -335,7 +339,8 @@ TEST_P(Mended, ThinkingDisplayOfALoadedGame) {
 // An empty board validated in the editor: neither side can move; the
 // computer's turn comes first and only its result is shown.
 TEST_P(Mended, EmptyBoardFromTheEditor) {
-    EXPECT_TRUE(GameScreenMatches(Name("mend-empty-board"), "text P\nkey Enter\nwait 300\nkey Enter\nwait 300"));
+    EXPECT_TRUE(GameScreenMatches(Name("mend-empty-board"),
+                                  "text P\nkey Enter\nwait 300\nkey Enter\nwait 300"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
