@@ -26,6 +26,9 @@ int SecondShadeColour() { return Layout.GraphMode == 4 ? 2 : 5; }
 }  // namespace
 
 void PaintSquare(std::string_view code, std::uint8_t row, std::uint8_t column) {
+    // A square and its piece are drawn in their roles' own colours: the
+    // blink draws in the background's on purpose.
+    const NoContrastRule own;
     const int W = Layout.CellWidth, H = Layout.CellHeight;
     const int maxX = Layout.ScreenMaxX, maxY = Layout.ScreenMaxY;
     const std::int16_t scheme = Layout.GraphMode;

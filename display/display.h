@@ -49,6 +49,22 @@ int ColourCount(std::int16_t scheme);
 // The colour itself when it shows on the background in the scheme, else the
 // colour most unlike the background.
 int VisibleOn(int colour, int background, std::int16_t scheme);
+// SetSchemeColours makes every text follow VisibleOn against what it is
+// written over. Where the colours are a drawing's own (the squares and
+// pieces), this suspends the rule for its lifetime.
+class NoContrastRule {
+public:
+    NoContrastRule();
+    ~NoContrastRule();
+    NoContrastRule(const NoContrastRule&) = delete;
+    NoContrastRule& operator=(const NoContrastRule&) = delete;
+
+private:
+    platform::ContrastRule saved;
+};
+// A frame on the screen's background, in a colour that shows on it whatever
+// pen the caller left; the pen stays.
+void DrawFrame(int x1, int y1, int x2, int y2);
 
 // The pointer, as last read.
 struct MouseState {
@@ -83,17 +99,23 @@ using RecordLine = std::array<std::array<std::uint8_t, 3>, 3>;
 // The last moves of the record (lines 1..200) up to the move number.
 void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool computerAtBottom);
 void ShowEditorPanel(int level, const BoardView& view);
+// Where the level's digit stands after its label: at 12 units, or after the
+// label where that is further (the 320-wide screen).
+int LevelDigitX(int labelX, std::string_view label);
 
 // The thinking display of the computer's turn: the indicator drawn before
 // root move i, the line of root move i (squares as shown), the computer's
 // clock, the positions made after an iteration, and the panel cleared for
-// the root moves.
+// the root moves, with its frame and the player labels.
 void DrawThinkingIndicator(int i);
 void DrawRootMoveLine(int i, int shownOrigin, int shownDestination, int score, int tieScore,
                       bool showThinking);
 void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom);
 void ShowPositionsMade(std::int32_t positions);
-void ClearThinkingPanel();
+// The line of the positions count: 11v - 10, or between the label and the
+// clock under the board where that line meets either.
+int PositionsLine();
+void ClearThinkingPanel(bool computerAtBottom);
 
 // Title screen; also makes the square images every later board copies.
 void TitleScreen();

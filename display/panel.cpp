@@ -10,18 +10,9 @@ namespace display {
 using platform::Bar;
 using platform::OutTextXY;
 
-namespace {
-
-// The panel's texts stand on cleared background: a pen that a caller left
-// in the background colour (the frame pen of some schemes) would hide them,
-// so for as long as they are written it is swapped for one that shows.
-int TakeTextPen() {
-    const int saved = platform::GetColor();
-    platform::SetColor(VisibleOn(saved, 0, Layout.GraphMode));
-    return saved;
+int LevelDigitX(int labelX, std::string_view label) {
+    return std::max(12 * Layout.CellWidth, labelX + platform::TextWidth(label));
 }
-
-}  // namespace
 
 void DrawSideLabels(bool computerAtBottom) {
     const int cellWidth = Layout.CellWidth, cellHeight = Layout.CellHeight;
@@ -30,12 +21,13 @@ void DrawSideLabels(bool computerAtBottom) {
     // The strips reach past the longer label even where 12 units are too
     // short for it (320 x 200), so that no letter of an old label is left.
     const int right = std::max(12 * cellWidth, x + 8 * 6 - 1);
-    Bar(x - 5, 0, right, 6);
-    Bar(x - 5, bottom, right, bottom + 6);
-    const int pen = TakeTextPen();
+    // Never over the board's right edge (at 10 units; 41/4 units less 5 pixels
+    // reach it on the 320-wide screen).
+    const int left = std::max(x - 5, 10 * cellWidth + 1);
+    Bar(left, 0, right, 6);
+    Bar(left, bottom, right, bottom + 6);
     OutTextXY(x, computerAtBottom ? bottom : 0, "ORVAND");
     OutTextXY(x, computerAtBottom ? 0 : bottom, "VOUS");
-    platform::SetColor(pen);
 }
 
 void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool computerAtBottom) {
@@ -44,15 +36,16 @@ void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool compu
     // The record ends at its last line; past it the last moves recorded stay shown.
     const int recorded = static_cast<int>(record.size()) - 1;
     const int last = moveNumber <= recorded ? moveNumber : recorded;
-    int first = static_cast<std::uint8_t>(last - 10);
+    // Eleven lines, or as many as stand above the help lines (at 7H).
+    const int lines = std::clamp((7 * H - 35) / 10, 1, 11);
+    int first = static_cast<std::uint8_t>(last - (lines - 1));
     if (first > 210 || first < 1) first = 1;
     // A loaded game has no record of the moves before its position: the
     // list starts at the first move recorded.
     while (first <= last && record[first][1][1] == 0 && record[first][2][1] == 0) ++first;
 
     Bar(X + 3, 30, Layout.ScreenMaxX, 10 * H + 1);
-    const int pen = TakeTextPen();
-    platform::Rectangle(X + 3, 0, Layout.ScreenMaxX - 1, 10 * H + 1);
+    DrawFrame(X + 3, 0, Layout.ScreenMaxX - 1, 10 * H + 1);
     for (int k = first; k <= last; ++k) {
         const int y = (k - first) * 10 + 35;
         const RecordLine& move = record[k];
@@ -64,7 +57,6 @@ void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool compu
             OutTextXY(X + 120, y, "- " + std::to_string(move[2][2]));
         }
     }
-    platform::SetColor(pen);
     DrawSideLabels(computerAtBottom);
 }
 
@@ -73,9 +65,8 @@ void ShowEditorPanel(int level, const BoardView& view) {
     const int maxX = Layout.ScreenMaxX, maxY = Layout.ScreenMaxY;
 
     Bar(X + 1, 0, maxX, maxY);
-    const int pen = TakeTextPen();
     OutTextXY(X + 2, U / 2, "NIVEAU :  ");
-    OutTextXY(12 * Layout.CellWidth, U / 2, std::to_string(level));
+    OutTextXY(LevelDigitX(X + 2, "NIVEAU :  "), U / 2, std::to_string(level));
     OutTextXY(X + 2, U, "Taper le N° du niveau");
     OutTextXY(X + 2, (3 * U) / 2, "choisi pour changer");
     OutTextXY(X + 2, 2 * U, "(0 à 5)");
@@ -92,7 +83,6 @@ void ShowEditorPanel(int level, const BoardView& view) {
     Bar(0, (45 * U) / 4, maxX, maxY);
     OutTextXY(0, (87 * U) / 8, "ESPACE POUR METTRE UN PION, LE CHANGER OU L'ENLEVER");
     OutTextXY(0, (91 * U) / 8, "FLECHES POUR SE DEPLACER, ENTRER POUR VALIDER");
-    platform::SetColor(pen);
     DrawSideLabels(view.computerAtBottom);
 }
 

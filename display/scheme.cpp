@@ -27,7 +27,8 @@ constexpr PenColours MonochromePens{0, 1, 0, 1};
 bool SchemeColoursOf(std::int16_t scheme, SchemeColours& colours) {
     switch (scheme) {
         case 0: colours = MonochromeColours; return true;
-        case 1: colours = {2, 1, 15}; return true;
+        // The starter's pieces yellow as on VGA: every text calls them so.
+        case 1: colours = {2, 14, 15}; return true;
         case 2: colours = {12, 14, 15}; return true;
         case 3: colours = MonochromeColours; return true;
         case 4: colours = {2, 1, 1}; return true;
@@ -67,6 +68,26 @@ int VisibleOn(int colour, int background, std::int16_t scheme) {
     return (background & mask) == mask ? 0 : mask;
 }
 
+namespace {
+
+int SchemeContrast(int pen, int background) {
+    return VisibleOn(pen, background, Layout.GraphMode);
+}
+
+}  // namespace
+
+NoContrastRule::NoContrastRule() : saved(platform::GetContrastRule()) {
+    platform::SetContrastRule(nullptr);
+}
+NoContrastRule::~NoContrastRule() { platform::SetContrastRule(saved); }
+
+void DrawFrame(int x1, int y1, int x2, int y2) {
+    const int pen = platform::GetColor();
+    platform::SetColor(VisibleOn(pen, 0, Layout.GraphMode));
+    platform::Rectangle(x1, y1, x2, y2);
+    platform::SetColor(pen);
+}
+
 int PenColour(std::uint8_t role, std::int16_t scheme) {
     // The starter's pieces are outlined in their own colour: their fills are
     // bounded by it.
@@ -87,6 +108,8 @@ int PenColour(std::uint8_t role, std::int16_t scheme) {
 }
 
 void SetSchemeColours(std::int16_t scheme) {
+    // Every text shows on what it is written over.
+    platform::SetContrastRule(SchemeContrast);
     SchemeColours colours{};
     if (!SchemeColoursOf(scheme, colours)) return;
     Drawing.OutlineColour = colours.outline;

@@ -29,7 +29,12 @@ void DrawThinkingIndicator(int i) {
     // The text's own line, or a shorter text would keep the dots of a longer.
     Bar(10 * u + 6, 6 * v, Layout.ScreenMaxX - 2, 6 * v + 7);
     OutTextXY(10 * u + 5, 6 * v, k == 0 ? "JE REFLECHIS." : k == 1 ? "JE REFLECHIS.." : "JE REFLECHIS...");
+    // The face shows on the panel's black whatever pen was left (after a
+    // load, the two-colour screens' frame pen is black).
+    const int pen = platform::GetColor();
+    SetColor(VisibleOn(pen, 0, Layout.GraphMode));
     Circle(11 * u + 7, 8 * v + 1, 13);
+    SetColor(pen);
     if (k == 0) {
         OutTextXY(11 * u, 8 * v - 6, "\\/");
     } else if (k == 1) {
@@ -76,27 +81,43 @@ void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom) {
     if (i == 1 || secondsText != LastSecondsText) {
         const int u = Layout.CellWidth, v = Layout.CellHeight;
         const int y = computerAtBottom ? 10 * v + 20 : 20;
-        platform::Bar(41 * u / 4, y, 51 * u / 4, y + 10);
+        // As wide as the panel: on the small screens the text is wider than 51u/4.
+        platform::Bar(10 * u + 4, y, Layout.ScreenMaxX - 2, y + 10);
         platform::OutTextXY(41 * u / 4, y, text);
     }
     LastSecondsText = secondsText;
 }
 
+int PositionsLine() {
+    const int v = Layout.CellHeight;
+    const int line = 11 * v - 10;
+    // Under the board stand the label (at 10v) and a clock (at 10v + 20).
+    // Where the cell is too low for the count to have a line of its own
+    // below them (EGA, Hercules, CGA), it goes between the two.
+    const bool meetsLabel = line < 10 * v + 8;
+    const bool meetsClock = line < 10 * v + 28 && line + 8 > 10 * v + 20;
+    return meetsLabel || meetsClock ? 10 * v + 10 : line;
+}
+
 void ShowPositionsMade(std::int32_t positions) {
-    const int u = Layout.CellWidth, v = Layout.CellHeight;
+    const int u = Layout.CellWidth;
     std::string text = std::to_string(positions);
     // Blanks up to seven cells: the font draws a NUL as "?".
     text.resize(7, ' ');
     // The strip is cleared over all seven characters: cleared only to 11u - 1,
     // a shorter number would keep the last digits of a longer one beside it.
-    platform::Bar(10 * u + 5, 11 * v - 10, 10 * u + 5 + 7 * 8 - 1, 11 * v);
-    platform::OutTextXY(10 * u + 5, 11 * v - 10, text);
+    // It stops above the clock's line.
+    const int y = PositionsLine();
+    platform::Bar(10 * u + 5, y, 10 * u + 5 + 7 * 8 - 1, y + 9);
+    platform::OutTextXY(10 * u + 5, y, text);
 }
 
-void ClearThinkingPanel() {
+void ClearThinkingPanel(bool computerAtBottom) {
     const int u = Layout.CellWidth, v = Layout.CellHeight;
     platform::Bar(10 * u + 3, 30, Layout.ScreenMaxX, Layout.ScreenMaxY);
-    platform::Rectangle(10 * u + 3, 0, Layout.ScreenMaxX - 1, 10 * v + 1);
+    DrawFrame(10 * u + 3, 0, Layout.ScreenMaxX - 1, 10 * v + 1);
+    // The labels stand in the frame's edges, as over the move list.
+    DrawSideLabels(computerAtBottom);
 }
 
 }  // namespace display

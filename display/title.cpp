@@ -1,5 +1,8 @@
 // The title screen: pieces fall on a board, the five sample squares are
 // painted and kept as the square images, then the title box waits for a key.
+#include <algorithm>
+#include <string_view>
+
 #include "display/display.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -60,7 +63,10 @@ void TitleScreen() {
     platform::SetColor(Drawing.OutlineColour);
     platform::Rectangle(3 * W, 4 * H, 11 * W, 7 * H);
     platform::OutTextXY(6 * W, (9 * H) / 2, "ORVANDE");
-    platform::OutTextXY((23 * W) / 4, 5 * H, "Version V 3.11");
+    // Inside the box, where 23/4 units would push it out (320 wide).
+    constexpr std::string_view Version = "Version V 3.11";
+    const int versionX = std::min((23 * W) / 4, 11 * W - 2 - platform::TextWidth(Version));
+    platform::OutTextXY(versionX, 5 * H, Version);
 
     platform::ReadKey();
 }

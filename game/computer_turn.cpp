@@ -40,7 +40,7 @@ void WriteSquare(int x, int y, rules::Square s) {
 }  // namespace
 
 void ThinkingDisplay::IterationBegins() {
-    if (Settings.ShowThinking) display::ClearThinkingPanel();
+    if (Settings.ShowThinking) display::ClearThinkingPanel(Settings.ComputerAtBottom != 0);
 }
 
 void ThinkingDisplay::RootMoveBegins(int i) { display::DrawThinkingIndicator(i); }
@@ -70,7 +70,8 @@ void PlayComputerTurn() {
     if (engine::Observer == nullptr) engine::Observer = &thinking;
     // A single move is played unsearched: no iteration clears the root
     // moves of the last turn from the thinking display.
-    if (Settings.ShowThinking && rules::Stack.MoveCount == 1) display::ClearThinkingPanel();
+    if (Settings.ShowThinking && rules::Stack.MoveCount == 1)
+        display::ClearThinkingPanel(Settings.ComputerAtBottom != 0);
     if (!Settings.RandomFirstMove || Settings.PositionPrepared || Settings.GameLoaded)
         engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
     Settings.RandomFirstMove = 0;

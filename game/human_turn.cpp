@@ -73,6 +73,10 @@ void ListQuietMoves() {
 
 void WriteHelpLines() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight, x = 10 * W + 7;
+    // Each on a cleared line: after F5 or F6 the editor panel's lines stand
+    // on the same ones.
+    for (int y : {7 * H, (15 * H) / 2, 8 * H, (17 * H) / 2, 9 * H})
+        display::BlankArea(x - 2, y, display::Layout.ScreenMaxX - 2, y + 7);
     platform::OutTextXY(x, 7 * H, "F6 : reprendre coups");
     platform::OutTextXY(x, (15 * H) / 2, "F7 : charger partie");
     platform::OutTextXY(x, 8 * H, "F8 : sauver partie");
@@ -136,25 +140,45 @@ void PlayRecord(const MoveRecord& move, int slots) {
     Game.HumanTimeBefore = Game.HumanClock;
 }
 
+// The line of the clock at the top of the panel, cleared over the panel's
+// whole width with the editor panel's level line (at H/2) that it meets: in
+// a game the clocks write there, and the move list is cleared only under it.
+void ClearPanelTopLine() {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    display::BlankArea(10 * W + 1, std::min(20, H / 2), display::Layout.ScreenMaxX - 2, 27);
+}
+
+// The person's clock's line, cleared over the panel's whole width.
+void ClearHumanClockLine() {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    if (Settings.ComputerAtBottom) ClearPanelTopLine();
+    else display::BlankArea(10 * W + 1, 10 * H + 20, display::Layout.ScreenMaxX - 2, 10 * H + 27);
+}
+
 }  // namespace
 
 // F7: a saved game chosen in the list replaces the game. Returns whether one
 // was loaded.
 bool LoadChosenGame() {
-    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int W = display::Layout.CellWidth;
     Settings.ExerciseChosen = 0;
+    // The texts after it (the help lines) keep the pen they were written in.
+    const int pen = platform::GetColor();
     savedgames::ChooseAndLoadFile();
     display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
     platform::SetFillPattern(display::SolidPattern, 0);
-    platform::Bar(12 * W - 7, 1, 14 * W, 3 * H);
+    platform::Bar(12 * W - 7, 1, std::max(14 * W, savedgames::ChooserRight()),
+                  savedgames::ChooserBottom());
     display::RedrawBoard(View());
+    platform::SetColor(pen);
     return savedgames::Chooser.FileLoaded;
 }
 
 void ClearSidePanel() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     display::BlankArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
-    platform::Rectangle(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
+    display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
+    display::DrawSideLabels(Settings.ComputerAtBottom != 0);
 }
 
 void InvertNumbers() {
@@ -234,6 +258,10 @@ void TakeBack() {
 
 void QuitPrompt() {
     const int H = display::Layout.CellHeight;
+    // The prompt would run into the person's clock on its line: the clock
+    // gives way until the next second is shown.
+    const int clockY = Settings.ComputerAtBottom ? 20 : 10 * H + 20;
+    if (clockY < (21 * H) / 2 + 8 && clockY + 8 > (21 * H) / 2) ClearHumanClockLine();
     platform::OutTextXY(0, (21 * H) / 2,
                         "Entrée : quitter, Echap : recommencer, Autre : continuer");
     Game.KeyCode = ReadWholeKey();
@@ -245,7 +273,8 @@ void QuitPrompt() {
         platform::CloseGraph();
         throw platform::ProgramExit{0};
     } else {
-        display::BlankArea(0, (21 * H) / 2, display::Layout.ScreenMaxX, 11 * H);
+        // The prompt's line only: the line under it stays.
+        display::BlankArea(0, (21 * H) / 2, display::Layout.ScreenMaxX, (43 * H) / 4);
     }
 }
 
@@ -256,6 +285,7 @@ void RunTurnCommand(std::uint8_t code) {
             if (Settings.ComputerStarts == Turn.StartsAtTurn) Game.MoveNumber = Turn.MoveNumberAtTurn;
             else KeepRecordSlotsFree();
             ShowEditorPanel();
+            ClearPanelTopLine();
             display::RedrawBoard(View());
             // The redrawn board has lost the cursor's mark; the turn goes on.
             display::MarkBoardSquare(Game.CursorSquare, View());
@@ -266,12 +296,14 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F4:
             TurnBoard();
+            ClearPanelTopLine();
             display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F5:
             SwapPlayers();
             // Another position: nothing before it can repeat.
             StartDrawCounts(HumanSide);
+            ClearPanelTopLine();
             Turn.TakeBackDone = 1;
             break;
         case keys::F6:

@@ -75,7 +75,9 @@ void BeginGame() {
     Game.HumanTimeBefore = Game.ComputerTimeBefore = Game.ComputerClock = Game.HumanClock = 0;
 
     ClearArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY, StripePattern);
-    platform::Rectangle(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
+    display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
+    // The players are named from the start, whether a move list follows or not.
+    DrawSideLabels(Settings.ComputerAtBottom != 0);
 
     display::Mouse.MouseX = static_cast<std::int16_t>(5 * W);
     display::Mouse.MouseY = static_cast<std::int16_t>(5 * H);

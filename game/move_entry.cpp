@@ -5,6 +5,7 @@
 #include "game/human_turn.h"
 #include "game/move_entry.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -27,7 +28,11 @@ namespace {
 // the button is seen released.
 std::uint8_t HeldSquare = 0;
 
-int EntryLine() { return (45 * display::Layout.CellHeight) / 4; }
+// Under the prompt's line (87H/8), never touching it (the 200-line screen).
+int EntryLine() {
+    const int H = display::Layout.CellHeight;
+    return std::max((45 * H) / 4, (87 * H) / 8 + 9);
+}
 
 void Echo(int k, std::uint8_t shown) {
     Turn.NumberText = std::to_string(shown);
@@ -130,7 +135,10 @@ void WaitForInput() {
         if (seconds != shownSeconds) {
             const int x = (41 * W) / 4;
             const int y = Settings.ComputerAtBottom ? 20 : 10 * H + 20;
-            display::BlankArea(x, y, (51 * W) / 4, y + 10);
+            // The strip spans the panel's width (the text is wider than
+            // 51W/4 on the small screens) and the text's height: below it, at
+            // the top, stands the editor panel's second line after F4.
+            display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
             platform::OutTextXY(x, y, clock);
             shownSeconds = seconds;
         }
@@ -159,7 +167,13 @@ void WaitForInput() {
             } else {
                 newCursor = StepCursor(newCursor, Game.KeyCode);
             }
-            display::BlankArea(0, (21 * H) / 2, 10 * W, 11 * H);
+            // The message line, and what a command left on the prompt's line
+            // (the editor's help under the board); the prompt is written again
+            // unless the entry or the turn starts again and writes it.
+            display::BlankArea(0, (21 * H) / 2, 10 * W, (87 * H) / 8 + 7);
+            if (!Game.GameOver && Turn.EntryIndex != RestartEntry && !Turn.TakeBackDone &&
+                !Settings.GameReloaded)
+                platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
         }
     }
 

@@ -1,5 +1,6 @@
 // The game set-up: every board emptied and every setting back to its
 // default, the setup screen, then the standard opening or the editor.
+#include <algorithm>
 #include <string>
 
 #include "display/display.h"
@@ -30,7 +31,8 @@ void DrawSetupScreen() {
     const int x = 10 * W + 2;
     ClearToBackground(10 * W + 1, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
     platform::OutTextXY(x, H / 2, "NIVEAU :");
-    platform::OutTextXY(12 * W, H / 2, std::to_string(engine::Settings.SearchDepth - 1));
+    platform::OutTextXY(display::LevelDigitX(x, "NIVEAU :"), H / 2,
+                        std::to_string(engine::Settings.SearchDepth - 1));
     platform::OutTextXY(x, H, "Taper le N° du niveau");
     platform::OutTextXY(x, (3 * H) / 2, "choisi pour changer");
     platform::OutTextXY(x, 2 * H, "(0 à 5)");
@@ -107,7 +109,9 @@ void StartNewGame() {
     if (Settings.ExerciseChosen) {
         savedgames::ChooseAndLoadFile();
         display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
-        ClearToBackground(12 * display::Layout.CellWidth - 7, 1, 14 * display::Layout.CellWidth, 3 * display::Layout.CellHeight);
+        ClearToBackground(12 * display::Layout.CellWidth - 7, 1,
+                          std::max(14 * display::Layout.CellWidth, savedgames::ChooserRight()),
+                          savedgames::ChooserBottom());
         display::RedrawBoard(View());
         ShowEditorPanel();
         Settings.PositionPrepared = 1;

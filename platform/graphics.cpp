@@ -74,6 +74,7 @@ int drawColour = 15;
 FillPattern fillPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 int fillColour = 15;
 int lineThickness = NormWidth;
+ContrastRule contrastRule = nullptr;
 
 int result = GrOk;
 std::string errorText;
@@ -411,13 +412,32 @@ void FloodFill(int x, int y, int border) {
     FrameChanged();
 }
 
+int TextWidth(std::string_view text) {
+    return 8 * static_cast<int>(detail::Utf8ToCodePage(text).size());
+}
+
+void SetContrastRule(ContrastRule rule) { contrastRule = rule; }
+ContrastRule GetContrastRule() { return contrastRule; }
+
 void OutTextXY(int x, int y, std::string_view text) {
     const std::vector<std::uint8_t> codes = detail::Utf8ToCodePage(text);
+    int colour = drawColour;
+    if (contrastRule != nullptr) {
+        // The background: the colour most of the text's cells hold now.
+        std::array<int, 256> count{};
+        const int width = 8 * static_cast<int>(codes.size());
+        for (int row = y; row < y + 8; ++row)
+            for (int column = x; column < x + width; ++column)
+                if (Inside(column, row)) ++count[GetPixel(column, row)];
+        const int background =
+            static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+        colour = contrastRule(drawColour, background) & detail::ColourMask();
+    }
     for (std::size_t i = 0; i < codes.size(); ++i)
-        detail::DrawGlyph(x + 8 * static_cast<int>(i), y, codes[i], drawColour);
+        detail::DrawGlyph(x + 8 * static_cast<int>(i), y, codes[i], colour);
     // A long session writes the clock every second: keep the log bounded.
     if (textLog.size() >= TextLogLimit) textLog.erase(textLog.begin(), textLog.begin() + TextLogLimit / 2);
-    textLog.push_back({x, y, drawColour, std::string(text)});
+    textLog.push_back({x, y, colour, std::string(text)});
     FrameChanged();
 }
 

@@ -71,8 +71,17 @@ void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadiu
 // Paints the current fill over the 4-connected area around (x, y) whose
 // pixels are not of the border colour; nothing when (x, y) is of it.
 void FloodFill(int x, int y, int border);
-// UTF-8 text in the 8 x 8 font; only the glyphs' own pixels are painted.
+// UTF-8 text in the 8 x 8 font; only the glyphs' own pixels are painted,
+// in the colour the contrast rule gives for the pen on the colour most of
+// the text's cells hold (the pen itself without a rule).
 void OutTextXY(int x, int y, std::string_view text);
+// The width OutTextXY gives the text, in pixels.
+int TextWidth(std::string_view text);
+// The rule a text's colour follows: from the pen and the background, the
+// colour to draw in. The display installs its scheme's; nullptr for none.
+using ContrastRule = int (*)(int pen, int background);
+void SetContrastRule(ContrastRule rule);
+ContrastRule GetContrastRule();
 
 // An image holds its width and height (two little-endian 16-bit words) and
 // one palette index a pixel. PutImage ops: 0 copy, 1 xor, 2 or, 3 and, 4 not.

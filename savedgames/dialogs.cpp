@@ -20,14 +20,18 @@ namespace savedgames {
 namespace {
 
 constexpr int CopyPut = 0;
+constexpr std::string_view ChooserTitle = "Choisissez";
 
 // The box of the name dialog and of the messages, over the board.
 struct Area {
     int x1, y1, x2, y2;
 };
-Area DialogBox() {
+// Wide enough for its text on every screen (the 320-wide one needs more
+// than 15w/2).
+Area DialogBox(std::string_view text) {
     const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
-    return {(7 * w) / 2, 5 * h, (15 * w) / 2, 6 * h};
+    const int textEnd = 4 * w + platform::TextWidth(text) + 3;
+    return {(7 * w) / 2, 5 * h, std::max((15 * w) / 2, textEnd), 6 * h};
 }
 
 void DrawDialog(const Area& box, std::string_view text) {
@@ -35,7 +39,7 @@ void DrawDialog(const Area& box, std::string_view text) {
     platform::SetFillPattern(display::SolidPattern, 0);
     platform::SetColor(4);
     platform::Bar(box.x1, box.y1, box.x2, box.y2);
-    platform::Rectangle(box.x1, box.y1, box.x2, box.y2);
+    display::DrawFrame(box.x1, box.y1, box.x2, box.y2);
     platform::OutTextXY(4 * display::Layout.CellWidth, 5 * display::Layout.CellHeight + 2, text);
 }
 
@@ -46,7 +50,7 @@ void WaitForAnyKey() {
 
 // Shows a message in the dialog box until a key, then puts the screen back.
 void ShowMessage(std::string_view text) {
-    const Area box = DialogBox();
+    const Area box = DialogBox(text);
     platform::Image under;
     platform::GetImage(box.x1, box.y1, box.x2, box.y2, under);
     DrawDialog(box, text);
@@ -72,7 +76,7 @@ EchoPlace NameEchoPlace(const Area& box) {
 }  // namespace
 
 void SaveGame() {
-    const Area box = DialogBox();
+    const Area box = DialogBox(NamePrompt);
     platform::Image under;
     platform::GetImage(box.x1, box.y1, box.x2, box.y2, under);
     DrawDialog(box, NamePrompt);
@@ -104,6 +108,19 @@ void SaveGame() {
 
 int SelectedEntry() { return Chooser.ListTop + Chooser.ListCursor - 1; }
 
+int ChooserBottom() {
+    const int h = display::Layout.CellHeight;
+    // The fifth line's bar ends 62 pixels under the box's top.
+    return std::max(3 * h, (3 * h) / 2 + ListLines * 10 + 12);
+}
+
+int ChooserRight() {
+    const int w = display::Layout.CellWidth;
+    // 14w, where the clear after the choice has always reached.
+    const int right = std::max(14 * w, 12 * w - 5 + platform::TextWidth(ChooserTitle) - 1);
+    return std::min<int>(right, display::Layout.ScreenMaxX - 2);
+}
+
 void ChooseFromList() {
     using platform::Bar;
     using platform::FloodFill;
@@ -111,14 +128,22 @@ void ChooseFromList() {
     using platform::SetColor;
     using platform::SetFillPattern;
     const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
-    const int right = (27 * w) / 2;
+    const int right = (27 * w) / 2, bottom = ChooserBottom();
+    // The frame shows on the box's fill (on the two-colour screens both
+    // would be white).
+    const int frame = display::VisibleOn(1, 3, display::Layout.GraphMode);
     Chooser.ChoiceCancelled = false;
 
-    OutTextXY(12 * w - 5, h + 5, "Choisissez");
-    SetColor(1);
-    platform::Rectangle(12 * w - 5, (3 * h) / 2, right, 3 * h);
+    // The title has its lines to itself: the setup panel's texts stand there.
+    platform::SetFillPattern(display::SolidPattern, 0);
+    Bar(12 * w - 5, h, ChooserRight(), h + 12);
+    OutTextXY(12 * w - 5, h + 5, ChooserTitle);
+    SetColor(frame);
+    platform::Rectangle(12 * w - 5, (3 * h) / 2, right, bottom);
+    // The inside is filled whole: a flood would stop at the setup texts' pixels
+    // of the frame's colour and leave their holes.
     SetFillPattern(display::SolidPattern, 3);
-    FloodFill(12 * w + 1, (5 * h) / 2, 1);
+    Bar(12 * w - 4, (3 * h) / 2 + 1, right - 1, bottom - 1);
 
     Chooser.ListTop = 1;
     Chooser.ListCursor = 1;
@@ -137,8 +162,8 @@ void ChooseFromList() {
                 SetColor(0);
                 Bar(12 * w - 4, y, right - 1, y + 12);
             }
-            SetColor(1);
-            platform::Rectangle(12 * w - 5, (3 * h) / 2, right, 3 * h);
+            SetColor(frame);
+            platform::Rectangle(12 * w - 5, (3 * h) / 2, right, bottom);
             SetColor(0);
             for (int i = Chooser.ListTop; i <= Chooser.ListTop + ListLines - 1; ++i)
                 OutTextXY(12 * w, (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10, Chooser.FileList[i]);

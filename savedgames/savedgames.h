@@ -17,6 +17,11 @@ void SaveGame();
 // F7 (saved games) or F3 (exercises, with ExerciseChosen set): lists the
 // files, lets the person choose one and reads it.
 void ChooseAndLoadFile();
+// The lowest line of the chooser's box, which holds its five lines on every
+// screen, and the rightmost column of the chooser and its title: the clear
+// after the choice reaches them.
+int ChooserBottom();
+int ChooserRight();
 // Reads one file into the game state; a file that fails its checks changes
 // nothing. Returns whether the game state was changed.
 bool ReadGameFile(std::string_view fileName);

@@ -4,15 +4,20 @@
 // directory. ORVANDE_UPDATE_GOLDEN=1 rewrites the committed images instead.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "display_support.h"
 #include "game/main_loop.h"
+#include "game/state.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 
@@ -183,6 +188,163 @@ TEST_P(Golden, EditorPanel) {
     std::remove(shot.c_str());
     EXPECT_TRUE(MatchesGolden(Name("editor"), screen));
 }
+
+// The screen when a script played from the setup screen on has run out: the
+// loop of games from a fixed seed, the shot taken where the game next waits
+// for input.
+::testing::AssertionResult GameScreenMatches(const std::string& name, std::string script) {
+    const std::string shot = name + ".screen.png";
+    std::remove(shot.c_str());
+    ClearScreen();
+    script += "\nshot " + shot + "\n";
+    std::string error;
+    if (!platform::headless::LoadScript(script, &error))
+        return ::testing::AssertionFailure() << name << ": " << error;
+    platform::Randomize(TitleSeed);
+    try {
+        for (;;) {
+            game::BeginGame();
+            while (!game::Game.GameOver) game::PlayCycle();
+        }
+    } catch (const platform::ScriptEnded&) {
+    }
+    RgbImage screen;
+    if (!ReadPng(shot, screen))
+        return ::testing::AssertionFailure() << name << ": the script's shot was never taken";
+    std::remove(shot.c_str());
+    return MatchesGolden(name, screen);
+}
+
+// The screens of the mends, each on the adapters where the fault showed.
+class Mended : public Golden {};
+
+// F4 in the person's turn: the person's clock at the top has the editor
+// panel's first line to itself (no "N" of "NIVEAU" beside it), and the
+// cursor keeps its mark on the turned board.
+TEST_P(Mended, F4InThePersonsTurn) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-f4-clock-and-cursor"),
+                                  "text 2\nkey Enter\nwait 3000\nkey F4\nwait 3000"));
+}
+
+// F10's prompt alone on its line: the person's clock gives way to it.
+TEST_P(Mended, QuitPromptBesideThePersonsClock) {
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-quit-prompt"), "key Enter\nwait 5000\nkey F10\nwait 500"));
+}
+
+// A game with the thinking display: the player labels stand in the panel's
+// frame from the first move on, though no move list is drawn.
+TEST_P(Mended, ThinkingDisplayWithTheLabels) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-thinking-labels"),
+                                  "text 7\nkey Enter\nwait 2000\ntext 19\nkey Enter\n"
+                                  "wait 200\ntext 23\nkey Enter\nwait 20000"));
+}
+
+// F2 in the person's turn shows the editor panel; its level line leaves the
+// top of the panel, where the clocks write, so that no letter of it stays
+// over the move list drawn again (F9 twice).
+TEST_P(Mended, MoveListAfterF2InThePersonsTurn) {
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-f2-list"),
+                          "text 5\nkey Enter\nwait 3000\nkey F2\nwait 300\nkey F9\nwait 300\n"
+                          "key F9\nwait 500"));
+}
+
+// F5 in the person's turn: the help lines of the restarted turn each on a
+// line cleared of the editor panel's.
+TEST_P(Mended, HelpLinesOverTheEditorPanelAfterF5) {
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-f5-help-lines"), "key Enter\nwait 3000\nkey F5\nwait 500"));
+}
+
+// A folder of its own for the files a script saves and loads, entered for
+// the test's lifetime, with the exercises when asked for.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(bool withExercises) : old(std::filesystem::current_path()) {
+        char name[] = "/tmp/orvande-golden-XXXXXX";
+        if (::mkdtemp(name) == nullptr) return;
+        dir = name;
+        if (withExercises)
+            for (const char* f : {"exerc1.dat", "exerc2.dat", "exerc3.dat"})
+                std::filesystem::copy_file(std::string(ORVANDE_SOURCE_DIR) + "/exercises/" + f,
+                                           dir / f);
+        std::filesystem::current_path(dir);
+    }
+    ~ScratchFolder() {
+        std::filesystem::current_path(old);
+        std::error_code ignored;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  private:
+    std::filesystem::path old, dir;
+};
+
+// Colours: after F7 in the person's turn the help lines are written in the
+// pen the turn had (white on EGA, not the frame pen's cyan; not black on
+// black on the two- and four-colour screens).
+TEST_P(Mended, HelpLinesAfterLoadingAGame) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-help-after-load"),
+                                  "key Enter\nwait 3000\nkey F8\nwait 200\ntext essai\nkey Enter\n"
+                                  "wait 300\nkey F7\nwait 300\nkey Enter\nwait 2000"));
+}
+
+// The message of a refused name: a text that shows on its box, and a box as
+// wide as its text (on CGA 15w/2 is too narrow).
+TEST_P(Mended, RefusedNameMessage) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-refused-name"),
+                          "key Enter\nwait 3000\nkey F8\nwait 200\ntext a/b\nkey Enter\nwait 300"));
+}
+
+// The exercise chooser over the setup screen: its title on a line of its
+// own, its five lines inside its box, its frame showing on its fill, no
+// holes of the setup texts in it, and the files by name.
+TEST_P(Mended, ExerciseChooserOverTheSetupScreen) {
+    const ScratchFolder folder(true);
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-exercise-chooser"), "key F3\nwait 300\nkey Down\nwait 300"));
+}
+
+// The panel after an exercise was loaded from the chooser: no bar or strip
+// of a name is left of it.
+TEST_P(Mended, PanelAfterLoadingAnExercise) {
+    const ScratchFolder folder(true);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-after-exercise"),
+                                  "key F3\nwait 300\nkey Down\nkey Down\nkey Down\nwait 300\n"
+                                  "key Enter\nwait 300\nkey Space\nwait 300"));
+}
+
+// A loaded game with the thinking display and the computer to move: the
+// whole display shows (clock, root moves, count, "JE JOUE :", frame) on the
+// two- and four-colour screens too.
+TEST_P(Mended, ThinkingDisplayOfALoadedGame) {
+    const ScratchFolder folder(false);
+    {
+        // The opening; flags: thinking shown, game mode, the computer starts,
+        // the person passes (the computer is to move), the position prepared.
+        std::ofstream out("calcul.orv", std::ios::binary);
+        out << std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7"
+            << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n6\r\n0\r\n10011100011\r\n*\r\n";
+    }
+    EXPECT_TRUE(GameScreenMatches(Name("mend-thinking-loaded"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 20000"));
+}
+
+// An empty board validated in the editor: neither side can move; the
+// computer's turn comes first and only its result is shown.
+TEST_P(Mended, EmptyBoardFromTheEditor) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-empty-board"),
+                                  "text P\nkey Enter\nwait 300\nkey Enter\nwait 300"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Golden, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
                          [](const auto& info) { return std::string(info.param); });

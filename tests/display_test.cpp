@@ -36,7 +36,7 @@ TEST(SchemeColours, EachSchemeSetsItsThreeColours) {
         std::int16_t scheme;
         int outline, starter, frame;
     };
-    for (Case c : {Case{0, 0, 1, 1}, Case{1, 2, 1, 15}, Case{2, 12, 14, 15}, Case{4, 2, 1, 1},
+    for (Case c : {Case{0, 0, 1, 1}, Case{1, 2, 14, 15}, Case{2, 12, 14, 15}, Case{4, 2, 1, 1},
                    Case{3, 0, 1, 1}, Case{5, 0, 1, 1}}) {
         display::SetSchemeColours(c.scheme);
         EXPECT_EQ(display::Drawing.OutlineColour, c.outline) << "scheme " << c.scheme;
@@ -55,7 +55,7 @@ TEST(SchemeColours, PensGiveTheirRoleColourInEveryScheme) {
         std::int16_t scheme;
         int frame, outline, empty, blink, starter;
     };
-    for (Case c : {Case{0, 0, 1, 0, 1, 1}, Case{1, 3, 2, 1, 3, 1}, Case{2, 15, 12, 10, 13, 14},
+    for (Case c : {Case{0, 0, 1, 0, 1, 1}, Case{1, 3, 2, 1, 3, 14}, Case{2, 15, 12, 10, 13, 14},
                    Case{4, 0, 2, 1, 2, 1}, Case{5, 0, 1, 0, 1, 1}, Case{3, 0, 1, 0, 1, 1}}) {
         display::SetSchemeColours(c.scheme);
         const int expected[6] = {c.frame, c.outline, c.empty, c.blink, -1, c.starter};

@@ -37,4 +37,87 @@ TEST(ThinkingIndicator, TheDotsCountAgainAfterThree) {
     }
 }
 
+// A black pen left on a two-colour screen (the frame pen after a load)
+// hides neither the indicator's text nor its face.
+TEST(ThinkingIndicator, ShowsWithABlackPenOnTheTwoColourScreens) {
+    for (const char* adapter : {"herc", "mcga"}) {
+        SCOPED_TRACE(adapter);
+        OpenScreen(adapter);
+        ClearScreen();
+        platform::SetColor(0);
+        display::DrawThinkingIndicator(1);
+        const int u = display::Layout.CellWidth, v = display::Layout.CellHeight;
+        EXPECT_GT(LitPixels(10 * u + 5, 6 * v, 10 * u + 5 + 14 * 8 - 1, 6 * v + 7), 0);
+        // The face's circle: its leftmost point.
+        EXPECT_NE(Pixel(11 * u + 7 - 13, 8 * v + 1), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On the 320 x 200 screen the panel's texts keep to their own places.
+class CgaLayout : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        OpenScreen("cga");
+        ClearScreen();
+        W = display::Layout.CellWidth;
+        H = display::Layout.CellHeight;
+    }
+    int W = 0, H = 0;
+};
+
+// The list shows as many of the last moves as stand above the help lines.
+TEST_F(CgaLayout, TheMoveListStopsAboveTheHelpLines) {
+    std::vector<display::RecordLine> record(201);
+    for (int n = 1; n <= 30; ++n) record[n] = {{{0, 0, 0}, {0, 31, 26}, {0, 19, 23}}};
+    platform::ClearTextLog();
+    display::DrawMoveList(record, 30, false);
+    int lowest = 0;
+    bool lastShown = false;
+    for (const auto& t : Texts()) {
+        if (t.text.back() != ':') continue;
+        lowest = std::max(lowest, t.y);
+        lastShown |= t.text == "30:";
+    }
+    EXPECT_TRUE(lastShown);
+    EXPECT_LE(lowest + 8, 7 * H);
+}
+
+// The labels' strips stop short of the board's right edge.
+TEST_F(CgaLayout, TheLabelStripsLeaveTheBoardsEdge) {
+    platform::SetColor(1);
+    platform::Rectangle(0, 0, 10 * W, 10 * H);
+    display::DrawSideLabels(false);
+    for (int y = 0; y <= 6; ++y) EXPECT_EQ(Pixel(10 * W, y), 1) << y;
+    for (int y = 10 * H; y <= 10 * H; ++y) EXPECT_EQ(Pixel(10 * W, y), 1) << y;
+}
+
+// The level's digit after "NIVEAU :", not over it; the version inside the
+// title box.
+TEST_F(CgaLayout, TheLevelDigitAndTheVersionStandClear) {
+    platform::ClearTextLog();
+    display::ShowEditorPanel(3, display::BoardView{true, false, true});
+    int labelEnd = -1, digitX = -1;
+    for (const auto& t : Texts()) {
+        if (t.text == "NIVEAU :  ") labelEnd = t.x + platform::TextWidth(t.text);
+        if (t.text == "3" && t.y == H / 2) digitX = t.x;
+    }
+    ASSERT_GE(labelEnd, 0);
+    EXPECT_GE(digitX, labelEnd);
+
+    platform::ClearTextLog();
+    MakeSquareImages();
+    bool found = false;
+    for (const auto& t : Texts())
+        if (t.text == "Version V 3.11") {
+            found = true;
+            EXPECT_GT(t.x, 3 * W);
+            EXPECT_LT(t.x + platform::TextWidth(t.text), 11 * W);
+        }
+    EXPECT_TRUE(found);
+}
+
 }  // namespace

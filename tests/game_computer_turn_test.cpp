@@ -111,6 +111,8 @@ TEST_F(ComputerTurnTest, FirstMoveOfADefaultGameIsAnOpeningMoveWithoutSearch) {
 }
 
 TEST_F(ComputerTurnTest, SearchRunsFromTheSecondMoveOn) {
+    // An opening move after which 32-28 offers no forced capture.
+    platform::Randomize(1);
     Generate();
     PlayComputerTurn();
     ASSERT_FALSE(SearchRan());

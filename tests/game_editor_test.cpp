@@ -200,8 +200,8 @@ TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
     EXPECT_EQ(rules::Stack.BoardStack[0][22], rules::HumanMan);
 }
 
-// Only the result that holds is shown: the person, who could not move either,
-// gets no turn to lose once the computer's turn has ended the game.
+// Neither side can move, but the computer's turn comes first and ends the
+// game: only its result is shown, not the person's written over it.
 TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonAndTheNextGameBegins) {
     platform::headless::PushKey(' ');  // the title
     PushProblemMode();
@@ -261,4 +261,27 @@ TEST_F(EditorTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
         code = exit.code;
     }
     EXPECT_EQ(code, 0);
+}
+
+// The quit prompt dismissed in the editor clears its own line only: the
+// first help line under it stays whole, the speck of its comma included.
+TEST_F(EditorTest, TheQuitPromptDismissedKeepsTheHelpLineUnderIt) {
+    platform::headless::PushKey(' ');  // the title
+    PushProblemMode();
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey('x');
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    const int y = (87 * H) / 8;
+    auto line = [&] {
+        std::vector<std::uint8_t> pixels;
+        for (int yy = y; yy < y + 8; ++yy)
+            for (int x = 0; x < 51 * 8; ++x) pixels.push_back(platform::GetPixel(x, yy) != 0);
+        return pixels;
+    };
+    const std::vector<std::uint8_t> shown = line();
+    platform::SetFillPattern(display::SolidPattern, 0);
+    platform::Bar(0, y, 51 * 8, y + 7);
+    platform::SetColor(15);
+    platform::OutTextXY(0, y, "ESPACE POUR METTRE UN PION, LE CHANGER OU L'ENLEVER");
+    EXPECT_EQ(shown, line());
 }

@@ -506,3 +506,34 @@ TEST_F(HumanTurnTest, TakenBackMovesLeaveTheMoveListAtOnce) {
     EXPECT_EQ(lineLit(3), 0);
     EXPECT_GT(lineLit(1), 0);
 }
+
+// The clear of the message line after an arrow, a function key that lets
+// the entry go on, or the quit prompt dismissed keeps the square prompt.
+TEST_F(HumanTurnTest, ThePromptStaysAfterAnArrowAFunctionKeyAndTheQuitPrompt) {
+    const int y = (87 * H) / 8;
+    auto prompt = [&] {
+        std::vector<std::uint8_t> pixels;
+        for (int yy = y; yy < y + 8; ++yy)
+            for (int x = 0; x < 15 * 8; ++x) pixels.push_back(platform::GetPixel(x, yy) != 0);
+        return pixels;
+    };
+    platform::OutTextXY(0, y, "A VOUS DE JOUER");
+    const std::vector<std::uint8_t> written = prompt();
+    ASSERT_NE(std::count(written.begin(), written.end(), 0), static_cast<long>(written.size()));
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> extended;
+        int plain;
+    };
+    for (const Case& c : {Case{"arrow", {keys::Left}, 0}, Case{"F3", {keys::F3}, 0},
+                          Case{"F10 then a key", {keys::F10}, 'x'}}) {
+        SCOPED_TRACE(c.what);
+        game::Settings = game::GameSettings{};
+        SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
+        GeneratePersonCaptures();
+        for (std::uint8_t k : c.extended) platform::headless::PushExtendedKey(k);
+        if (c.plain != 0) platform::headless::PushKey(static_cast<std::uint8_t>(c.plain));
+        ASSERT_FALSE(RunHumanTurn());
+        EXPECT_EQ(prompt(), written);
+    }
+}

@@ -247,13 +247,14 @@ TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     headless::PushKey(keys::Enter);
     savedgames::ChooseAndLoadFile();
     EXPECT_TRUE(Shown("Choisissez"));
-    // Nothing is painted outside the title and the box.
+    // Nothing is painted outside the title's strip and the box.
     const auto after = Pixels();
     const int width = platform::Screen().width;
     int outside = 0;
     for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
         for (int x = 0; x <= display::Layout.ScreenMaxX; ++x) {
-            const bool title = x >= 12 * W - 5 && x < 12 * W - 5 + 80 && y >= H + 5 && y < H + 13;
+            const bool title =
+                x >= 12 * W - 5 && x <= savedgames::ChooserRight() && y >= H && y <= H + 12;
             const bool box = x >= 12 * W - 5 && x <= (27 * W) / 2 && y >= (3 * H) / 2 && y <= 3 * H;
             if (!title && !box && after[y * width + x] != before[y * width + x]) ++outside;
         }
@@ -289,7 +290,8 @@ TEST_F(Dialogs, ChooserWithFewFilesStopsOnTheLast) {
 // Whatever order the directory gives, the list reads by name, so that
 // exerc2 comes between exerc1 and exerc3.
 TEST_F(Dialogs, ChooserListsTheFilesByName) {
-    const std::vector<std::string> written{"exerc3", "zed", "exerc1", "b", "exerc2", "a9", "exerc10", "m"};
+    const std::vector<std::string> written{"exerc3", "zed", "exerc1",  "b",
+                                           "exerc2", "a9",  "exerc10", "m"};
     for (const std::string& name : written) Write(name + ".orv", GameText(Opening));
     headless::PushKey(keys::Escape);
     savedgames::ChooseAndLoadFile();
