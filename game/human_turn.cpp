@@ -343,92 +343,112 @@ void RunTurnCommand(std::uint8_t code) {
     }
 }
 
-void PlayHumanTurn() {
-    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    for (;;) {  // the turn, started again after F5, F6 and F7
-        platform::TextColor(3);
-        engine::ReadClock();
-        Game.HumanTurnStart = engine::Clock.TimeOfDay;
-        platform::FlushKeys();
-        Turn.StartsAtTurn = Settings.ComputerStarts;
-        Turn.MoveNumberAtTurn = Game.MoveNumber;
+namespace {
 
-        if (!Turn.TakeBackDone) SavePositionForTakeBack();
-        // Spent: a turn that ends before its entry (no move, a pass) must not
-        // keep the next turn from saving its position.
-        Turn.TakeBackDone = 0;
+// Steps of the turn before its entry: the clock, the flush, the take-back
+// save, the quiet moves when there is no capture, the help lines, the
+// cursor. False when the turn ends there: no legal move (lost), or a pass.
+bool PrepareTurn() {
+    const int H = display::Layout.CellHeight;
+    platform::TextColor(3);
+    engine::ReadClock();
+    Game.HumanTurnStart = engine::Clock.TimeOfDay;
+    platform::FlushKeys();
+    Turn.StartsAtTurn = Settings.ComputerStarts;
+    Turn.MoveNumberAtTurn = Game.MoveNumber;
 
-        if (rules::Stack.CaptureSlots[0] == 0) {
-            ListQuietMoves();
-            if (rules::Stack.MoveCount == 0) {
-                platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2, " VOUS AVEZ PERDU ! ");
-                Game.KeyCode = ReadWholeKey();
-                Game.GameOver = 1;
-                return;
-            }
+    if (!Turn.TakeBackDone) SavePositionForTakeBack();
+    // Spent: a turn that ends before its entry (no move, a pass) must not
+    // keep the next turn from saving its position.
+    Turn.TakeBackDone = 0;
+
+    if (rules::Stack.CaptureSlots[0] == 0) {
+        ListQuietMoves();
+        if (rules::Stack.MoveCount == 0) {
+            platform::OutTextXY(10 * display::Layout.CellWidth,
+                                (display::Layout.ScreenMaxY - H) / 2, " VOUS AVEZ PERDU ! ");
+            Game.KeyCode = ReadWholeKey();
+            Game.GameOver = 1;
+            return false;
         }
+    }
+    WriteHelpLines();
+    Settings.SetupDone = 0;  // the move is not accepted yet
+    if (Game.HumanPasses) {
+        Game.HumanPasses = 0;
+        return false;
+    }
+    display::MarkBoardSquare(Game.CursorSquare, View());
+    return true;
+}
+
+enum class EntryStep {
+    NextSquare,  // the entry goes on
+    Restart,     // the turn starts again (F5, F6, a load)
+    Played,      // the move was played
+    Over,        // the game ended (the quit prompt)
+};
+
+// One square of the path entered, and what follows from it.
+EntryStep EnterPathSquare(int slots, int landings) {
+    Turn.TakeBackDone = 0;
+    EnterSquare();
+    if (Game.GameOver) return EntryStep::Over;
+    if (Turn.TakeBackDone) {
+        rules::Stack.Ply = 0;
+        GenerateHumanCaptures();
+        return EntryStep::Restart;
+    }
+    if (Game.KeyCode == keys::Escape || Game.KeyCode == keys::Backspace) {
+        Turn.EntryIndex = 0;
+        return EntryStep::NextSquare;
+    }
+    if (Settings.GameReloaded) {
+        Settings.GameReloaded = 0;
+        rules::Stack.Ply = 0;
+        GenerateHumanCaptures();
+        // The loaded take-back stack already starts on this position.
+        if (Game.TakeBackBoards[0] == rules::Stack.BoardStack[0]) Turn.TakeBackDone = 1;
+        return EntryStep::Restart;
+    }
+    if (Turn.EntryIndex == RestartEntry) {
+        Turn.EntryIndex = 0;
+        return EntryStep::NextSquare;
+    }
+    if (!Turn.SquareEntered) return EntryStep::NextSquare;
+    if (Turn.EntryIndex == 0) RemoveComputerMoveFrame();
+    if (Turn.EntryIndex < landings && CompletePath() == 0) {
+        WriteIllegal();
+        Turn.EntryIndex = 0;
+        return EntryStep::NextSquare;
+    }
+    if (Turn.EntryIndex < landings) {
+        ++Turn.EntryIndex;
+        return EntryStep::NextSquare;
+    }
+    const int chosen = MatchEnteredPath(landings);
+    if (chosen == 0) {
+        WriteIllegal();
+        Turn.EntryIndex = 0;
+        return EntryStep::NextSquare;
+    }
+    const Board before = rules::Stack.BoardStack[0];
+    PlayRecord(rules::Stack.PlyMoveLists[0][chosen], slots);
+    RecordHalfMoveForDraws(before, HumanSide);
+    return EntryStep::Played;
+}
+
+}  // namespace
+
+void PlayHumanTurn() {
+    for (;;) {  // the turn, started again after F5, F6 and F7
+        if (!PrepareTurn()) return;
         const int slots = rules::Stack.CaptureSlots[0];
         const int landings = (slots + 1) / 2;
-
-        WriteHelpLines();
-        Settings.SetupDone = 0;  // the move is not accepted yet
-        if (Game.HumanPasses) {
-            Game.HumanPasses = 0;
-            return;
-        }
-        display::MarkBoardSquare(Game.CursorSquare, View());
-
-        bool restartTurn = false;
         Turn.EntryIndex = 0;
-        while (!restartTurn) {
-            Turn.TakeBackDone = 0;
-            EnterSquare();
-            if (Game.GameOver) return;
-            if (Turn.TakeBackDone) {
-                rules::Stack.Ply = 0;
-                GenerateHumanCaptures();
-                restartTurn = true;
-                continue;
-            }
-            if (Game.KeyCode == keys::Escape || Game.KeyCode == keys::Backspace) {
-                Turn.EntryIndex = 0;
-                continue;
-            }
-            if (Settings.GameReloaded) {
-                Settings.GameReloaded = 0;
-                rules::Stack.Ply = 0;
-                GenerateHumanCaptures();
-                // The loaded take-back stack already starts on this position.
-                if (Game.TakeBackBoards[0] == rules::Stack.BoardStack[0]) Turn.TakeBackDone = 1;
-                restartTurn = true;
-                continue;
-            }
-            if (Turn.EntryIndex == RestartEntry) {
-                Turn.EntryIndex = 0;
-                continue;
-            }
-            if (!Turn.SquareEntered) continue;
-            if (Turn.EntryIndex == 0) RemoveComputerMoveFrame();
-            if (Turn.EntryIndex < landings && CompletePath() == 0) {
-                WriteIllegal();
-                Turn.EntryIndex = 0;
-                continue;
-            }
-            if (Turn.EntryIndex < landings) {
-                ++Turn.EntryIndex;
-                continue;
-            }
-            const int chosen = MatchEnteredPath(landings);
-            if (chosen == 0) {
-                WriteIllegal();
-                Turn.EntryIndex = 0;
-                continue;
-            }
-            const Board before = rules::Stack.BoardStack[0];
-            PlayRecord(rules::Stack.PlyMoveLists[0][chosen], slots);
-            RecordHalfMoveForDraws(before, HumanSide);
-            return;
-        }
+        EntryStep step = EntryStep::NextSquare;
+        while (step == EntryStep::NextSquare) step = EnterPathSquare(slots, landings);
+        if (step != EntryStep::Restart) return;
     }
 }
 

@@ -99,6 +99,43 @@ void ShowMoveList() {
 
 void ShowEditorPanel() { display::ShowEditorPanel(engine::Settings.StartDepth - 1, View()); }
 
+namespace {
+
+// The pointer read while waiting: a click of the left button alone on a
+// square chooses it, unless the button is still held on the square it chose.
+bool TakeBoardClick(std::uint8_t& newCursor) {
+    display::MouseShow();
+    display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons);
+    if ((display::Mouse.MouseButtons & 1) == 0) HeldSquare = 0;
+    if (display::Mouse.MouseButtons != 1) return false;
+    const std::uint8_t square = SquareAtPoint(display::Mouse.MouseX, display::Mouse.MouseY);
+    if (square == 0 || (square == HeldSquare && square == Game.CursorSquare)) return false;
+    display::ShowBoardSquare(Game.CursorSquare, View());
+    Game.CursorSquare = newCursor = square;
+    HeldSquare = square;
+    Game.KeyCode = ClickCode;
+    display::MouseHide();
+    display::MarkBoardSquare(Game.CursorSquare, View());
+    return true;
+}
+
+// The person's clock, drawn again when its seconds changed.
+void ShowHumanClock(std::string& shownSeconds) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const std::string seconds = std::to_string(Game.HumanClock % 60);
+    if (seconds == shownSeconds) return;
+    const int x = (41 * W) / 4;
+    const int y = Settings.ComputerAtBottom ? 20 : 10 * H + 20;
+    // The strip spans the panel's width (the text is wider than 51W/4 on the
+    // small screens) and the text's height: below it, at the top, stands the
+    // editor panel's second line after F4.
+    display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
+    platform::OutTextXY(x, y, ClockText(Game.HumanClock));
+    shownSeconds = seconds;
+}
+
+}  // namespace
+
 void WaitForInput() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     std::uint8_t newCursor = Game.CursorSquare;
@@ -111,37 +148,8 @@ void WaitForInput() {
     while (!clicked && !platform::KeyPressed()) {
         engine::ReadClock();
         Game.HumanClock = engine::ElapsedSeconds(Game.HumanTurnStart, engine::Clock.TimeOfDay) + Game.HumanTimeBefore;
-        const std::string clock = ClockText(Game.HumanClock);
-        const std::string seconds = std::to_string(Game.HumanClock % 60);
-
-        display::MouseShow();
-        display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons);
-        if ((display::Mouse.MouseButtons & 1) == 0) HeldSquare = 0;
-        // Only the left button alone on the board chooses a square; a button
-        // still held on the square it chose does not choose it again.
-        if (display::Mouse.MouseButtons == 1) {
-            const std::uint8_t square = SquareAtPoint(display::Mouse.MouseX, display::Mouse.MouseY);
-            if (square != 0 && !(square == HeldSquare && square == Game.CursorSquare)) {
-                display::ShowBoardSquare(Game.CursorSquare, View());
-                Game.CursorSquare = newCursor = square;
-                HeldSquare = square;
-                Game.KeyCode = ClickCode;
-                display::MouseHide();
-                display::MarkBoardSquare(Game.CursorSquare, View());
-                clicked = true;
-            }
-        }
-
-        if (seconds != shownSeconds) {
-            const int x = (41 * W) / 4;
-            const int y = Settings.ComputerAtBottom ? 20 : 10 * H + 20;
-            // The strip spans the panel's width (the text is wider than
-            // 51W/4 on the small screens) and the text's height: below it, at
-            // the top, stands the editor panel's second line after F4.
-            display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
-            platform::OutTextXY(x, y, clock);
-            shownSeconds = seconds;
-        }
+        clicked = TakeBoardClick(newCursor);
+        ShowHumanClock(shownSeconds);
     }
     if (hintBefore != HintShown::Nothing) HideHint();
 
