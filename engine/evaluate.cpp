@@ -20,6 +20,7 @@ namespace {
 
 using Table = std::array<std::uint8_t, 51>;
 
+// clang-format off: the tables keep their rows of ten squares.
 constexpr Table ComputerManMidgameTable{
     0,
     2, 4, 8, 4, 1,        6, 3, 4, 4, 0,        2, 4, 6, 4, 4,
@@ -47,6 +48,7 @@ constexpr Table HumanManEndgameTable{
     23, 22, 22, 22, 23,   17, 16, 16, 16, 17,   12, 11, 11, 11, 12,
     8, 7, 7, 7, 8,        5, 4, 4, 4, 5,        3, 2, 2, 2, 3,
     1, 1, 2, 1, 1};
+// clang-format on
 
 #if !defined(__SSE2__) || defined(ORVANDE_PORTABLE)
 // The piece-square value of each side's man, doubled in the midgame and

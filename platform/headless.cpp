@@ -76,6 +76,7 @@ bool KeyByName(std::string_view name, Item& item) {
         const char* name;
         int first, second;  // second < 0: a plain key
     };
+    // clang-format off: the names in columns.
     static constexpr Named names[] = {
         {"enter", 13, -1},   {"return", 13, -1}, {"esc", 27, -1},     {"escape", 27, -1},
         {"space", 32, -1},   {"backspace", 8, -1}, {"tab", 9, -1},
@@ -86,6 +87,7 @@ bool KeyByName(std::string_view name, Item& item) {
         {"home", 0, 71},     {"end", 0, 79},     {"pgup", 0, 73},     {"pgdn", 0, 81},
         {"ins", 0, 82},      {"del", 0, 83},
     };
+    // clang-format on
     if (n == "f12") {
         item.kind = Item::Screenshot;
         return true;

@@ -228,6 +228,7 @@ std::vector<Piece> OpeningPieces() {
     return p;
 }
 
+// clang-format off: a case a few lines, its lists in rows.
 INSTANTIATE_TEST_SUITE_P(
     Rules, MoveListCases,
     ::testing::Values(
@@ -281,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"CapturingManCrossesTopRowAsMan", {{13, HM}, {8, CM}, {7, CM}}, HumanSide,
                  {{13, 8, 2, 7, 11}}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Captures, RepeatedGenerationDoesNotDependOnLeftovers) {
     // A long capture list first, then a position with a single short one.
