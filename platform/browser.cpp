@@ -19,20 +19,6 @@ namespace platform {
 
 namespace {
 
-MappedKey Plain(std::uint8_t code) {
-    MappedKey k;
-    k.count = 1;
-    k.codes = {code, 0};
-    return k;
-}
-
-MappedKey Extended(std::uint8_t second) {
-    MappedKey k;
-    k.count = 2;
-    k.codes = {keys::Extended, second};
-    return k;
-}
-
 struct NamedKey {
     std::string_view name;
     std::uint8_t code;

@@ -15,6 +15,10 @@ struct MappedKey {
     bool screenshot = false;              // F12: a screenshot, no key
 };
 
+// A plain code, and an extended key: 0 then its second code.
+inline MappedKey Plain(std::uint8_t code) { return {1, {code, 0}, false}; }
+inline MappedKey Extended(std::uint8_t second) { return {2, {0, second}, false}; }
+
 // A key-down event (SDL keycode and modifier mask). Printable characters give
 // nothing here: they arrive as text input. Enter 13, Esc 27, Backspace 8,
 // Tab 9; F1-F10 0 then 59..68, F11 0 133; the cursor keys and, with NumLock

@@ -1,6 +1,5 @@
 // The framebuffer as a PNG without a compression library, for the browser
-// build: 8-bit palette indices in stored (uncompressed) deflate blocks. The
-// numbered screenshots of F12 as in the desktop build.
+// build: 8-bit palette indices in stored (uncompressed) deflate blocks.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -123,33 +122,5 @@ bool WritePngFd(int fd, std::string* error) {
 }
 
 }  // namespace detail
-
-bool WritePng(const std::string& path, std::string* error) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
-    return detail::WritePngFd(fd, error);
-}
-
-std::string SaveScreenshot() {
-    if (Screen().width <= 0) return {};
-    for (int n = 1; n <= 9999; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "orvande-%03d.png", n);
-        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return {};
-        }
-        if (!detail::WritePngFd(fd, nullptr)) {
-            unlink(name);
-            return {};
-        }
-        return name;
-    }
-    return {};
-}
 
 }  // namespace platform
