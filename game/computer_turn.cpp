@@ -8,6 +8,7 @@
 #include "engine/search.h"
 #include "engine/settings.h"
 #include "game/computer_turn.h"
+#include "game/history.h"
 #include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/clock.h"
@@ -75,6 +76,7 @@ void PlayComputerTurn() {
         Game.GameOver = 1;
         Game.KeyCode = platform::ReadKey();
         if (Game.KeyCode == platform::keys::Extended) Game.KeyCode = platform::ReadKey();
+        FinishGame(Outcome::PersonWon);
         return;
     }
 
@@ -91,6 +93,7 @@ void PlayComputerTurn() {
     CountPieces();
     rules::Stack.MoveIndex[0] = Game.ComputerChoice;
     rules::Stack.ParentPly = 0;
+    const Board before = rules::Stack.BoardStack[0];
     engine::MakeSearchMove();
 
     platform::SetFillPattern(display::SolidPattern, 0);
@@ -124,6 +127,7 @@ void PlayComputerTurn() {
 
     ShowPiece(final);
     if (origin != final) ShowOn(origin, "0");
+    RecordHalfMove(before, ComputerSide, move, slots);
 
     // Past the last numbered move the game goes on unrecorded.
     if (Game.MoveNumber >= 1 && Game.MoveNumber <= RecordedMoves) {

@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/history.h"
 #include "game/human_turn.h"
 #include "game/move_entry.h"
 #include "game/state.h"
@@ -105,6 +106,7 @@ void PlayRecord(const MoveRecord& move, int slots) {
     const Square origin = move[0];
     const Square final = move[slots + 1];
     Board& board = rules::Stack.BoardStack[0];
+    const Board before = board;
 
     for (int p = 0; p <= slots + 1; ++p)
         if (move[p] != 0) display::MarkBoardSquare(move[p], View());
@@ -127,6 +129,7 @@ void PlayRecord(const MoveRecord& move, int slots) {
     platform::Bar(10 * W + 5, 6 * H, display::Layout.ScreenMaxX, 10 * H + 1);
 
     Record(origin, final);
+    RecordHalfMove(before, HumanSide, move, slots);
     if (!Settings.ShowThinking) ShowMoveList();
     Game.HumanTimeBefore = Game.HumanClock;
 }
@@ -230,9 +233,11 @@ void QuitPrompt() {
                         "Entrée : quitter, Echap : recommencer, Autre : continuer");
     Game.KeyCode = ReadWholeKey();
     if (Game.KeyCode == keys::Escape) {
+        FinishGame(Outcome::Unfinished);
         platform::ClrScr();
         Game.GameOver = 1;
     } else if (Game.KeyCode == keys::Enter) {
+        FinishGame(Outcome::Unfinished);
         platform::ClrScr();
         platform::CloseGraph();
         throw platform::ProgramExit{0};
@@ -257,10 +262,12 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F5:
             SwapPlayers();
+            BeginHistory(HumanSide);
             Turn.TakeBackDone = 1;
             break;
         case keys::F6:
             TakeBack();
+            FollowTakeBack();
             Turn.TakeBackDone = 1;
             break;
         case keys::F7:
@@ -270,6 +277,7 @@ void RunTurnCommand(std::uint8_t code) {
                 for (auto& move : Game.GameRecord)
                     for (auto& half : move) half.fill(0);
                 Game.TakeBackRecordMarks.fill(0);
+                KeepOrBeginHistory(Game.HumanPasses ? ComputerSide : HumanSide);
                 Settings.GameReloaded = 1;
             }
             Turn.EntryIndex = RestartEntry;
@@ -311,6 +319,7 @@ void PlayHumanTurn() {
                 platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2, " VOUS AVEZ PERDU ! ");
                 Game.KeyCode = ReadWholeKey();
                 Game.GameOver = 1;
+                FinishGame(Outcome::ComputerWon);
                 return;
             }
         }

@@ -11,6 +11,7 @@
 #include "game/command_line.h"
 #include "game/commands_engine.h"
 #include "game/commands_rules.h"
+#include "game/history.h"
 #include "game/main_loop.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -57,7 +58,8 @@ int LoadScriptFile(const std::string& scriptPath) {
 int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
         {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
-        {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false}};
+        {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false},
+        {"--no-history", false}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
@@ -73,6 +75,7 @@ int RunGameFromOptions(int argc, char** argv) {
         return 0;
     }
     const bool headless = scanned.Has("--headless");
+    game::HistoryFile.AppendFinishedGames = !scanned.Has("--no-history");
     const std::string scriptPath(scanned.Value("--script").value_or(""));
     const std::string screenshotPath(scanned.Value("--screenshot").value_or(""));
     game::ClockTime clock{12, 0, 0};

@@ -5,6 +5,7 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/computer_turn.h"
+#include "game/history.h"
 #include "game/human_turn.h"
 #include "game/main_loop.h"
 #include "game/setup.h"
@@ -43,7 +44,8 @@ void BeginGame() {
     ClearArea(0, 10 * H + 2, 14 * W, 12 * H, StripePattern);
 
     StartNewGame();
-    Game.ComputerMovesThisCycle = Settings.ComputerStarts;
+    // A loaded game may leave the person to move whoever started it.
+    Game.ComputerMovesThisCycle = HistorySideToMove() == ComputerSide ? 1 : 0;
     for (int s = 1; s <= 50; ++s) {
         const char code[2] = {rules::Stack.BoardStack[0][s], 0};
         display::ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s], View());

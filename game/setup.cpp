@@ -6,6 +6,7 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/editor.h"
+#include "game/history.h"
 #include "game/move_entry.h"
 #include "game/setup.h"
 #include "game/state.h"
@@ -91,6 +92,7 @@ void SetupScreen() {
 void StartNewGame() {
     for (auto& board : rules::Stack.BoardStack) rules::ClearBoard(board);
     Settings = GameSettings{};
+    Game.History = GameHistory{};
     Game.HumanPasses = 0;
     Turn.TakeBackDone = 0;
     engine::Settings = engine::SearchSettings{};
@@ -111,10 +113,11 @@ void StartNewGame() {
     }
     if (!Settings.GameMode || Settings.ExerciseChosen) {
         PositionEditor();
-        return;
+    } else {
+        ClearToBackground(0, (21 * display::Layout.CellHeight) / 2, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
     }
-    ClearToBackground(0, (21 * display::Layout.CellHeight) / 2, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
-    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
+    KeepOrBeginHistory(Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide);
 }
 
 }  // namespace game

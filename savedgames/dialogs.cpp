@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "savedgames/pdn_files.h"
 #include "savedgames/savedgames.h"
 
 namespace savedgames {
@@ -91,13 +92,14 @@ void SaveGame() {
 
     // The name chooses a path: only a plain name may, and nothing is written
     // for any other.
-    if (!IsPlainName(name)) {
+    if (!IsPlainName(name) || IsGamesFileName(name)) {
         ShowMessage(NameRefusedMessage);
         return;
     }
-    if (!WriteFileAtomically(name + std::string(SavedGameExtension), GameFileText()))
-        ShowMessage(SaveFailedMessage);
+    if (!WriteSavedGame(name)) ShowMessage(SaveFailedMessage);
 }
+
+void ShowFileMessage(std::string_view text) { ShowMessage(text); }
 
 int SelectedEntry() { return Chooser.ListTop + Chooser.ListCursor - 1; }
 
@@ -109,13 +111,14 @@ void ChooseFromList() {
     using platform::SetFillPattern;
     const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
     const int right = (27 * w) / 2;
+    const int left = Chooser.ListLeft > 0 ? Chooser.ListLeft : 12 * w;
     Chooser.ChoiceCancelled = false;
 
-    OutTextXY(12 * w - 5, h + 5, "Choisissez");
+    OutTextXY(left - 5, h + 5, "Choisissez");
     SetColor(1);
-    platform::Rectangle(12 * w - 5, (3 * h) / 2, right, 3 * h);
+    platform::Rectangle(left - 5, (3 * h) / 2, right, 3 * h);
     SetFillPattern(display::SolidPattern, 3);
-    FloodFill(12 * w + 1, (5 * h) / 2, 1);
+    FloodFill(left + 1, (5 * h) / 2, 1);
 
     Chooser.ListTop = 1;
     Chooser.ListCursor = 1;
@@ -132,20 +135,20 @@ void ChooseFromList() {
                 const int y = (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10;
                 SetFillPattern(display::SolidPattern, 3);
                 SetColor(0);
-                Bar(12 * w - 4, y, right - 1, y + 12);
+                Bar(left - 4, y, right - 1, y + 12);
             }
             SetColor(1);
-            platform::Rectangle(12 * w - 5, (3 * h) / 2, right, 3 * h);
+            platform::Rectangle(left - 5, (3 * h) / 2, right, 3 * h);
             SetColor(0);
             for (int i = Chooser.ListTop; i <= Chooser.ListTop + ListLines - 1; ++i)
-                OutTextXY(12 * w, (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10, Chooser.FileList[i]);
+                OutTextXY(left, (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10, Chooser.FileList[i]);
             const int y = (3 * h) / 2 + Chooser.ListCursor * 10;
             SetColor(2);
             SetFillPattern(display::SolidPattern, 2);
-            Bar(12 * w, y, right - 10, y + 6);
-            FloodFill(12 * w + 1, y + 6, 2);
+            Bar(left, y, right - 10, y + 6);
+            FloodFill(left + 1, y + 6, 2);
             SetColor(15);
-            OutTextXY(12 * w, y, Chooser.FileList[SelectedEntry()]);
+            OutTextXY(left, y, Chooser.FileList[SelectedEntry()]);
             display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
             SetColor(display::Drawing.FrameColour);
         }
@@ -158,7 +161,7 @@ void ChooseFromList() {
             return;
         }
         if (key == platform::keys::Enter) {
-            OutTextXY(12 * w, (3 * h) / 2 + Chooser.ListCursor * 10,
+            OutTextXY(left, (3 * h) / 2 + Chooser.ListCursor * 10,
                       Chooser.FileList[SelectedEntry()] + std::string(8, ' '));
             return;
         }
@@ -207,6 +210,7 @@ void ChooseAndLoadFile() {
         Chooser.FileList[Chooser.FileCount] = base;
         Chooser.FileNames[Chooser.FileCount] = name;
     }
+    AddPdnFiles();
 
     ChooseFromList();
     const int chosen = SelectedEntry();
@@ -215,6 +219,7 @@ void ChooseAndLoadFile() {
 }
 
 bool ReadGameFile(std::string_view fileName) {
+    if (IsPdnFileName(fileName)) return ReadPdnFile(std::string(fileName));
     Marker marker = Marker::Other;
     const ReadStatus status = LoadGameFile(std::string(fileName), &marker);
     if (status != ReadStatus::Loaded) {
