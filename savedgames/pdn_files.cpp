@@ -255,7 +255,7 @@ namespace {
 int ChooseGame(const std::vector<PdnGame>& games) {
     const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
     const int right = (27 * w) / 2;
-    const int left = std::max(8, right - 8 * 48);
+    const int left = std::max(8, right - 8 * 52);
     const int characters = (right - 10 - left) / 8;
 
     ChooserState saved = Chooser;
