@@ -151,57 +151,6 @@ void AppendFinishedGame(std::string_view result) {
 // ---------------------------------------------------------------------------
 // Reading.
 
-bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error) {
-    FenPosition start;
-    if (!GameStart(game, start, error)) return false;
-    // The side to move after the last move is the person's.
-    const bool whiteMovesLast = start.whiteToMove == (game.moves.size() % 2 == 0);
-    const bool computerIsWhite = !whiteMovesLast;
-    const SquareMapping mapping{computerIsWhite};
-
-    CheckedGame out;
-    out.computerIsWhite = computerIsWhite;
-    game::GameHistory& h = out.history;
-    h.active = true;
-    h.computerIsWhite = computerIsWhite;
-    h.start = BoardFromFen(start, computerIsWhite);
-    h.startSide = SideToMove(start, computerIsWhite);
-    h.firstMoveNumber = game.firstMoveNumber;
-
-    rules::Board board = h.start;
-    std::uint8_t side = h.startSide;
-    std::vector<rules::MoveRecord> list;
-    for (std::size_t i = 0; i < game.moves.size(); ++i) {
-        const int slots = LegalMoves(board, side, list);
-        std::string why;
-        const int found = MatchMove(game.moves[i], list.data(), static_cast<int>(list.size()), slots,
-                                    mapping, &why);
-        if (found < 0)
-            return Fail(error, "coup " + std::to_string(i + 1) + " (" +
-                                   PdnMoveText(game.moves[i]) + ") : " + why);
-        game::HistoryMove m;
-        m.before = board;
-        m.side = side;
-        m.captureSlots = static_cast<std::uint8_t>(slots);
-        m.move = list[static_cast<std::size_t>(found)];
-        if (!ReplayMoves(board, side, {game.moves[i]}, mapping))
-            return Fail(error, "coup " + std::to_string(i + 1) + " : refusé");
-        h.moves.push_back(m);
-    }
-    h.current = board;
-    h.loadedMoves = static_cast<int>(h.moves.size());
-
-    out.board = board;
-    const int halfMoves = static_cast<int>(game.moves.size()) + (start.whiteToMove ? 0 : 1);
-    out.moveNumber = game.firstMoveNumber + halfMoves / 2;
-    out.takeBack.push_back(board);
-    for (auto m = h.moves.rbegin(); m != h.moves.rend() && out.takeBack.size() < MaxTakeBackCount;
-         ++m)
-        if (m->side == rules::HumanSide) out.takeBack.push_back(m->before);
-    checked = std::move(out);
-    return true;
-}
-
 void ApplyPdnGame(const CheckedGame& checked) {
     rules::Stack.BoardStack[0] = checked.board;
     game::Settings.ComputerStarts = checked.computerIsWhite ? 1 : 0;
