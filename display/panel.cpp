@@ -46,6 +46,9 @@ void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool compu
     const int last = moveNumber <= recorded ? moveNumber : recorded;
     int first = static_cast<std::uint8_t>(last - 10);
     if (first > 210 || first < 1) first = 1;
+    // A loaded game has no record of the moves before its position: the
+    // list starts at the first move recorded.
+    while (first <= last && record[first][1][1] == 0 && record[first][2][1] == 0) ++first;
 
     Bar(X + 3, 30, Layout.ScreenMaxX, 10 * H + 1);
     const int pen = TakeTextPen();

@@ -26,6 +26,8 @@ void DrawThinkingIndicator(int i) {
     const int k = i % 3;
     Bar(10 * u + 6, 5 * v, 13 * u - 1, 6 * v - 5);
     Bar(10 * u + 6, 15 * v / 2, 13 * u - 1, 17 * v / 2 - 5);
+    // The text's own line, or a shorter text would keep the dots of a longer.
+    Bar(10 * u + 6, 6 * v, Layout.ScreenMaxX - 2, 6 * v + 7);
     OutTextXY(10 * u + 5, 6 * v, k == 0 ? "JE REFLECHIS." : k == 1 ? "JE REFLECHIS.." : "JE REFLECHIS...");
     Circle(11 * u + 7, 8 * v + 1, 13);
     if (k == 0) {
@@ -83,9 +85,8 @@ void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom) {
 void ShowPositionsMade(std::int32_t positions) {
     const int u = Layout.CellWidth, v = Layout.CellHeight;
     std::string text = std::to_string(positions);
-    if (text.size() > 7) text.resize(7);
-    text += "  ";
-    text.resize(7);
+    // Blanks up to seven cells: the font draws a NUL as "?".
+    text.resize(7, ' ');
     // The strip is cleared over all seven characters: cleared only to 11u - 1,
     // a shorter number would keep the last digits of a longer one beside it.
     platform::Bar(10 * u + 5, 11 * v - 10, 10 * u + 5 + 7 * 8 - 1, 11 * v);

@@ -8,6 +8,7 @@
 #include "engine/search.h"
 #include "engine/settings.h"
 #include "game/computer_turn.h"
+#include "game/draws.h"
 #include "game/history.h"
 #include "game/move_entry.h"
 #include "game/state.h"
@@ -67,6 +68,9 @@ void PlayComputerTurn() {
     // test watches it in its own way.
     static ThinkingDisplay thinking;
     if (engine::Observer == nullptr) engine::Observer = &thinking;
+    // A single move is played unsearched: no iteration clears the root
+    // moves of the last turn from the thinking display.
+    if (Settings.ShowThinking && rules::Stack.MoveCount == 1) display::ClearThinkingPanel();
     if (!Settings.RandomFirstMove || Settings.PositionPrepared || Settings.GameLoaded)
         engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded);
     Settings.RandomFirstMove = 0;
@@ -127,7 +131,7 @@ void PlayComputerTurn() {
 
     ShowPiece(final);
     if (origin != final) ShowOn(origin, "0");
-    RecordHalfMove(before, ComputerSide, move, slots);
+    AddToHistory(before, ComputerSide, move, slots);
 
     // Past the last numbered move the game goes on unrecorded.
     if (Game.MoveNumber >= 1 && Game.MoveNumber <= RecordedMoves) {
@@ -139,6 +143,7 @@ void PlayComputerTurn() {
 
     if (!Settings.ShowThinking) ShowMoveList();
     Game.ComputerTimeBefore = Game.ComputerClock;
+    RecordHalfMoveForDraws(before, ComputerSide);
 }
 
 }  // namespace game

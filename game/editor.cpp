@@ -32,6 +32,16 @@ PieceCode NextPiece(PieceCode piece) {
     }
 }
 
+// The position on the board starts a game of its own: nothing of the game
+// before, or of one loaded with F7, goes into its file. The game's own
+// start clears the same after the editor.
+void ForgetEarlierMoves() {
+    Game.MoveNumber = 0;
+    Game.TakeBackCount = 0;
+    for (auto& board : Game.TakeBackBoards) ClearBoard(board);
+    Game.TakeBackRecordMarks.fill(0);
+}
+
 void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
     switch (code) {
         case keys::F2:
@@ -54,6 +64,7 @@ void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
             Settings.PositionPrepared = 1;
             break;
         case keys::F8:
+            ForgetEarlierMoves();
             savedgames::SaveGame();
             display::RedrawBoard(View());
             break;
@@ -85,6 +96,8 @@ void PositionEditor() {
         display::DrawSquareNumbers(View());
     }
 
+    // As at the start of the person's turn: only input given from now on.
+    platform::FlushKeys();
     std::uint8_t cursor = 1;
     display::MarkBoardSquare(cursor, View());
     for (;;) {
@@ -122,6 +135,8 @@ void PositionEditor() {
             display::ShowBoardSquare(cursor, View());
             Game.KeyCode = platform::ReadKey();
             RunEditorCommand(Game.KeyCode, cursor);
+            // Esc at the quit prompt: no game from this position.
+            if (Game.GameOver) return;
             display::MarkBoardSquare(cursor, View());
         }
     }

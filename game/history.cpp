@@ -28,8 +28,8 @@ void KeepOrBeginHistory(std::uint8_t sideToMove) {
 
 std::uint8_t HistorySideToMove() { return Game.History.SideToMove(); }
 
-void RecordHalfMove(const rules::Board& before, std::uint8_t side, const rules::MoveRecord& move,
-                    int captureSlots) {
+void AddToHistory(const rules::Board& before, std::uint8_t side, const rules::MoveRecord& move,
+                  int captureSlots) {
     GameHistory& h = Game.History;
     // A position the history does not lead to (a test's, or one set up in a
     // way the history was not told of): it begins there.

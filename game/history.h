@@ -24,8 +24,8 @@ void KeepOrBeginHistory(std::uint8_t sideToMove);
 // The side to move at the end of the history.
 std::uint8_t HistorySideToMove();
 // A half-move has been played from `before` onto Board 0.
-void RecordHalfMove(const rules::Board& before, std::uint8_t side, const rules::MoveRecord& move,
-                    int captureSlots);
+void AddToHistory(const rules::Board& before, std::uint8_t side, const rules::MoveRecord& move,
+                  int captureSlots);
 // F6 has put back an earlier position of the person: the moves since then
 // leave the history.
 void FollowTakeBack();

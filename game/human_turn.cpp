@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/draws.h"
 #include "game/history.h"
 #include "game/human_turn.h"
 #include "game/move_entry.h"
@@ -48,8 +49,10 @@ void SavePositionForTakeBack() {
     for (int i = TakeBackEntries - 1; i >= 1; --i) {
         Game.TakeBackBoards[i] = Game.TakeBackBoards[i - 1];
         Game.TakeBackRecordMarks[i] = Game.TakeBackRecordMarks[i - 1];
+        Game.TakeBackDraws[i] = Game.TakeBackDraws[i - 1];
     }
     Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
+    Game.TakeBackDraws[0] = Game.Draws;
     Game.TakeBackRecordMarks[0] = RecordEnd();
     if (Game.TakeBackCount < TakeBackEntries - 1) ++Game.TakeBackCount;
 }
@@ -129,7 +132,7 @@ void PlayRecord(const MoveRecord& move, int slots) {
     platform::Bar(10 * W + 5, 6 * H, display::Layout.ScreenMaxX, 10 * H + 1);
 
     Record(origin, final);
-    RecordHalfMove(before, HumanSide, move, slots);
+    AddToHistory(before, HumanSide, move, slots);
     if (!Settings.ShowThinking) ShowMoveList();
     Game.HumanTimeBefore = Game.HumanClock;
 }
@@ -206,6 +209,9 @@ void TakeBack() {
     if (Game.MoveNumber <= 1 || Game.TakeBackCount == 0 || IsEmptyBoard(Game.TakeBackBoards[1])) return;
     rules::Stack.BoardStack[0] = Game.TakeBackBoards[1];
     Game.TakeBackBoards[0] = Game.TakeBackBoards[1];
+    Game.Draws = Game.TakeBackDraws[1];
+    for (int i = 0; i + 1 < TakeBackEntries; ++i) Game.TakeBackDraws[i] = Game.TakeBackDraws[i + 1];
+    Game.TakeBackDraws[TakeBackEntries - 1] = DrawState{};
     // The half-moves played since that position leave the record.
     const int mark = Game.TakeBackRecordMarks[1];
     for (int n = 1; n <= RecordedMoves; ++n)
@@ -250,24 +256,33 @@ void RunTurnCommand(std::uint8_t code) {
     switch (code) {
         case keys::F2:
             Settings.ComputerStarts = !Settings.ComputerStarts;
-            KeepRecordSlotsFree();
+            if (Settings.ComputerStarts == Turn.StartsAtTurn) Game.MoveNumber = Turn.MoveNumberAtTurn;
+            else KeepRecordSlotsFree();
             ShowEditorPanel();
             display::RedrawBoard(View());
+            // The redrawn board has lost the cursor's mark; the turn goes on.
+            display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F3:
             InvertNumbers();
+            display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F4:
             TurnBoard();
+            display::MarkBoardSquare(Game.CursorSquare, View());
             break;
         case keys::F5:
             SwapPlayers();
             BeginHistory(HumanSide);
+            // Another position: nothing before it can repeat.
+            StartDrawCounts(HumanSide);
             Turn.TakeBackDone = 1;
             break;
         case keys::F6:
             TakeBack();
             FollowTakeBack();
+            // The moves taken back leave the list at once.
+            if (!Settings.ShowThinking) ShowMoveList();
             Turn.TakeBackDone = 1;
             break;
         case keys::F7:
@@ -280,6 +295,8 @@ void RunTurnCommand(std::uint8_t code) {
                 KeepOrBeginHistory(Game.HumanPasses ? ComputerSide : HumanSide);
                 Settings.GameReloaded = 1;
             }
+            // The chooser's box was over the list.
+            if (!Settings.ShowThinking) ShowMoveList();
             Turn.EntryIndex = RestartEntry;
             break;
         case keys::F8:
@@ -307,6 +324,8 @@ void PlayHumanTurn() {
         engine::ReadClock();
         Game.HumanTurnStart = engine::Clock.TimeOfDay;
         platform::FlushKeys();
+        Turn.StartsAtTurn = Settings.ComputerStarts;
+        Turn.MoveNumberAtTurn = Game.MoveNumber;
 
         if (!Turn.TakeBackDone) SavePositionForTakeBack();
         // Spent: a turn that ends before its entry (no move, a pass) must not
@@ -379,7 +398,9 @@ void PlayHumanTurn() {
                 Turn.EntryIndex = 0;
                 continue;
             }
+            const Board before = rules::Stack.BoardStack[0];
             PlayRecord(rules::Stack.PlyMoveLists[0][chosen], slots);
+            RecordHalfMoveForDraws(before, HumanSide);
             return;
         }
     }

@@ -11,13 +11,16 @@
 #include "game/command_line.h"
 #include "game/commands_engine.h"
 #include "game/commands_rules.h"
+#include "game/folder.h"
 #include "game/history.h"
 #include "game/main_loop.h"
+#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/png.h"
+#include "savedgames/savedgames.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
         {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
         {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false},
-        {"--no-history", false}};
+        {"--folder", true},    {"--no-draw-rules", false}, {"--no-history", false}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
@@ -77,7 +80,7 @@ int RunGameFromOptions(int argc, char** argv) {
     const bool headless = scanned.Has("--headless");
     game::HistoryFile.AppendFinishedGames = !scanned.Has("--no-history");
     const std::string scriptPath(scanned.Value("--script").value_or(""));
-    const std::string screenshotPath(scanned.Value("--screenshot").value_or(""));
+    std::string screenshotPath(scanned.Value("--screenshot").value_or(""));
     game::ClockTime clock{12, 0, 0};
     if (const auto adapter = scanned.Value("--adapter")) {
         // An empty name would fall back to ORVANDE_ADAPTER: refuse it as well.
@@ -86,6 +89,10 @@ int RunGameFromOptions(int argc, char** argv) {
                                                      "' (vga, ega, ega64, herc, cga, mcga)");
     }
     if (const int code = ChoosePace(scanned)) return code;
+    // The draw rules are on unless the option or ORVANDE_DRAW_RULES=0 turns them off.
+    const char* drawRules = std::getenv("ORVANDE_DRAW_RULES");
+    if (scanned.Has("--no-draw-rules") || (drawRules != nullptr && std::string(drawRules) == "0"))
+        game::DrawRules = false;
     if (const auto text = scanned.Value("--clock")) {
         const auto parsed = game::ParseClock(*text);
         if (!parsed)
@@ -104,7 +111,14 @@ int RunGameFromOptions(int argc, char** argv) {
         if (scanned.Has("--script"))
             if (const int code = LoadScriptFile(scriptPath)) return code;
     }
+    // Saved games, exercises and screenshots live in the game's folder.
+    const std::string folder(scanned.Value("--folder").value_or(""));
+    if (scanned.Has("--folder") && folder.empty())
+        return game::UsageError(GameCommand, "--folder needs a folder name");
+    if (!game::EnterGameFolder(folder, &screenshotPath)) return 1;
 
+    // Saves go to the current folder: what killed runs left there goes.
+    savedgames::RemoveStaleTemporaries(".");
     int code = 0;
     try {
         code = game::RunGame();

@@ -5,6 +5,7 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/computer_turn.h"
+#include "game/draws.h"
 #include "game/history.h"
 #include "game/human_turn.h"
 #include "game/main_loop.h"
@@ -43,9 +44,15 @@ void BeginGame() {
     for (int s = 1; s <= 50; ++s) PaintSquare("0", RowOfSquare[s], ColumnOfSquare[s]);
     ClearArea(0, 10 * H + 2, 14 * W, 12 * H, StripePattern);
 
+    // Counts a file loaded during the set-up brought are kept if they end on
+    // the position play starts from; none are left from the game before.
+    Game.Draws = rules::DrawState{};
     StartNewGame();
+    // Left through the editor's quit prompt: the next game starts over.
+    if (Game.GameOver) return;
     // A loaded game may leave the person to move whoever started it.
     Game.ComputerMovesThisCycle = HistorySideToMove() == ComputerSide ? 1 : 0;
+    KeepOrStartDrawCounts(HistorySideToMove());
     for (int s = 1; s <= 50; ++s) {
         const char code[2] = {rules::Stack.BoardStack[0][s], 0};
         display::ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s], View());
@@ -65,6 +72,8 @@ void BeginGame() {
     engine::Settings.WideThresholdSaved = engine::Settings.WideThreshold;
     for (auto& board : Game.TakeBackBoards) ClearBoard(board);
     Game.TakeBackCount = 0;
+    Game.TakeBackDraws.fill(rules::DrawState{});
+    Game.GameDrawn = 0;
     Game.HumanTimeBefore = Game.ComputerTimeBefore = Game.ComputerClock = Game.HumanClock = 0;
 
     ClearArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY, StripePattern);
@@ -84,7 +93,11 @@ void PlayCycle() {
     GenerateMoves(ComputerSide);
     Game.HumanPasses = 0;
     if (Game.ComputerMovesThisCycle) PlayComputerTurn();
+    // A draw ends the game at once, as the person's defeat does.
+    if (Game.GameDrawn) return;
     Game.ComputerMovesThisCycle = 1;
+    // The game ended in the computer's turn: the person has no turn to lose.
+    if (Game.GameOver) return;
     GenerateHumanCaptures();
     if (!Settings.ComputerStarts) NextMoveNumber();
     PlayHumanTurn();

@@ -26,6 +26,9 @@ struct TurnState {
     // Flags of the person's turn.
     std::uint8_t TakeBackDone = 0;
     std::uint8_t RecordHalf = 0;
+    // Who started and the move number as the turn began: F2 pressed back
+    // to that side gives the number back.
+    std::uint8_t StartsAtTurn = 0, MoveNumberAtTurn = 0;
     std::array<char, 51> MirrorBuffer{};
 };
 extern TurnState Turn;

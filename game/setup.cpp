@@ -93,6 +93,7 @@ void StartNewGame() {
     for (auto& board : rules::Stack.BoardStack) rules::ClearBoard(board);
     Settings = GameSettings{};
     Game.History = GameHistory{};
+    Game.GameOver = 0;
     Game.HumanPasses = 0;
     Turn.TakeBackDone = 0;
     engine::Settings = engine::SearchSettings{};

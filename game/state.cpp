@@ -4,5 +4,6 @@ namespace game {
 
 GameState Game;
 GameSettings Settings;
+bool DrawRules = true;
 
 }  // namespace game

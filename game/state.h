@@ -8,6 +8,7 @@
 
 #include "display/layout.h"
 #include "rules/board.h"
+#include "rules/draws.h"
 #include "rules/moves.h"
 
 namespace game {
@@ -66,6 +67,12 @@ struct GameState {
     // slot after the last one recorded when that position was saved. A
     // take-back clears the slots from there on.
     std::array<int, TakeBackEntries> TakeBackRecordMarks{};
+    // The draw counts of the game position, and those of each take-back
+    // position, which a take-back puts back by copy.
+    rules::DrawState Draws{};
+    std::array<rules::DrawState, TakeBackEntries> TakeBackDraws{};
+    // The game ended drawn.
+    std::uint8_t GameDrawn = 0;
 
     std::int32_t HumanClock = 0, HumanTimeBefore = 0, HumanTurnStart = 0;
     std::int32_t ComputerClock = 0, ComputerTimeBefore = 0;
@@ -101,11 +108,22 @@ struct GameSettings {
 };
 extern GameSettings Settings;
 
+// Whether a game ends drawn by the draw rules; off, only a side without a
+// move ends it. Chosen at start-up, kept from game to game.
+extern bool DrawRules;
+
 // The number under which the person sees internal square k (its own inverse).
 inline std::uint8_t ShownNumber(std::uint8_t k) {
     return Settings.ComputerAtBottom == Settings.NumbersInverted
                ? k
                : static_cast<std::uint8_t>(51 - k);
+}
+
+// Whether draw counts end on this position with this side to play.
+inline bool DrawsEndOn(const rules::DrawState& draws, const rules::Board& board,
+                       std::uint8_t sideToMove) {
+    return draws.seenCount > 0 &&
+           draws.seen[draws.seenCount - 1] == rules::SeenPosition{board, sideToMove};
 }
 
 // How the board stands on the screen in this game.

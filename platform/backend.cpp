@@ -6,7 +6,11 @@
 namespace platform {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+Backend backend = Backend::Browser;
+#else
 Backend backend = Backend::Window;
+#endif
 }  // namespace
 
 void UseBackend(Backend b) { backend = b; }
@@ -14,6 +18,7 @@ Backend CurrentBackend() { return backend; }
 
 void PumpEvents() {
     if (backend == Backend::Window) detail::WindowPump();
+    if (backend == Backend::Browser) detail::BrowserPump(true);
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // Which backend shows the framebuffer and feeds the input: the SDL2 window,
-// or the headless backend of the tests and the screenshot option, whose keys,
-// clicks and clock are scripted.
+// the headless backend of the tests and the screenshot option, whose keys,
+// clicks and clock are scripted, or the canvas of a web page.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,9 @@
 
 namespace platform {
 
-enum class Backend { Window, Headless };
+enum class Backend { Window, Headless, Browser };
 
-// Chosen before InitGraph; the window is the default.
+// Chosen before InitGraph; the window is the default, the page in a browser build.
 void UseBackend(Backend backend);
 Backend CurrentBackend();
 
@@ -29,7 +29,8 @@ struct ProgramExit {
 };
 
 // Handles pending window events (redraw, resize, close). Cheap; long loops
-// that read no key or clock call it now and then to keep the window alive.
+// that read no key or clock call it now and then to keep the window alive
+// (in the browser, to give the page its turn now and then).
 void PumpEvents();
 
 }  // namespace platform

@@ -46,7 +46,8 @@ bool ClockStart(long long& startMs) {
 
 ClockTime GetTime() {
     if (CurrentBackend() == Backend::Headless) return detail::HeadlessTime();
-    detail::WindowPump();
+    if (CurrentBackend() == Backend::Browser) detail::BrowserPump();
+    else detail::WindowPump();
     long long startMs = 0;
     if (ClockStart(startMs)) {
         static const auto origin = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -16,50 +17,104 @@ namespace platform {
 
 namespace {
 
-// Like the keyboard's own buffer, the queue holds a bounded number of codes;
-// keys typed beyond it are dropped.
+// Like the keyboard's own buffer, the queue holds a bounded number of codes
+// and clicks; input beyond it is dropped.
 constexpr std::size_t QueueLimit = 64;
-std::deque<std::uint8_t> queue;
+struct Input {
+    bool click = false;
+    std::uint8_t code = 0;
+    int x = 0, y = 0, buttons = 0;
+};
+std::deque<Input> queue;
+// Polls of the keys that found the present head a click.
+int clickPollsAtHead = 0;
+
+// A click at the head that a second poll of the keys still finds there was
+// not for this program loop, which reads only keys: it goes.
+void DropUnreadClicks() {
+    while (!queue.empty() && queue.front().click && ++clickPollsAtHead >= 2) {
+        queue.pop_front();
+        clickPollsAtHead = 0;
+    }
+}
+
+// A wait for a key alone: the clicks before the next key are not for it.
+void DropClicksBeforeKey() {
+    while (!queue.empty() && queue.front().click) queue.pop_front();
+    clickPollsAtHead = 0;
+}
 
 int textColour = 7;
 int cursorColumn = 1, cursorRow = 1;
 
-void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
-
 bool Headless() { return CurrentBackend() == Backend::Headless; }
+bool Browser() { return CurrentBackend() == Backend::Browser; }
+
+// In the browser a wait gives the page its turn, and an input ends it early;
+// the page is told whether the program waits for an input or only delays.
+void Sleep(int milliseconds, bool forInput = true) {
+    if (Browser()) detail::BrowserWait(milliseconds, forInput);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void Pump() {
+    if (Browser()) detail::BrowserPump();
+    else detail::WindowPump();
+}
 
 }  // namespace
 
 namespace detail {
 
 void QueueKey(std::uint8_t code) {
-    if (queue.size() < QueueLimit) queue.push_back(code);
+    if (queue.size() < QueueLimit) queue.push_back({false, code});
 }
-bool KeyWaiting() { return !queue.empty(); }
+bool QueueClick(int x, int y, int buttons) {
+    if (queue.size() >= QueueLimit) return false;
+    queue.push_back({true, 0, x, y, buttons});
+    return true;
+}
+bool KeyWaiting() { return !queue.empty() && !queue.front().click; }
 std::uint8_t TakeKey() {
-    const std::uint8_t c = queue.front();
+    assert(KeyWaiting());
+    const std::uint8_t c = queue.front().code;
     queue.pop_front();
     return c;
 }
-void ClearKeys() { queue.clear(); }
+bool TakeClick(int& x, int& y, int& buttons) {
+    if (queue.empty() || !queue.front().click) return false;
+    x = queue.front().x;
+    y = queue.front().y;
+    buttons = queue.front().buttons;
+    queue.pop_front();
+    clickPollsAtHead = 0;
+    return true;
+}
+void ClearKeys() {
+    queue.clear();
+    clickPollsAtHead = 0;
+}
 
 }  // namespace detail
 
 // Empty polls in a row: a loop that only waits sleeps longer and longer
-// (2 to 10 ms), while one that also delays (an animation) keeps its pace.
+// (2 to 10 ms; in the page 2 to 42 ms), while one that also delays (an
+// animation) keeps its pace.
 static int idlePolls = 0;
 
 bool KeyPressed() {
     if (Headless()) return detail::HeadlessIdle(false);
-    detail::WindowPump();
+    Pump();
+    DropUnreadClicks();
     if (!queue.empty()) {
         idlePolls = 0;
-        return true;
+        return detail::KeyWaiting();
     }
     idlePolls = std::min(idlePolls + 1, 400);
-    Sleep(2 + idlePolls / 50);
-    detail::WindowPump();
-    return !queue.empty();
+    // The page wakes at an input, so its polls may slow down further.
+    Sleep(2 + idlePolls / (Browser() ? 10 : 50));
+    Pump();
+    return detail::KeyWaiting();
 }
 
 std::uint8_t ReadKey() {
@@ -68,22 +123,32 @@ std::uint8_t ReadKey() {
         }
         return detail::TakeKey();
     }
-    if (!detail::WindowIsOpen() && queue.empty()) {
+    DropClicksBeforeKey();
+    if (!Browser() && !detail::WindowIsOpen() && queue.empty()) {
         // No window: the terminal's input stands in.
         const int c = std::getchar();
         if (c == EOF) throw ProgramExit{0};
         return static_cast<std::uint8_t>(c == '\n' ? keys::Enter : c);
     }
     for (;;) {
-        detail::WindowPump();
+        Pump();
+        DropClicksBeforeKey();
         if (!queue.empty()) return detail::TakeKey();
-        Sleep(5);
+        // The page wakes the wait at the next input: it may be long.
+        Sleep(Browser() ? 1000 : 5);
     }
 }
 
 void FlushKeys() {
-    if (!Headless()) detail::WindowPump();
-    queue.clear();
+    // Clicks go with the keys, and so does a press still held: only input
+    // given after the flush counts.
+    if (Headless()) {
+        detail::HeadlessForgetClick();
+    } else {
+        Pump();
+        detail::WindowForgetButtons();
+    }
+    detail::ClearKeys();
 }
 
 void Delay(int milliseconds) {
@@ -95,11 +160,11 @@ void Delay(int milliseconds) {
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        detail::WindowPump();
+        Pump();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        Sleep(static_cast<int>(std::min<long long>(left.count(), 10)));
+        Sleep(static_cast<int>(std::min<long long>(left.count(), 10)), false);
     }
 }
 

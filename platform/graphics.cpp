@@ -250,6 +250,15 @@ void InitGraph(int& driver, int& mode, const char*) {
             errorText = "cannot open the window: " + why;
             return;
         }
+    } else if (CurrentBackend() == Backend::Browser) {
+        detail::OpenFrame(*a);
+        std::string why;
+        if (!detail::BrowserOpen(&why)) {
+            detail::CloseFrame();
+            result = GrNotDetected;
+            errorText = "cannot show the page: " + why;
+            return;
+        }
     } else {
         detail::OpenFrame(*a);
     }
@@ -280,6 +289,7 @@ void SetGraphMode(int) {
 
 void CloseGraph() {
     if (detail::WindowIsOpen()) detail::WindowClose();
+    if (detail::BrowserIsOpen()) detail::BrowserClose();
     detail::CloseFrame();
 }
 

@@ -278,6 +278,13 @@ void HeadlessPointerRead(int buttons) {
     if (script.empty() && !KeyWaiting() && ++exhaustedReads > ExhaustedReads) throw ScriptEnded();
 }
 
+void HeadlessForgetClick() {
+    if (!clickActive || script.empty()) return;
+    if (script.front().release) SetPointerState(script.front().x, script.front().y, 0);
+    clickActive = false;
+    script.pop_front();
+}
+
 ClockTime HeadlessTime() {
     const long long ms = clockMs % Day;
     ClockTime t;

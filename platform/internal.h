@@ -36,10 +36,16 @@ void OpenFrame(const Adapter& adapter);
 void CloseFrame();
 int ColourMask();  // colours - 1
 
-// The key queue shared by both backends.
+// The input queue shared by the backends: keys, and the window's clicks
+// among them in the order given. A key is taken only from the head; a click
+// at the head holds the keys behind it until the pointer is read (or, for a
+// program that reads only keys, until a second poll of the keys drops it).
 void QueueKey(std::uint8_t code);
-bool KeyWaiting();
+bool QueueClick(int x, int y, int buttons);  // false when the queue is full
+bool KeyWaiting();  // a key at the head
 std::uint8_t TakeKey();
+// The click at the head, taken; false when the head is not a click.
+bool TakeClick(int& x, int& y, int& buttons);
 void ClearKeys();
 
 // The window backend.
@@ -49,6 +55,24 @@ bool WindowIsOpen();
 void WindowPump();  // events, and a present when the frame changed
 void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
 void WindowShowCursor(bool shown);
+// The input is flushed: buttons held now are not reported until pressed again.
+void WindowForgetButtons();
+
+// The browser backend: the canvas of the page, its keys and pointer. A build
+// for the native desktop has none: BrowserOpen fails there.
+bool BrowserOpen(std::string* error);
+bool BrowserIsOpen();
+// The program has ended: the page says so.
+void BrowserClose();
+// Events, and a present when the frame changed; with mayYield, the page gets
+// its turn when the program has kept it for long.
+void BrowserPump(bool mayYield = false);
+// Gives control back to the page for at most this long, or until an input;
+// forInput: the program waits for a key or a click (not a delay, nor the
+// search's turn to the page).
+void BrowserWait(int milliseconds, bool forInput = false);
+void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+void BrowserShowCursor(bool shown);
 
 // The pointer's position and buttons as a backend reports them; clamped to
 // the range when read.
@@ -63,6 +87,8 @@ bool HeadlessIdle(bool blocking);
 void HeadlessDelay(int milliseconds);
 // The program has read the pointer with these buttons down.
 void HeadlessPointerRead(int buttons);
+// The input is flushed: a click already handed out is let go.
+void HeadlessForgetClick();
 ClockTime HeadlessTime();
 
 }  // namespace platform::detail

@@ -20,6 +20,11 @@ int Clamp(int v, int range, int size) {
     return std::clamp(v, 0, top);
 }
 
+void ShowCursor(bool shown) {
+    if (CurrentBackend() == Backend::Browser) detail::BrowserShowCursor(shown);
+    else detail::WindowShowCursor(shown);
+}
+
 }  // namespace
 
 namespace detail {
@@ -39,14 +44,19 @@ void ResetPointer() {
 }  // namespace detail
 
 void PointerShow() {
-    if (shown < 0 && ++shown == 0) detail::WindowShowCursor(true);
+    if (shown < 0 && ++shown == 0) ShowCursor(true);
 }
 
 void PointerHide() {
-    if (--shown == -1) detail::WindowShowCursor(false);
+    if (--shown == -1) ShowCursor(false);
 }
 
 void PointerRead(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
+    if (CurrentBackend() == Backend::Browser) {
+        std::int16_t bx = static_cast<std::int16_t>(px), by = static_cast<std::int16_t>(py), bb = 0;
+        detail::BrowserPointer(bx, by, bb);
+        detail::SetPointerState(bx, by, bb);
+    }
     if (CurrentBackend() == Backend::Window) {
         if (!detail::WindowIsOpen()) {
             buttons = 0;  // no pointer

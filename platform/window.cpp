@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -69,9 +70,15 @@ void ToFrame(int wx, int wy, int& fx, int& fy) {
 }
 
 int buttonMask = 0;
-int pressed = 0;  // buttons pressed since the last read
-int pressX = 0, pressY = 0;
+// Buttons held whose press the program has read: only those are reported as
+// held. A press waits in the input queue, among the keys, until it is read.
+int delivered = 0;
+// The presses of each button waiting in the queue: a button held by a later
+// press is not reported as held while that press still waits.
+std::array<int, 3> pending{};
 int pointerX = 0, pointerY = 0;
+
+int BitIndex(int bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
 bool pointerMoved = false;
 
 int ButtonBit(Uint8 button) {
@@ -92,7 +99,10 @@ void HandleEvent(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
                 presented = ~std::uint64_t{0};
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttonMask = pressed = 0;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                buttonMask = delivered = 0;
+                pending = {};
+            }
             break;
         case SDL_KEYDOWN: {
             const MappedKey k = MapKeyDown(e.key.keysym.sym, e.key.keysym.mod);
@@ -116,12 +126,13 @@ void HandleEvent(const SDL_Event& e) {
             pointerMoved = true;
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 buttonMask |= ButtonBit(e.button.button);
-                // A click shorter than the program's polling is still seen.
-                pressed |= ButtonBit(e.button.button);
-                pressX = pointerX;
-                pressY = pointerY;
+                // Queued, so that a click shorter than the program's polling
+                // is still seen, where it was made and after the keys before it.
+                const int bit = ButtonBit(e.button.button);
+                if (bit != 0 && QueueClick(pointerX, pointerY, bit)) ++pending[BitIndex(bit)];
             } else {
                 buttonMask &= ~ButtonBit(e.button.button);
+                delivered &= ~ButtonBit(e.button.button);
             }
             break;
         default: break;
@@ -190,7 +201,8 @@ bool WindowOpen(std::string* error) {
     SDL_SetWindowMinimumSize(window, std::min(f.width, 320), std::min(f.height, 200));
     SDL_StartTextInput();
     SDL_ShowCursor(SDL_DISABLE);
-    buttonMask = pressed = 0;
+    buttonMask = delivered = 0;
+    pending = {};
     pointerMoved = false;
     presented = ~std::uint64_t{0};
     Present();
@@ -227,16 +239,25 @@ void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
         y = static_cast<std::int16_t>(pointerY);
         pointerMoved = false;
     }
-    if (pressed & ~buttonMask) {
-        // Pressed and already released: reported once, where it was pressed.
-        buttons = static_cast<std::int16_t>(buttonMask | pressed);
-        x = static_cast<std::int16_t>(pressX);
-        y = static_cast<std::int16_t>(pressY);
+    int cx = 0, cy = 0, cb = 0;
+    if (TakeClick(cx, cy, cb)) {
+        // Reported where it was pressed, once even if already released.
+        if (--pending[BitIndex(cb)] <= 0) {
+            pending[BitIndex(cb)] = 0;
+            delivered |= cb & buttonMask;
+        }
+        buttons = static_cast<std::int16_t>(cb | (buttonMask & delivered));
+        x = static_cast<std::int16_t>(cx);
+        y = static_cast<std::int16_t>(cy);
         pointerMoved = true;  // the next read gives the present place
     } else {
-        buttons = static_cast<std::int16_t>(buttonMask);
+        buttons = static_cast<std::int16_t>(buttonMask & delivered);
     }
-    pressed = 0;
+}
+
+void WindowForgetButtons() {
+    delivered = 0;
+    pending = {};
 }
 
 void WindowShowCursor(bool shown) {

@@ -4,6 +4,7 @@
 // take-back position; the search never looks at it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -47,7 +48,13 @@ struct DrawState {
     std::uint8_t endingMoves = 0;   // half-moves since the current ending began
     std::uint8_t seenCount = 0;     // entries of `seen` in use, oldest first
     std::array<SeenPosition, SeenPositionCapacity> seen{};
-    bool operator==(const DrawState&) const = default;
+    // The entries past seenCount, left from before a capture or a man's
+    // move, are no part of the state.
+    bool operator==(const DrawState& other) const {
+        return kingMoves == other.kingMoves && endingMoves == other.endingMoves &&
+               seenCount == other.seenCount &&
+               std::equal(seen.begin(), seen.begin() + seenCount, other.seen.begin());
+    }
 };
 
 // A new game or a set-up position: the board as the first position seen, and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "display/display.h"
 #include "display/layout.h"
@@ -31,6 +32,8 @@ Area DialogBox() {
 }
 
 void DrawDialog(const Area& box, std::string_view text) {
+    // Cleared to black whatever fill the list or the statement left behind.
+    platform::SetFillPattern(display::SolidPattern, 0);
     platform::SetColor(4);
     platform::Bar(box.x1, box.y1, box.x2, box.y2);
     platform::Rectangle(box.x1, box.y1, box.x2, box.y2);
@@ -197,7 +200,10 @@ void ChooseAndLoadFile() {
     // entry shown opens exactly the file it names.
     std::string pattern = "*";
     pattern += extension;
-    for (const std::string& name : platform::FindFiles(pattern)) {
+    // The directory gives its names in no useful order: the list is by name.
+    std::vector<std::string> found = platform::FindFiles(pattern);
+    std::sort(found.begin(), found.end());
+    for (const std::string& name : found) {
         if (Chooser.FileCount >= FileListSize) break;
         // Files from the old system carry their names in capitals.
         if (name.size() <= extension.size() ||

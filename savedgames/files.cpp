@@ -1,12 +1,15 @@
 // Files on disk: reading a saved game whole, and writing one so that a
 // failure never leaves half a file in place of a good one.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "savedgames/savedgames.h"
@@ -57,6 +60,71 @@ ReadStatus LoadGameFile(const std::string& path, Marker* marker) {
 
 namespace {
 
+// While it lives, a write past the file size limit fails with EFBIG instead
+// of the signal ending the game.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        kept_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (kept_) ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool kept_ = false;
+};
+
+}  // namespace
+
+namespace {
+
+constexpr std::string_view TemporaryPrefix = ".orvande-", TemporarySuffix = ".tmp";
+
+bool AllDigits(std::string_view text) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process that wrote a temporary named ".orvande-PID-N.tmp"; 0 for any
+// other name.
+pid_t TemporaryOwner(std::string_view name) {
+    if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix)) return 0;
+    name.remove_prefix(TemporaryPrefix.size());
+    name.remove_suffix(TemporarySuffix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos || !AllDigits(name.substr(0, dash)) ||
+        !AllDigits(name.substr(dash + 1)))
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = TemporaryOwner(entry->d_name);
+        if (owner <= 0 || owner == self) continue;
+        // Only a process that no longer exists; one of another user runs too.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        ::unlink((folder + "/" + entry->d_name).c_str());
+    }
+    ::closedir(dir);
+}
+
+namespace {
+
 std::atomic<unsigned> serial{0};
 
 // A new file of this run's own beside `path`, holding `content`, on disk.
@@ -72,8 +140,8 @@ bool WriteTemporary(const std::string& path, std::string_view content, std::stri
     // A name of this run's own; one left by an earlier run is passed over.
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + "/.orvande-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(serial++) + ".tmp";
+        temporary = folder + "/" + std::string(TemporaryPrefix) + std::to_string(::getpid()) +
+                    "-" + std::to_string(serial++) + std::string(TemporarySuffix);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -119,7 +187,8 @@ struct Replaced {
 // Keeps the file at `r.path`, if any, under a name of its own: a second link
 // where the file system has them, else a copy.
 bool KeepOlder(Replaced& r, std::string* error) {
-    r.backup = r.temporary + ".old";
+    r.backup = FolderOf(r.path) + "/" + std::string(TemporaryPrefix) + std::to_string(::getpid()) +
+               "-" + std::to_string(serial++) + std::string(TemporarySuffix);
     if (::link(r.path.c_str(), r.backup.c_str()) == 0) {
         r.existed = true;
         return true;
@@ -144,6 +213,8 @@ bool KeepOlder(Replaced& r, std::string* error) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+    const FileSizeSignalIgnored noSignal;
+    RemoveStaleTemporaries(FolderOf(path));
     std::string temporary;
     if (!WriteTemporary(path, content, temporary, error)) return false;
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -156,6 +227,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 }
 
 bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error) {
+    const FileSizeSignalIgnored noSignal;
+    if (!files.empty()) RemoveStaleTemporaries(FolderOf(files.front().path));
     std::vector<Replaced> replaced;
     auto removeAll = [&]() {
         for (const Replaced& r : replaced) {

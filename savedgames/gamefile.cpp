@@ -76,6 +76,45 @@ std::array<std::uint8_t*, 7> NumberVariables() {
             &game::Game.TakeBackCount};
 }
 
+// The draw counts of the file when they end on its position, else counted
+// from that position; the person plays it unless the file makes the person
+// pass. Each take-back position gets the counts as they stood there when
+// those positions reach back to it, else counts from it.
+void ApplyDrawCounts(const GameFile& file) {
+    game::GameState& g = game::Game;
+    const std::uint8_t side = g.HumanPasses ? rules::ComputerSide : rules::HumanSide;
+    if (file.drawsRead && game::DrawsEndOn(file.draws, file.board, side))
+        g.Draws = file.draws;
+    else
+        g.Draws = rules::StartingDrawState(file.board, side);
+
+    // The positions not yet passed, going back; a full list stopped growing
+    // and tells no more when each came.
+    int below = g.Draws.seenCount < rules::SeenPositionCapacity ? g.Draws.seenCount : 0;
+    for (int i = 0; i < game::TakeBackEntries; ++i) {
+        const rules::Board& board = g.TakeBackBoards[i];
+        if (IsEmptyEntry(board)) {
+            g.TakeBackDraws[i] = rules::DrawState{};
+            continue;
+        }
+        const rules::SeenPosition wanted{board, rules::HumanSide};
+        while (below > 0 && !(g.Draws.seen[below - 1] == wanted)) --below;
+        if (below == 0) {
+            g.TakeBackDraws[i] = rules::StartingDrawState(board, rules::HumanSide);
+            continue;
+        }
+        // Every position kept came by one more half-move of kings alone.
+        const int back = g.Draws.seenCount - below;
+        rules::DrawState then = g.Draws;
+        then.seenCount = static_cast<std::uint8_t>(below);
+        for (int k = below; k < rules::SeenPositionCapacity; ++k) then.seen[k] = {};
+        then.kingMoves = static_cast<std::uint8_t>(then.kingMoves - back);
+        then.endingMoves = static_cast<std::uint8_t>(std::max(0, then.endingMoves - back));
+        g.TakeBackDraws[i] = then;
+        --below;
+    }
+}
+
 }  // namespace
 
 bool IsEmptyEntry(const rules::Board& board) {
@@ -125,6 +164,18 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
         // The count says how many of them a take-back may walk through; a count
         // past the boards read walks no further than they go.
         parsed.numbers[6] = static_cast<std::uint8_t>(std::min<int>(parsed.numbers[6], parsed.takeBackRead));
+        // The draw counts follow the first empty line. A reader without them
+        // stops there; lines there that are not counts are left as it leaves
+        // them, and the game counts from its position.
+        const auto blank = std::find(lines.begin() + static_cast<long>(next), lines.end(), "");
+        if (blank != lines.end()) {
+            std::string section;
+            for (auto line = blank + 1; line != lines.end(); ++line) {
+                section.append(*line);
+                section += '\n';
+            }
+            parsed.drawsRead = rules::DrawStateFromText(section, parsed.draws);
+        }
     } else if (parsed.marker == Marker::Exercise) {
         // One encoding for the whole statement: UTF-8 when every line is.
         bool utf8 = true;
@@ -162,6 +213,7 @@ void ApplyGameFile(const GameFile& file) {
         if (flags[i]) *flags[i] = file.flags[i] == '0' ? 0 : 1;
     game::Settings.GameLoaded = 1;
     if (!game::Settings.PositionPrepared) game::Settings.ComputerStarts = 0;
+    ApplyDrawCounts(file);
 }
 
 ReadStatus LoadGameText(std::string_view content, Marker* marker) {
@@ -188,6 +240,12 @@ std::string GameFileText() {
     AppendLine(out, "*");
     for (int i = 0; i < game::TakeBackEntries && !IsEmptyEntry(game::Game.TakeBackBoards[i]); ++i)
         AppendLine(out, game::Game.TakeBackBoards[i].Text());
+    // An empty line, where a reader of the boards alone stops, then the counts.
+    AppendLine(out, "");
+    const std::string draws = rules::DrawStateText(game::Game.Draws);
+    for (std::size_t start = 0, end; (end = draws.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        AppendLine(out, std::string_view(draws).substr(start, end - start));
     return out;
 }
 

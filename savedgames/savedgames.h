@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "rules/draws.h"
 
 namespace savedgames {
 
@@ -84,6 +85,10 @@ struct GameFile {
     Marker marker = Marker::Other;
     int takeBackRead = 0;                        // board lines read after "*"
     std::array<rules::Board, TakeBackLinesRead> takeBack{};
+    // The draw counts after the empty line behind the take-back boards, when
+    // there are some and they read.
+    bool drawsRead = false;
+    rules::DrawState draws{};
     std::array<std::string, ExerciseLines + 1> text{};  // after "#", UTF-8
 };
 
@@ -120,9 +125,13 @@ bool IsPlainName(std::string_view name);
 // The name kept from a typed line: its first 8 characters.
 std::string_view KeptName(std::string_view line);
 
+// Removes from `folder` the temporary files that runs of the game which no
+// longer run left behind, killed while saving.
+void RemoveStaleTemporaries(const std::string& folder);
 // Writes `content` to a new file beside `path` and renames it over `path`,
 // so that `path` is either the old file or the whole new one. On failure the
-// temporary file is removed and `error` says why.
+// temporary file is removed and `error` says why. Stale temporaries of the
+// folder go first.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string* error = nullptr);
 // The same for several files at once: either every file is replaced or, on

@@ -562,10 +562,11 @@ TEST_F(Panel, TheListShowsTheLastElevenMovesAtMost) {
 }
 
 TEST_F(Panel, AMoveLineHasItsTextsAtFixedColumns) {
+    for (int n = 1; n < 12; ++n) Record(n, 31, 27, 18, 22);
     Record(12, 32, 28, 19, 23);
     game::Game.MoveNumber = 12;
     game::ShowMoveList();
-    const int y = 35 + 10 * 10;
+    const int y = 35 + 10 * 10;  // the eleventh line shown, from move 2 on
     for (auto [x, text] : {std::pair{445, "12:"}, {475, "32"}, {495, "- 28"}, {540, "19"},
                            {560, "- 23"}})
         EXPECT_TRUE(HasText(x, y, text)) << text;
@@ -580,6 +581,25 @@ TEST_F(Panel, AHalfPlayedPairShowsTheFirstHalfOnly) {
     for (const auto& t : Texts())
         if (t.y == 45) line.push_back(t.text);
     EXPECT_EQ(line, (std::vector<std::string>{"2:", "37", "- 32"}));
+}
+
+// A loaded game records nothing before its position: the list starts at its
+// first recorded move, with no lines of zeros; an empty record shows no line.
+TEST_F(Panel, TheListStartsAtTheFirstRecordedMove) {
+    Record(7, 32, 28, 19, 23);
+    Record(8, 37, 32, 0, 0);
+    game::Game.MoveNumber = 8;
+    game::ShowMoveList();
+    std::vector<std::pair<int, std::string>> numbers;
+    for (const auto& t : Texts())
+        if (t.x == 445) numbers.emplace_back(t.y, t.text);
+    EXPECT_EQ(numbers, (std::vector<std::pair<int, std::string>>{{35, "7:"}, {45, "8:"}}));
+
+    Record(7, 0, 0, 0, 0);
+    Record(8, 0, 0, 0, 0);
+    platform::ClearTextLog();
+    game::ShowMoveList();
+    for (const auto& t : Texts()) EXPECT_NE(t.x, 445) << t.text;
 }
 
 TEST_F(Panel, EditorPanelShowsTheSettings) {

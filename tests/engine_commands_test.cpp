@@ -118,8 +118,9 @@ TEST(BenchSignature, WholeSuite) {
 }
 
 // The period pace reads the work done, not the machine: the same position,
-// level and move number give the same output every time. The fixed pace is
-// --fixed-clock under its new name, output for output, over the bench suite.
+// level and move number give the same output every time. (And the fixed pace
+// is --fixed-clock under its new name, output for output, over the bench
+// suite: the test after.)
 TEST(EngineCommands, ThinkPacesAreRepeatable) {
     const std::string middle = "202202022220222200202000001000110011001101110011117";
     for (int level : {0, 3, 5}) {
@@ -131,6 +132,10 @@ TEST(EngineCommands, ThinkPacesAreRepeatable) {
         EXPECT_EQ(Orvande(think + " --pace period").out, first.out) << "level " << level;
         EXPECT_EQ(Orvande(think).out, first.out) << "period is the default";
     }
+}
+
+TEST(EngineCommands, ThinkFixedPaceIsTheFixedClock) {
+    if (!FastBuild) GTEST_SKIP() << "the whole suite runs in the optimised build";
     for (const engine::BenchPosition& position : engine::BenchSuite) {
         for (int level = 0; level <= 5; ++level) {
             const std::string think = std::string("think ") + position.board + " --level " +

@@ -448,6 +448,21 @@ TEST(PositionsMadeDisplay, ShorterCountErasesTheLongerOne) {
     EXPECT_EQ(platform::TextLog().back().text, "213940 ");
 }
 
+// Counts of every width are written over seven cells, padded with blanks:
+// a NUL in the text would be drawn by the font as "?".
+TEST(PositionsMadeDisplay, ShortCountsArePaddedWithBlanks) {
+    game::PrepareThinkScreen(engine::Pace::Fixed);
+    const struct {
+        std::int32_t positions;
+        const char* text;
+    } cases[] = {{7, "7      "}, {70, "70     "}, {4096, "4096   "}, {12345, "12345  "},
+                 {123456, "123456 "}, {1234567, "1234567"}, {123456789, "1234567"}};
+    for (const auto& c : cases) {
+        display::ShowPositionsMade(c.positions);
+        EXPECT_EQ(platform::TextLog().back().text, std::string(c.text)) << c.positions;
+    }
+}
+
 // The period pace: the time rules read PositionsMade / 3000 seconds since the
 // search began, the wall clock standing still. The work count is set by hand
 // at chosen moments of the search, so that each rule meets its threshold

@@ -282,3 +282,24 @@ TEST_F(ComputerTurnTest, NoRecordPastTheLastMoveNumber) {
     for (const auto& move : game::Game.GameRecord)
         for (const auto& half : move) EXPECT_EQ(half[1], 0);
 }
+
+// A single legal move is played without a search: the root moves of the last
+// turn must still leave the thinking display.
+TEST_F(ComputerTurnTest, AForcedMoveClearsTheLastRootMovesFromTheThinkingDisplay) {
+    game::Settings.ShowThinking = 1;
+    game::Settings.RandomFirstMove = 0;
+    platform::SetColor(15);
+    for (int i = 1; i <= 5; ++i) display::DrawRootMoveLine(i, 31 + i, 26 + i, 100, 0, true);
+    const int y1 = 50, y5 = 90;  // the lines of root moves 1 and 5
+    auto lit = [&] {
+        int n = 0;
+        for (int y = y1; y <= y5 + 7; ++y)
+            for (int x = 10 * W + 4; x < 10 * W + 120; ++x) n += platform::GetPixel(x, y) != 0;
+        return n;
+    };
+    ASSERT_GT(lit(), 0);
+    GiveQuietMoves({{19, 24}});
+    PlayComputerTurn();
+    EXPECT_EQ(rules::Stack.BoardStack[0][24], ComputerMan);
+    EXPECT_EQ(lit(), 0);
+}

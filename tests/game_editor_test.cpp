@@ -1,6 +1,9 @@
 // The position editor, and whole runs of the program through its main loop:
 // the end of a game, the quit prompt's two ways out.
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/settings.h"
 #include "game/main_loop.h"
@@ -98,6 +101,30 @@ TEST_F(EditorTest, CursorKeysClicksAndLevelKeys) {
     EXPECT_EQ(engine::Settings.LevelTimeBudget, 50);
 }
 
+// Clicks and keys act in the order given, close together or apart: a later
+// click never overtakes the spaces before it.
+TEST_F(EditorTest, ClicksAndKeysActInTheirOrder) {
+    for (const int pause : {0, 120}) {
+        SCOPED_TRACE("pause " + std::to_string(pause));
+        PushProblemMode();
+        auto push = [&](auto item) {
+            item();
+            if (pause) platform::headless::PushWait(pause);
+        };
+        const auto [x38, y38] = TurnedPoint(38);
+        const auto [x32, y32] = TurnedPoint(32);
+        push([&] { platform::headless::PushClick(x38, y38); });
+        for (int i = 0; i < 3; ++i) push([] { platform::headless::PushKey(' '); });
+        push([&] { platform::headless::PushClick(x32, y32); });
+        push([] { platform::headless::PushKey(' '); });
+        platform::headless::PushKey(keys::Enter);
+        StartNewGame();
+        EXPECT_EQ(rules::Stack.BoardStack[0][38], rules::HumanMan);
+        EXPECT_EQ(rules::Stack.BoardStack[0][32], rules::ComputerMan);
+        platform::headless::Reset();
+    }
+}
+
 TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     PushProblemMode();
     platform::headless::PushKey(' ');  // a computer man on 1
@@ -105,9 +132,9 @@ TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     platform::headless::PushExtendedKey(keys::F3);
     platform::headless::PushExtendedKey(keys::F5);
     platform::headless::PushExtendedKey(keys::F9);
-    // F10 and Esc: the screen is cleared, the editor goes on.
+    // F10 and a key other than Enter and Esc: the editor goes on.
     platform::headless::PushExtendedKey(keys::F10);
-    platform::headless::PushKey(keys::Escape);
+    platform::headless::PushKey('x');
     platform::headless::PushExtendedKey(keys::F6);  // nothing in the editor
     platform::headless::PushKey(keys::Enter);
     StartNewGame();
@@ -115,9 +142,44 @@ TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     EXPECT_EQ(game::Settings.NumbersInverted, 1);
     EXPECT_EQ(game::Settings.ComputerAtBottom, 0);  // turned by problem mode, back by F5
     EXPECT_EQ(game::Settings.ShowThinking, 1);
-    EXPECT_EQ(game::Game.GameOver, 1);
+    EXPECT_EQ(game::Game.GameOver, 0);
     EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanMan);
     EXPECT_EQ(rules::Stack.BoardStack[0][1], EmptySquare);
+}
+
+// F8 in the editor saves the position as a fresh game: none of the game left
+// behind (its move number, take-back count and boards) goes into the file.
+TEST_F(EditorTest, SaveInTheEditorWritesAFreshGame) {
+    char folder[] = "/tmp/orvande-editor-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    // The game played before.
+    game::Game.MoveNumber = 37;
+    game::Game.TakeBackCount = 6;
+    for (int i = 0; i <= 6; ++i) rules::SetOpeningPosition(game::Game.TakeBackBoards[i]);
+
+    PushProblemMode();
+    platform::headless::PushKey(' ');  // a computer man on 1
+    platform::headless::PushExtendedKey(keys::F8);
+    platform::headless::PushText("pb");
+    platform::headless::PushKey(keys::Enter);
+    platform::headless::PushKey(keys::Enter);
+    StartNewGame();
+    std::ifstream in("pb.orv", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(folder);
+
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "2" + std::string(49, '0') + "7\r");
+    EXPECT_EQ(lines[6], "0\r");  // the move number of a new game
+    EXPECT_EQ(lines[7], "0\r");  // no take-back
+    EXPECT_EQ(lines[9], "*\r");
+    const auto boards = std::count_if(lines.begin() + 10, lines.end(),
+                                      [](const std::string& l) { return l.size() == 52; });
+    EXPECT_EQ(boards, 0) << "take-back boards of the game before";
 }
 
 TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
@@ -139,20 +201,20 @@ TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
     EXPECT_EQ(rules::Stack.BoardStack[0][22], rules::HumanMan);
 }
 
-TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonThenLostAndTheNextGameBegins) {
+// Only the result that holds is shown: the person, who could not move either,
+// gets no turn to lose once the computer's turn has ended the game.
+TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonAndTheNextGameBegins) {
     platform::headless::PushKey(' ');  // the title
     PushProblemMode();
     platform::headless::PushKey(keys::Enter);  // the editor, on the empty board
     platform::headless::PushKey(' ');          // after " VOUS AVEZ GAGNE !"
-    platform::headless::PushKey(' ');          // after " VOUS AVEZ PERDU ! "
     platform::ClearTextLog();
     ASSERT_TRUE(RunProgramUntilTheScriptEnds());
     const int won = FindText(" VOUS AVEZ GAGNE !");
     ASSERT_GE(won, 0);
-    const int lost = FindText(" VOUS AVEZ PERDU ! ", won);
-    ASSERT_GT(lost, won);
+    EXPECT_EQ(FindText(" VOUS AVEZ PERDU ! ", won), -1);
     EXPECT_EQ(FindText("A VOUS DE JOUER", won), -1);
-    EXPECT_GT(FindText("ENTREE OU ESPACE", lost), lost);  // the next game's setup
+    EXPECT_GT(FindText("ENTREE OU ESPACE", won), won);  // the next game's setup
 }
 
 TEST_F(EditorTest, QuitPromptEscapeInAGameStartsTheNextGame) {
@@ -165,6 +227,27 @@ TEST_F(EditorTest, QuitPromptEscapeInAGameStartsTheNextGame) {
     const int prompt = FindText("Entrée : quitter, Echap : recommencer, Autre : continuer");
     ASSERT_GE(prompt, 0);
     EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
+}
+
+// Esc at the editor's quit prompt leads to the next game's setup screen, the
+// same screen, pixel for pixel, as the program's first.
+TEST_F(EditorTest, QuitPromptEscapeInTheEditorShowsTheSetupScreenWhole) {
+    platform::headless::PushKey(' ');
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    const auto first = platform::Screen().pixels;
+
+    platform::headless::PushKey(' ');
+    PushProblemMode();
+    platform::headless::PushKey(' ');  // a piece, so that the board is not the first one
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Escape);
+    platform::ClearTextLog();
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    const int prompt = FindText("Entrée : quitter, Echap : recommencer, Autre : continuer");
+    ASSERT_GE(prompt, 0);
+    EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
+    EXPECT_EQ(game::Settings.GameMode, 1);
+    EXPECT_TRUE(platform::Screen().pixels == first) << "the setup screen is not drawn whole";
 }
 
 TEST_F(EditorTest, QuitPromptEnterEndsTheProgramWithCodeZero) {

@@ -218,20 +218,49 @@ TEST_F(HumanPlayTest, ChangingTheStartingSideNeverOverwritesTheRecord) {
     EXPECT_EQ(Entry(6, 2), NoMove);
 }
 
+// F2 pressed twice in a turn leaves the setting where it was, and the record
+// and the move number as if it had not been pressed, whichever side starts.
+TEST_F(HumanPlayTest, StartingSideToggledBackLeavesTheRecord) {
+    for (const bool computerStarts : {true, false}) {
+        SCOPED_TRACE(computerStarts ? "the computer starts" : "the person starts");
+        if (!computerStarts) platform::headless::PushExtendedKey(keys::F2);
+        NewGame("0");
+        ASSERT_EQ(game::Settings.ComputerStarts, computerStarts ? 1 : 0);
+        ASSERT_TRUE(RunCycle(PlaysFirstLegalMove()));
+        ASSERT_TRUE(RunCycle([] {
+            platform::headless::PushExtendedKey(keys::F2);
+            platform::headless::PushExtendedKey(keys::F2);
+            PushFirstLegalMove();
+        }));
+        ASSERT_EQ(game::Settings.ComputerStarts, computerStarts ? 1 : 0);
+        ASSERT_TRUE(RunCycle(PlaysFirstLegalMove()));
+        for (int n = 1; n <= 2; ++n)
+            for (int h = 1; h <= 2; ++h) EXPECT_NE(Entry(n, h), NoMove) << n << "/" << h;
+        EXPECT_NE(Entry(3, 1), NoMove);
+        EXPECT_EQ(Entry(3, 2) != NoMove, computerStarts);
+        EXPECT_EQ(Entry(4, 1), NoMove);
+        EXPECT_EQ(game::Game.MoveNumber, 3);
+    }
+}
+
 // A whole game: the computer at this level against a person who always plays
 // the first legal move, to its end.
 void PlayWholeGame(const char* level) {
     NewGame(level);
     int cycles = 0;
     while (!game::Game.GameOver && cycles < 250) {
-        ASSERT_TRUE(RunCycle(PlaysFirstLegalMove())) << "cycle " << cycles;
+        const bool ran = RunCycle(PlaysFirstLegalMove());
+        // Drawn by the computer's move, the game waits for a key no one pushed.
+        if (!ran && game::Game.GameDrawn) break;
+        ASSERT_TRUE(ran) << "cycle " << cycles;
         ++cycles;
     }
     EXPECT_EQ(game::Game.GameOver, 1) << "no end after " << cycles << " cycles";
     const int won = std::count_if(platform::TextLog().begin(), platform::TextLog().end(),
                                   [](const auto& e) {
                                       return e.text == " VOUS AVEZ GAGNE !" ||
-                                             e.text == " VOUS AVEZ PERDU ! ";
+                                             e.text == " VOUS AVEZ PERDU ! " ||
+                                             e.text == " PARTIE NULLE !";
                                   });
     EXPECT_EQ(won, 1);
     EXPECT_EQ(std::count_if(platform::TextLog().begin(), platform::TextLog().end(),

@@ -332,6 +332,61 @@ TEST_F(HumanFilesTest, F7CancelledChangesNothingAndTheEntryStartsAgain) {
     EXPECT_EQ(game::Settings.GameLoaded, 0);
 }
 
+// After F7 the move list holds the moves since the load only, with no lines
+// of zeros for the moves before the loaded position; cancelled, the list is
+// drawn again whole where the chooser's box was.
+TEST_F(HumanFilesTest, F7LeavesTheMoveListWhole) {
+    const int X = 10 * W;
+    rules::Board loaded;
+    rules::ClearBoard(loaded);
+    loaded[31] = HumanMan;
+    loaded[12] = ComputerMan;
+    WriteGame("suite.orv", loaded, 7, "00011101000", {loaded});
+    // Texts of the list drawn since the chooser opened, at the column of
+    // the line numbers and at that of the second half-moves.
+    auto listedSinceTheChooser = [&](int x) {
+        std::vector<std::string> texts;
+        bool open = false;
+        for (const auto& e : platform::TextLog()) {
+            open |= e.text == "Choisissez";
+            if (open && e.x == x && e.y >= 35 && e.y < 35 + 11 * 10) texts.push_back(e.text);
+        }
+        return texts;
+    };
+    for (const bool load : {true, false}) {
+        SCOPED_TRACE(load ? "loaded" : "cancelled");
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        ResetRecord();
+        for (int n = 1; n <= 3; ++n) game::Game.GameRecord[n] = {{{0, 0, 0}, {0, 31, 27}, {0, 18, 22}}};
+        game::Game.MoveNumber = 3;
+        game::ShowMoveList();
+        platform::ClearTextLog();
+        GeneratePersonCaptures();
+        platform::headless::PushExtendedKey(keys::F7);
+        platform::headless::PushKey(load ? keys::Enter : keys::Escape);
+        if (load) {
+            TypeSquare(31);
+            TypeSquare(26);
+            ASSERT_TRUE(RunHumanTurn());
+            ASSERT_EQ(game::Game.MoveNumber, 7);
+            EXPECT_EQ(listedSinceTheChooser(X + 5).back(), "7:");
+            for (const auto& t : listedSinceTheChooser(X + 5))
+                EXPECT_EQ(t, "7:") << "a line before the loaded position";
+            // The old list's second half-moves are gone with it.
+            int lit = 0;
+            for (int y = 45; y < 35 + 11 * 10; ++y)
+                for (int x = X + 5; x < display::Layout.ScreenMaxX - 2; ++x)
+                    lit += platform::GetPixel(x, y) != 0;
+            EXPECT_EQ(lit, 0);
+        } else {
+            EXPECT_FALSE(RunHumanTurn());  // the script ends in the entry
+            EXPECT_EQ(listedSinceTheChooser(X + 5), (std::vector<std::string>{"1:", "2:", "3:"}));
+            EXPECT_EQ(listedSinceTheChooser(X + 100).size(), 3u);
+        }
+        platform::headless::Reset();
+    }
+}
+
 TEST_F(HumanFilesTest, AGameSavedInItsTurnLoadsWithoutADoubleTakeBack) {
     // Saved in the person's turn: entry 0 is the board itself.
     rules::Board now, before;
@@ -394,4 +449,60 @@ TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
     EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
     EXPECT_EQ(rules::Stack.BoardStack[0][27], HumanMan);
     EXPECT_EQ(rules::Stack.BoardStack[0][31], EmptySquare);
+}
+
+// F2, F3 and F4 redraw the board and the turn goes on: the cursor's mark
+// must be drawn again on the square it was on.
+TEST_F(HumanTurnTest, TheCursorStaysMarkedAfterARedrawOfTheBoard) {
+    for (std::uint8_t key : {keys::F2, keys::F3, keys::F4}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        game::Settings = game::GameSettings{};
+        SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
+        game::Game.CursorSquare = 33;
+        GeneratePersonCaptures();
+        platform::headless::PushExtendedKey(key);
+        ASSERT_FALSE(RunHumanTurn());  // the script ends in the turn
+        const auto [x, y] = PointOf(33);
+        const int left = x - W / 2, top = y - H / 2;
+        platform::Image shown, marked, plain;
+        platform::GetImage(left, top, left + W, top + H, shown);
+        display::MarkBoardSquare(33, game::View());
+        platform::GetImage(left, top, left + W, top + H, marked);
+        display::ShowBoardSquare(33, game::View());
+        platform::GetImage(left, top, left + W, top + H, plain);
+        ASSERT_NE(marked, plain);
+        EXPECT_EQ(shown, marked);
+    }
+}
+
+// F6 takes the moves back from the list at once, not at the next move.
+TEST_F(HumanTurnTest, TakenBackMovesLeaveTheMoveListAtOnce) {
+    game::Settings.ComputerStarts = 1;
+    SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
+    game::Game.MoveNumber = 3;
+    game::Game.GameRecord[1][1] = {0, 19, 23};
+    game::Game.GameRecord[1][2] = {0, 32, 28};
+    game::Game.GameRecord[2][1] = {0, 14, 19};
+    game::Game.GameRecord[2][2] = {0, 37, 32};
+    game::Game.GameRecord[3][1] = {0, 10, 14};
+    game::Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
+    game::Game.TakeBackBoards[1] = rules::Stack.BoardStack[0];
+    game::Game.TakeBackRecordMarks[1] = RecordSlot(2, 2);
+    game::Game.TakeBackCount = 2;
+    game::Turn.TakeBackDone = 1;
+    ShowMoveList();
+    auto lineLit = [&](int line) {
+        int n = 0;
+        const int y = 35 + 10 * (line - 1);
+        for (int yy = y; yy < y + 8; ++yy)
+            for (int x = 10 * W + 35; x < 10 * W + 160; ++x) n += platform::GetPixel(x, yy) != 0;
+        return n;
+    };
+    ASSERT_GT(lineLit(3), 0);
+    GeneratePersonCaptures();
+    platform::headless::PushExtendedKey(keys::F6);
+    ASSERT_FALSE(RunHumanTurn());
+    ASSERT_EQ(game::Game.GameRecord[3][1][1], 0);
+    EXPECT_EQ(lineLit(3), 0);
+    EXPECT_GT(lineLit(1), 0);
 }

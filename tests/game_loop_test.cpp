@@ -110,11 +110,13 @@ TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
     platform::headless::PushKey(keys::Enter);  // leaves the setup screen
     platform::headless::PushKey(keys::Enter);  // the empty position is validated
     platform::headless::PushKey('a');          // after " VOUS AVEZ GAGNE !"
-    platform::headless::PushKey('b');          // the person cannot move either
     platform::headless::PushKey(keys::Enter);  // the next game's setup screen
     RunUntilScriptEnds();
 
     EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
+    // The person cannot move either, but the game is over: only the result
+    // that holds is shown, not the other written over it.
+    EXPECT_EQ(CountText(" VOUS AVEZ PERDU ! "), 0);
     EXPECT_EQ(CountText("JE JOUE : "), 1) << "the second game's first move";
     EXPECT_EQ(game::Settings.GameMode, 1);
     EXPECT_EQ(game::Settings.PositionPrepared, 0);

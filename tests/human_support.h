@@ -16,6 +16,7 @@
 
 #include "display/layout.h"
 #include "game/computer_turn.h"
+#include "game/draws.h"
 #include "game/human_turn.h"
 #include "game/main_loop.h"
 #include "display/display.h"
@@ -57,6 +58,9 @@ protected:
         ResetRecord();
         for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
         game::Game.TakeBackCount = 0;
+        game::Game.Draws = rules::DrawState{};
+        game::Game.TakeBackDraws.fill(rules::DrawState{});
+        game::Game.GameDrawn = 0;
         for (auto& b : rules::Stack.BoardStack) rules::ClearBoard(b);
         platform::ClearTextLog();
     }
@@ -170,9 +174,14 @@ inline bool PushFirstLegalMove(rules::MoveRecord* played = nullptr) {
 // A new game as the main loop starts it, without the screen: the set-up
 // from the keys pushed so far, then the per-game resets.
 inline void NewGameFromPushedKeys() {
+    game::Game.Draws = rules::DrawState{};
     game::StartNewGame();
     platform::headless::Reset();
     game::Game.ComputerMovesThisCycle = game::Settings.ComputerStarts;
+    game::KeepOrStartDrawCounts(game::Settings.ComputerStarts ? rules::ComputerSide
+                                                              : rules::HumanSide);
+    game::Game.TakeBackDraws.fill(rules::DrawState{});
+    game::Game.GameDrawn = 0;
     game::Game.EmptyMoveList = rules::MoveList{};
     ResetRecord();
     game::Game.GameOver = 0;
@@ -204,7 +213,16 @@ bool RunCycle(Person person) {
     game::Game.HumanPasses = 0;
     // The key that dismisses " VOUS AVEZ GAGNE !".
     if (game::Game.ComputerMovesThisCycle && rules::Stack.MoveCount == 0) platform::headless::PushKey(' ');
-    if (game::Game.ComputerMovesThisCycle) game::PlayComputerTurn();
+    // A draw waits for a key after the computer's move: a script without one
+    // runs out there.
+    if (game::Game.ComputerMovesThisCycle) {
+        try {
+            game::PlayComputerTurn();
+        } catch (const platform::ScriptEnded&) {
+            return false;
+        }
+    }
+    if (game::Game.GameDrawn) return true;
     game::Game.ComputerMovesThisCycle = 1;
     rules::Stack.Ply = 0;
     rules::GenerateHumanCaptures();

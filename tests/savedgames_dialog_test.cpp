@@ -1,6 +1,7 @@
 // The dialogs on the headless screen: the name box of F8, the "Choisissez"
 // list, loading through it, and the exercise statement.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -212,6 +213,38 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     EXPECT_EQ(GameSnapshot::Take(), state);
 }
 
+// A file size limit with the signal's default action: the save fails as any
+// write does instead of ending the game. Run in a child, which the signal
+// would kill.
+TEST_F(Dialogs, AFileSizeLimitFailsTheSaveWithoutEndingTheGame) {
+    Write("jeu.orv", "ancienne partie");
+    const std::string text = GameFileText();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 64;
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(10);
+        TypeName("jeu");
+        headless::PushKey(' ');
+        SaveGame();
+        int faults = 0;
+        if (!Shown(SaveFailedMessage)) faults |= 1;
+        if (ReadBytes("jeu.orv") != "ancienne partie") faults |= 2;
+        if (AllFiles() != std::vector<std::string>{"play/jeu.orv"}) faults |= 4;
+        if (GameFileText() != text) faults |= 8;
+        ::_exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 1 no message, 2 the older file changed, 4 files left over, 8 the game changed.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     Write("ignore.dat", GameText(Opening));
     const auto before = Pixels();
@@ -255,6 +288,21 @@ TEST_F(Dialogs, ChooserWithFewFilesStopsOnTheLast) {
     std::vector<std::string> names(page.begin(), page.begin() + 3);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"deux", "trois", "un"}));
+}
+
+// Whatever order the directory gives, the list reads by name, so that
+// exerc2 comes between exerc1 and exerc3.
+TEST_F(Dialogs, ChooserListsTheFilesByName) {
+    const std::vector<std::string> written{"exerc3", "zed", "exerc1", "b", "exerc2", "a9", "exerc10", "m"};
+    for (const std::string& name : written) Write(name + ".orv", GameText(Opening));
+    headless::PushKey(keys::Escape);
+    savedgames::ChooseAndLoadFile();
+    ASSERT_EQ(savedgames::Chooser.FileCount, 8);
+    std::vector<std::string> listed;
+    for (int i = 1; i <= 8; ++i) listed.push_back(savedgames::Chooser.FileList[i]);
+    EXPECT_EQ(listed, (std::vector<std::string>{"a9", "b", "exerc1", "exerc10", "exerc2", "exerc3",
+                                                "m", "zed"}));
+    EXPECT_EQ(Page(), (std::vector<std::string>{"a9", "b", "exerc1", "exerc10", "exerc2"}));
 }
 
 TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
@@ -345,6 +393,42 @@ TEST_F(Dialogs, ABadFileIsRefusedWithAMessageAndChangesNothing) {
     for (int y = 5 * H; y <= 6 * H; ++y)
         for (int x = (7 * W) / 2; x <= (15 * W) / 2; ++x)
             ASSERT_EQ(after[y * width + x], before[y * width + x]) << x << "," << y;
+}
+
+// The messages after the chooser are drawn as the name prompt is: on the box
+// cleared to black, framed and written in red, whatever fill the list left.
+TEST_F(Dialogs, MessagesAfterTheChooserAreOnAClearedBox) {
+    Write("casse.orv", GameText(Opening.substr(0, 40)));
+    const struct {
+        bool throughTheList;  // else the list is left with Esc and a missing file read
+        std::string_view message;
+    } cases[] = {{true, BadFileMessage}, {false, CannotOpenMessage}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.message));
+        platform::ClearTextLog();
+        headless::Reset();
+        headless::PushKey(c.throughTheList ? keys::Enter : keys::Escape);
+        // No key dismisses the message: the run stops while it is shown.
+        bool stopped = false;
+        try {
+            savedgames::ChooseAndLoadFile();
+            if (!c.throughTheList) savedgames::ReadGameFile("absent.orv");
+        } catch (const platform::ScriptEnded&) {
+            stopped = true;
+        }
+        ASSERT_TRUE(stopped);
+        ASSERT_TRUE(Shown(c.message));
+        int red = 0, other = 0;
+        for (int y = 5 * H; y <= 6 * H; ++y)
+            for (int x = (7 * W) / 2; x <= (15 * W) / 2; ++x) {
+                const int p = platform::GetPixel(x, y);
+                red += p == 4;
+                other += p != 0 && p != 4;
+            }
+        EXPECT_GT(red, 0);
+        EXPECT_EQ(other, 0);
+        platform::SetFillPattern(display::SolidPattern, 0);
+    }
 }
 
 TEST_F(Dialogs, AnExerciseShowsEightLinesOfItsStatement) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string Opening = std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
+
+// What a game at the opening, the person to move, writes after its boards:
+// an empty line and the draw counts, the opening the one position seen.
+const std::string OpeningCounts = "\r\n=\r\n0 0 1\r\n" + Opening + " 0\r\n";
 
 std::string Board(char fill, int square = 0, char piece = '0') {
     std::string b(50, fill);
@@ -62,6 +67,7 @@ protected:
         game::Game.MoveNumber = 0;
         game::Game.TakeBackCount = 0;
         game::Game.TakeBackBoards.fill(rules::Board{});
+        game::Game.Draws = rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
         savedgames::Chooser.ExerciseText.fill("");
     }
 };
@@ -95,15 +101,17 @@ protected:
 }  // namespace
 
 TEST_F(SavedGameFile, NewGameIsWrittenByteForByte) {
-    EXPECT_EQ(GameFileText(), Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n");
+    EXPECT_EQ(GameFileText(),
+              Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n" +
+                  OpeningCounts);
 }
 
 TEST_F(SavedGameFile, EntriesEmptiedByTheGameAreNotWritten) {
     for (auto& b : game::Game.TakeBackBoards) rules::ClearBoard(b);
-    EXPECT_TRUE(GameFileText().ends_with("00011110100\r\n*\r\n"));
+    EXPECT_TRUE(GameFileText().ends_with("00011110100\r\n*\r\n" + OpeningCounts));
     game::Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
     game::Game.TakeBackBoards[2] = rules::Stack.BoardStack[0];  // past the first empty entry
-    EXPECT_TRUE(GameFileText().ends_with("*\r\n" + Opening + "\r\n"));
+    EXPECT_TRUE(GameFileText().ends_with("*\r\n" + Opening + "\r\n" + OpeningCounts));
 }
 
 TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
@@ -175,9 +183,11 @@ TEST_F(SavedGameFile, TwentyOneBoardsAreWrittenAndTwentyRead) {
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(text.substr(at, end - at));
-    ASSERT_EQ(lines.size(), 10u + 21u);
+    ASSERT_EQ(lines.size(), 10u + 21u + 4u);
     EXPECT_EQ(lines[9], "*");
     for (int i = 0; i < 21; ++i) EXPECT_EQ(lines[10 + i], game::Game.TakeBackBoards[i].Text()) << i;
+    EXPECT_EQ(lines[31], "");  // then the draw counts
+    EXPECT_EQ(lines[32], "=");
     const auto written = game::Game.TakeBackBoards;
 
     SetDistinctiveGame();
@@ -451,6 +461,56 @@ TEST_F(FileSystem, TemporariesLeftByAnEarlierRunAreNotInTheWay) {
     EXPECT_EQ(ReadBytes("jeu.orv"), "partie");
 }
 
+// A process number that no process has: a child's, once it has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// The temporaries of ended runs go when a game starts or saves; those of
+// running processes, and every other name, stay.
+TEST_F(FileSystem, StaleTemporariesOfEndedRunsAreRemoved) {
+    const std::string ended = std::to_string(EndedProcess());
+    ASSERT_NE(::kill(std::stoi(ended), 0), 0);
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".orvande-" + ended + "-0.tmp",
+                                            ".orvande-" + ended + "-17.tmp"};
+    const std::vector<std::string> kept = {
+        ".orvande-" + self + "-3.tmp",    // this run's own
+        ".orvande-1-0.tmp",               // a running process
+        "orvande-" + ended + "-0.tmp",    // not hidden: not one of ours
+        ".orvande-" + ended + "-0.tmp~",  // another name
+        ".orvande-" + ended + "-.tmp",
+        ".orvande--0.tmp",
+        ".orvande-" + ended + "-x.tmp",
+        ".orvande-" + ended + "x-0.tmp",
+        "jeu.orv",
+    };
+    auto make = [](const std::vector<std::string>& names) {
+        for (const auto& n : names) std::ofstream(n) << "x";
+    };
+    for (const bool bySaving : {false, true}) {
+        SCOPED_TRACE(bySaving ? "a save" : "the start");
+        make(stale);
+        make(kept);
+        if (bySaving) ASSERT_TRUE(WriteFileAtomically("autre.orv", "partie"));
+        else RemoveStaleTemporaries(".");
+        std::vector<std::string> expected = kept;
+        if (bySaving) expected.push_back("autre.orv");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(), expected);
+    }
+    // A save into another folder clears that folder.
+    fs::create_directory("dossier");
+    for (const auto& n : stale) std::ofstream("dossier/" + n) << "x";
+    ASSERT_TRUE(WriteFileAtomically("dossier/jeu.orv", "partie"));
+    EXPECT_EQ(fs::exists("dossier/" + stale[0]), false);
+    EXPECT_EQ(fs::exists("dossier/jeu.orv"), true);
+}
+
 TEST_F(FileSystem, AFullDiskKeepsTheOlderFile) {
     ASSERT_TRUE(WriteFileAtomically("jeu.orv", "ancienne partie"));
     // A file size limit fails the write part-way, as a full disk does.
@@ -504,4 +564,25 @@ TEST_F(FileSystem, FilesThatCannotBeOpened) {
     std::ofstream("bon.orv") << Join(Header(Board('0', 50, '3')));
     EXPECT_EQ(LoadGameFile("bon.orv"), ReadStatus::Loaded);
     EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanKing);
+}
+
+// The fuzzer starts from these files: each must be one the game loads, a
+// saved game with its take-back boards and a statement among them.
+TEST(FuzzSeeds, EverySeedLoads) {
+    bool takeBack = false, statement = false;
+    for (const auto& e : fs::directory_iterator(fs::path(ORVANDE_SOURCE_DIR) / "tests/fuzz/seeds")) {
+        SCOPED_TRACE(e.path().filename().string());
+        Marker marker = Marker::Other;
+        ASSERT_EQ(LoadGameFile(e.path().string(), &marker), ReadStatus::Loaded);
+        if (marker == Marker::SavedGame) {
+            EXPECT_EQ(e.path().extension(), SavedGameExtension);
+            takeBack |= game::Game.TakeBackCount > 0;
+        } else {
+            EXPECT_EQ(marker, Marker::Exercise);
+            EXPECT_EQ(e.path().extension(), ExerciseExtension);
+            statement |= !savedgames::Chooser.ExerciseText[1].empty();
+        }
+    }
+    EXPECT_TRUE(takeBack);
+    EXPECT_TRUE(statement);
 }

@@ -17,6 +17,8 @@ struct GameSnapshot {
     std::array<std::uint8_t, 12> flags;
     std::array<rules::Board, game::TakeBackEntries> takeBack;
     std::array<std::string, savedgames::ExerciseLines + 1> text;
+    rules::DrawState draws;
+    std::array<rules::DrawState, game::TakeBackEntries> takeBackDraws;
 
     static GameSnapshot Take() {
         return {rules::Stack.BoardStack[0],
@@ -28,7 +30,9 @@ struct GameSnapshot {
                  game::Settings.ComputerAtBottom, game::Settings.NumbersInverted, game::Game.HumanPasses,
                  game::Settings.PositionPrepared, game::Settings.ExerciseChosen},
                 game::Game.TakeBackBoards,
-                savedgames::Chooser.ExerciseText};
+                savedgames::Chooser.ExerciseText,
+                game::Game.Draws,
+                game::Game.TakeBackDraws};
     }
     bool operator==(const GameSnapshot&) const = default;
 };
@@ -51,4 +55,9 @@ inline void SetDistinctiveGame() {
     game::Game.TakeBackBoards[20] = game::Game.TakeBackBoards[1];
     game::Settings.ShowThinking = 1;
     savedgames::Chooser.ExerciseText.fill("avant");
+    // Counts of a few king moves, none of which a file below holds.
+    game::Game.Draws = rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
+    game::Game.Draws.kingMoves = 3;
+    game::Game.TakeBackDraws.fill(rules::DrawState{});
+    game::Game.TakeBackDraws[1] = game::Game.Draws;
 }

@@ -46,8 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (marker == Marker::SavedGame) {
         for (int i = 0; i < game::Game.TakeBackCount; ++i)
             Check(!IsEmptyEntry(game::Game.TakeBackBoards[i]), "take-back count past the boards");
-        // What was loaded can be saved and loaded again.
+        // The counts end on the position loaded, and each take-back
+        // position's on its own, the person to play.
+        const std::uint8_t side = game::Game.HumanPasses ? rules::ComputerSide : rules::HumanSide;
+        Check(game::DrawsEndOn(game::Game.Draws, rules::Stack.BoardStack[0], side),
+              "the counts do not end on the position");
+        for (int i = 0; i < game::TakeBackEntries; ++i)
+            Check(IsEmptyEntry(game::Game.TakeBackBoards[i])
+                      ? game::Game.TakeBackDraws[i] == rules::DrawState{}
+                      : game::DrawsEndOn(game::Game.TakeBackDraws[i], game::Game.TakeBackBoards[i],
+                                         rules::HumanSide),
+                  "take-back counts do not end on their position");
+        // What was loaded can be saved and loaded again, counts and all.
+        const rules::DrawState draws = game::Game.Draws;
+        const auto takeBackDraws = game::Game.TakeBackDraws;
         Check(LoadGameText(GameFileText()) == ReadStatus::Loaded, "saved game does not reload");
+        Check(game::Game.Draws == draws, "the counts change when saved and loaded again");
+        Check(game::Game.TakeBackDraws == takeBackDraws,
+              "take-back counts change when saved and loaded again");
     }
     return 0;
 }

@@ -10,15 +10,20 @@ trap 'rm -rf "$work"' EXIT
 clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -D_GLIBCXX_ASSERTIONS -I"$here" \
   "$here/tests/fuzz/fuzz_reader.cpp" "$here/savedgames/gamefile.cpp" "$here/game/state.cpp" \
-  "$here/engine/settings.cpp" "$here/rules/board.cpp" -o "$work/fuzz_reader"
+  "$here/engine/settings.cpp" "$here/rules/board.cpp" "$here/rules/draws.cpp" \
+  -o "$work/fuzz_reader"
 
-# Seeds: the shipped exercises and a saved game in both line ends.
+# Seeds: the shipped exercises, files the game loads (a saved game from a run
+# of the game, take-back and statement files in both line ends), and a king
+# ending with its draw counts after the boards.
 mkdir "$work/corpus"
-cp "$here"/exercises/*.dat "$work/corpus/" 2>/dev/null || true
-board="22222222222222222222000000000011111111111111111111117"
-printf '%s\r\n3\r\n18\r\n12\r\n3\r\n0\r\n5\r\n2\r\n00011110101\r\n*\r\n%s\r\n%s\r\n' \
-  "$board" "$board" "$board" > "$work/corpus/game.orv"
-printf '%s\n3\n19\n12\n3\n0\n5\n0\n00010100101\n#\nUn énoncé\n\nfin\n' "$board" > "$work/corpus/ex.dat"
+cp "$here"/exercises/*.dat "$here"/tests/fuzz/seeds/* "$work/corpus/"
+k2="000040000000000000000000000000000003000000000000007"
+k3="000040000000000000000000000000000000000000000030007"
+{
+  printf '%s\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n2\r\n00010100100\r\n*\r\n%s\r\n%s\r\n' "$k2" "$k2" "$k2"
+  printf '\r\n=\r\n7 7 3\r\n%s 0\r\n%s 1\r\n%s 0\r\n' "$k2" "$k3" "$k2"
+} > "$work/corpus/rois.orv"
 
 cd "$work"
 status=0

@@ -1,0 +1,270 @@
+// The web page's backend. The page (web/page.js) queues the keys and keeps
+// the pointer's state; the program takes them while it polls, draws the
+// framebuffer into the canvas, and in every wait hands the page its turn
+// through Asyncify, so that the tab stays responsive and idle while the game
+// waits for a key. A native build has the key mapping only.
+#include "platform/browser.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/font.h"
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+MappedKey Plain(std::uint8_t code) {
+    MappedKey k;
+    k.count = 1;
+    k.codes = {code, 0};
+    return k;
+}
+
+MappedKey Extended(std::uint8_t second) {
+    MappedKey k;
+    k.count = 2;
+    k.codes = {keys::Extended, second};
+    return k;
+}
+
+struct NamedKey {
+    std::string_view name;
+    std::uint8_t code;
+    bool extended;
+};
+
+constexpr std::uint8_t Insert = 82, Delete = 83, F11 = 133;
+
+constexpr std::array<NamedKey, 30> NamedKeys{{
+    {"Enter", keys::Enter, false},    {"Escape", keys::Escape, false},
+    {"Esc", keys::Escape, false},     {"Backspace", keys::Backspace, false},
+    {"Tab", keys::Tab, false},        {"F1", keys::F1, true},
+    {"F2", keys::F2, true},           {"F3", keys::F3, true},
+    {"F4", keys::F4, true},           {"F5", keys::F5, true},
+    {"F6", keys::F6, true},           {"F7", keys::F7, true},
+    {"F8", keys::F8, true},           {"F9", keys::F9, true},
+    {"F10", keys::F10, true},         {"F11", F11, true},
+    {"ArrowUp", keys::Up, true},      {"ArrowDown", keys::Down, true},
+    {"ArrowLeft", keys::Left, true},  {"ArrowRight", keys::Right, true},
+    {"Up", keys::Up, true},           {"Down", keys::Down, true},
+    {"Left", keys::Left, true},       {"Right", keys::Right, true},
+    {"Home", keys::Home, true},       {"End", keys::End, true},
+    {"PageUp", keys::PgUp, true},     {"PageDown", keys::PgDn, true},
+    {"Insert", Insert, true},         {"Delete", Delete, true},
+}};
+
+// The number of code points of a UTF-8 text.
+int CodePoints(std::string_view text) {
+    int n = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+MappedKey MapBrowserKey(std::string_view key, bool ctrl, bool alt) {
+    if (key == "F12") {
+        MappedKey k;
+        k.screenshot = true;
+        return k;
+    }
+    for (const NamedKey& n : NamedKeys)
+        if (key == n.name) return n.extended ? Extended(n.code) : Plain(n.code);
+    if (key.empty() || CodePoints(key) != 1) return {};
+    const unsigned char first = static_cast<unsigned char>(key[0]);
+    if (ctrl && !alt) {
+        if (first >= 'a' && first <= 'z') return Plain(static_cast<std::uint8_t>(first - 'a' + 1));
+        if (first >= 'A' && first <= 'Z') return Plain(static_cast<std::uint8_t>(first - 'A' + 1));
+        return {};
+    }
+    if (alt && !ctrl) return {};
+    if (first < 32 || first == 127) return {};
+    const std::vector<std::uint8_t> codes = detail::Utf8ToCodePage(key);
+    if (codes.size() != 1) return {};
+    return Plain(codes[0]);
+}
+
+}  // namespace platform
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+
+#include "platform/png.h"
+
+// The page's side, in web/page.js: Module.orvande holds the queue of keys,
+// the pointer and the canvas.
+// clang-format off
+EM_JS(int, orvande_take_key, (char* buffer, int size), {
+    const e = Module.orvande.keys.shift();
+    if (e === undefined) return -1;
+    stringToUTF8(e.key, buffer, size);
+    return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0);
+});
+
+EM_JS(void, orvande_pointer, (int* state), {
+    const p = Module.orvande.pointer;
+    HEAP32.set([p.x, p.y, p.buttons, p.pressed, p.pressX, p.pressY, p.moved ? 1 : 0], state >> 2);
+    // A click reported where it was pressed: the next read gives the present place.
+    p.moved = (p.pressed & ~p.buttons) !== 0;
+    p.pressed = 0;
+});
+
+EM_JS(void, orvande_present, (const unsigned char* rgba, int width, int height), {
+    Module.orvande.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+EM_JS(void, orvande_show_cursor, (int shown), { Module.orvande.showCursor(shown !== 0); });
+
+EM_JS(void, orvande_closed, (), { Module.orvande.closed(); });
+
+// Returns to the page; resumes after this many milliseconds, or at once on
+// an input; 0 only lets the page handle what is pending.
+EM_JS(void, orvande_wait, (int milliseconds, int forInput), {
+    Asyncify.handleSleep(function(wakeUp) {
+        Module.orvande.sleep(milliseconds, forInput !== 0, wakeUp);
+    });
+});
+// clang-format on
+
+namespace platform::detail {
+
+namespace {
+
+bool open = false;
+std::vector<std::uint32_t> rgba;
+std::uint64_t presented = ~std::uint64_t{0};
+double lastPresent = 0, lastYield = 0;
+
+// While the program computes, the canvas shows its frame at most this often,
+// and the page gets its turn this often.
+constexpr double PresentInterval = 16;
+constexpr double YieldInterval = 50;
+
+void Present() {
+    const Framebuffer& f = Frame();
+    if (f.width <= 0) return;
+    rgba.resize(f.pixels.size());
+    std::array<std::uint32_t, 16> colours{};
+    for (int i = 0; i < 16; ++i)  // bytes R, G, B, A in memory, as the canvas has them
+        colours[i] = 0xFF000000u | (std::uint32_t(f.palette[i].b) << 16) |
+                     (std::uint32_t(f.palette[i].g) << 8) | f.palette[i].r;
+    const std::uint8_t* from = f.pixels.data();
+    for (std::size_t i = 0, n = f.pixels.size(); i < n; ++i) rgba[i] = colours[from[i] & 15];
+    orvande_present(reinterpret_cast<const unsigned char*>(rgba.data()), f.width, f.height);
+    presented = FrameGeneration();
+    lastPresent = emscripten_get_now();
+}
+
+void TakeKeys() {
+    char name[64];
+    for (int flags; (flags = orvande_take_key(name, sizeof name)) >= 0;) {
+        const MappedKey k = MapBrowserKey(name, (flags & 1) != 0, (flags & 2) != 0);
+        if (k.screenshot) SaveScreenshot();
+        for (int i = 0; i < k.count; ++i) QueueKey(k.codes[i]);
+    }
+}
+
+void PresentIfChanged() {
+    if (open && presented != FrameGeneration()) Present();
+}
+
+}  // namespace
+
+bool BrowserOpen(std::string*) {
+    open = true;
+    presented = ~std::uint64_t{0};
+    ClearKeys();
+    orvande_show_cursor(0);
+    Present();
+    lastYield = emscripten_get_now();
+    return true;
+}
+
+bool BrowserIsOpen() { return open; }
+
+void BrowserClose() {
+    if (!open) return;
+    PresentIfChanged();
+    open = false;
+    orvande_closed();
+}
+
+void BrowserPump(bool mayYield) {
+    if (!open) return;
+    TakeKeys();
+    const double now = emscripten_get_now();
+    if (presented != FrameGeneration() && now - lastPresent >= PresentInterval) Present();
+    if (mayYield && now - lastYield >= YieldInterval) BrowserWait(0);
+}
+
+void BrowserWait(int milliseconds, bool forInput) {
+    PresentIfChanged();
+    orvande_wait(milliseconds, forInput ? 1 : 0);
+    lastYield = emscripten_get_now();
+    if (open) TakeKeys();
+}
+
+void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
+    BrowserPump();
+    std::array<int, 7> p{};
+    orvande_pointer(p.data());
+    const auto [px, py, down, pressed, pressX, pressY, moved] = p;
+    // As in the window: a position only when the pointer moved, and a click
+    // shorter than the program's polling reported once, where it was pressed.
+    if (moved) {
+        x = static_cast<std::int16_t>(px);
+        y = static_cast<std::int16_t>(py);
+    }
+    if (pressed & ~down) {
+        buttons = static_cast<std::int16_t>(down | pressed);
+        x = static_cast<std::int16_t>(pressX);
+        y = static_cast<std::int16_t>(pressY);
+    } else {
+        buttons = static_cast<std::int16_t>(down);
+    }
+}
+
+void BrowserShowCursor(bool shown) {
+    if (open) orvande_show_cursor(shown ? 1 : 0);
+}
+
+// A browser build has no SDL window.
+bool WindowOpen(std::string* error) {
+    if (error) *error = "no window in a browser build";
+    return false;
+}
+void WindowClose() {}
+bool WindowIsOpen() { return false; }
+void WindowPump() {}
+void WindowPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) { buttons = 0; }
+void WindowShowCursor(bool) {}
+void WindowForgetButtons() {}
+
+}  // namespace platform::detail
+
+#else
+
+namespace platform::detail {
+
+bool BrowserOpen(std::string* error) {
+    if (error) *error = "no browser in this build";
+    return false;
+}
+bool BrowserIsOpen() { return false; }
+void BrowserClose() {}
+void BrowserPump(bool) {}
+void BrowserWait(int, bool) {}
+void BrowserPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) { buttons = 0; }
+void BrowserShowCursor(bool) {}
+
+}  // namespace platform::detail
+
+#endif

@@ -1,0 +1,425 @@
+// The draw rules in play: a saved king ending played to " PARTIE NULLE !" and
+// the next game, the same without the rules, the counts through F6, and
+// through F8 and F7.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/search.h"
+#include "engine/settings.h"
+#include "game/draws.h"
+#include "game/main_loop.h"
+#include "platform/headless.h"
+#include "rules/draws.h"
+#include "rules/stack.h"
+#include "savedgames/savedgames.h"
+#include "tests/human_support.h"
+
+using namespace game;
+using namespace humantest;
+using rules::ComputerKing;
+using rules::HumanKing;
+
+namespace {
+
+// A king each: the person's on 36, the computer's in its corner on 5.
+rules::Board KingEach() {
+    rules::Board b;
+    rules::ClearBoard(b);
+    b[36] = HumanKing;
+    b[5] = ComputerKing;
+    return b;
+}
+
+// The person types the number shown for internal square s, then Enter.
+void TypeSquareShown(int s) {
+    platform::headless::PushText(std::to_string(ShownNumber(static_cast<Square>(s))));
+    platform::headless::PushKey(keys::Enter);
+}
+
+// The person's king goes between 36 and 47, edge squares no king can take
+// on; the only piece that could stand on 41 between them is the computer's
+// king, and then the same two squares make the capture of it.
+void PushKingShuttle() {
+    const bool onLeftEdge = rules::Stack.BoardStack[0][36] == HumanKing;
+    TypeSquareShown(onLeftEdge ? 36 : 47);
+    TypeSquareShown(onLeftEdge ? 47 : 36);
+}
+
+// A folder of the test's own as the current folder.
+class TestFolder {
+public:
+    TestFolder() {
+        previous_ = std::filesystem::current_path();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("orvande-draws-" + std::string(::testing::UnitTest::GetInstance()
+                                                      ->current_test_info()
+                                                      ->name()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~TestFolder() {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::filesystem::path previous_, folder_;
+};
+
+void RunUntilScriptEnds() {
+    try {
+        RunGame();
+        FAIL() << "the loop of games returned";
+    } catch (const platform::ScriptEnded&) {
+    }
+}
+
+// Each iteration of the search takes three seconds of the headless clock, so
+// the level's budget ends the search as at play.
+struct ThreeSecondIterations : game::ThinkingDisplay {
+    void IterationEnds() override {
+        ThinkingDisplay::IterationEnds();
+        platform::headless::AdvanceClock(3000);
+        engine::ReadClock();
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// A whole program run: the title, a game, F7 of a saved king ending, two
+// moves each.
+
+class DrawnGameRun : public HumanTest {
+protected:
+    void SetUp() override {
+        HumanTest::SetUp();
+        engine::Observer = &clockHook;
+    }
+    void TearDown() override {
+        DrawRules = true;
+        engine::Observer = nullptr;
+        HumanTest::TearDown();
+    }
+    ThreeSecondIterations clockHook;
+};
+
+TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
+    struct Case {
+        const char* name;
+        int counted;    // half-moves of the ending the file counted already; 0: no counts
+        bool rules;
+        int drawnAt;    // the half-move from the file's position that draws; 0: none
+    };
+    const Case cases[] = {
+        {"six counted: the computer's second move draws", 6, true, 4},
+        {"seven counted: the person's second move draws", 7, true, 3},
+        {"six counted, --no-draw-rules", 6, false, 0},
+        {"no counts in the file", 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        DrawRules = c.rules;
+        game::Game.GameDrawn = 0;
+        platform::ClearTextLog();
+        {
+            // Level 2, move 30, the person to move, numbers inverted.
+            std::ofstream out("fin.orv", std::ios::binary);
+            const std::string board(KingEach().Text());
+            out << board << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n"
+                << board << "\r\n";
+            if (c.counted)
+                out << "\r\n=\r\n"
+                    << c.counted << ' ' << c.counted << " 1\r\n" << board << " 0\r\n";
+        }
+        platform::headless::PushKey(' ');          // the title
+        platform::headless::PushKey(keys::Enter);  // the setup screen; the computer opens
+        platform::headless::PushExtendedKey(keys::F7);
+        platform::headless::PushKey(keys::Enter);  // the only file
+        // 51 - k: the loaded game numbers the squares inverted.
+        for (const char* move : {"15\r4\r", "4\r15\r"}) platform::headless::PushText(move);
+        platform::headless::PushKey(' ');  // the key after " PARTIE NULLE !"
+        RunUntilScriptEnds();
+
+        EXPECT_EQ(CountText("COUP INTERDIT"), 0);
+        EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !") + CountText(" VOUS AVEZ PERDU ! "), 0);
+        // The opening move of the first game, then those of the king ending.
+        EXPECT_EQ(CountText("JE JOUE : "), c.drawnAt == 3 ? 2 : 3);
+        const int y = (display::Layout.ScreenMaxY - H) / 2;
+        if (c.drawnAt) {
+            EXPECT_EQ(CountTextAt(" PARTIE NULLE !", y), 1);
+            EXPECT_EQ(TextsAt(10 * W, y), std::vector<std::string>{" PARTIE NULLE !"});
+            // The next game begins at once: its setup screen waits for a key.
+            const auto after = LogFromLast(" PARTIE NULLE !");
+            EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                    [](const auto& e) { return e.text == "NIVEAU :"; }));
+            EXPECT_FALSE(std::any_of(after.begin(), after.end(),
+                                     [](const auto& e) { return e.text == "A VOUS DE JOUER"; }));
+            EXPECT_EQ(CountText("NIVEAU :"), 2);
+            EXPECT_EQ(CountText("A VOUS DE JOUER"), 3);
+        } else {
+            EXPECT_EQ(CountText(" PARTIE NULLE !"), 0);
+            EXPECT_EQ(game::Game.GameOver, 0);
+            EXPECT_EQ(game::Game.GameDrawn, 0);
+            // The game goes on: the person's third turn took the last key.
+            EXPECT_EQ(CountText("A VOUS DE JOUER"), 4);
+            EXPECT_EQ(CountText("NIVEAU :"), 1);
+            EXPECT_EQ(rules::Stack.BoardStack[0][36], HumanKing);
+            // Four half-moves more, all counted in the ending.
+            EXPECT_EQ(game::Game.Draws.endingMoves, c.counted + 4);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Cycles of the king ending with the person to start, against the search.
+
+class DrawCountsInPlay : public HumanTest {
+protected:
+    void SetUp() override {
+        HumanTest::SetUp();
+        engine::Observer = &clockHook;
+        game::Settings.ComputerStarts = 0;
+        game::Settings.RandomFirstMove = 0;
+        game::Game.MoveNumber = 0;
+        game::Game.ComputerMovesThisCycle = 0;
+        rules::Stack.BoardStack[0] = KingEach();
+        StartDrawCounts(rules::HumanSide);
+    }
+    void TearDown() override {
+        engine::Observer = nullptr;
+        HumanTest::TearDown();
+    }
+    // The person's move of the first cycle and the computer's reply with the
+    // person's second of the next: three half-moves.
+    void PlayThreeHalfMoves(rules::DrawState& atSecondTurn, rules::Board& secondTurnBoard) {
+        ASSERT_TRUE(RunCycle([] { PushKingShuttle(); }));
+        ASSERT_TRUE(RunCycle([&] {
+            atSecondTurn = game::Game.Draws;
+            secondTurnBoard = rules::Stack.BoardStack[0];
+            PushKingShuttle();
+        }));
+        ASSERT_EQ(game::Game.Draws.endingMoves, 3);
+    }
+
+    ThreeSecondIterations clockHook;
+};
+
+TEST_F(DrawCountsInPlay, TakeBackGivesTheCountsOfThePositionBack) {
+    rules::DrawState atSecondTurn;
+    rules::Board secondTurnBoard;
+    PlayThreeHalfMoves(atSecondTurn, secondTurnBoard);
+    ASSERT_EQ(atSecondTurn.endingMoves, 2);
+    ASSERT_EQ(atSecondTurn.seenCount, 3);
+
+    rules::DrawState afterTakeBack;
+    ASSERT_TRUE(RunCycle([&] {
+        ASSERT_EQ(game::Game.Draws.endingMoves, 4);
+        platform::headless::PushExtendedKey(keys::F6);
+        // The second move again, from the position it was played in.
+        TypeSquareShown(47);
+        TypeSquareShown(36);
+    }));
+    ASSERT_EQ(CountText("COUP INTERDIT"), 0);
+    // The take-back put the counts of that position back, and the move
+    // played again counts one half-move from them: not from the four after.
+    EXPECT_EQ(game::Game.TakeBackDraws[0], atSecondTurn);
+    rules::DrawState expected = atSecondTurn;
+    rules::RecordHalfMove(expected, secondTurnBoard, rules::Stack.BoardStack[0], rules::HumanSide);
+    EXPECT_EQ(game::Game.Draws, expected);
+    EXPECT_EQ(game::Game.Draws.endingMoves, 3);
+    EXPECT_EQ(game::Game.Draws.seenCount, 4);
+}
+
+TEST_F(DrawCountsInPlay, SavedInTheMiddleOfTheCountAndLoadedBackTheCountGoesOn) {
+    TestFolder folder;
+    rules::DrawState atSecondTurn;
+    rules::Board secondTurnBoard;
+    PlayThreeHalfMoves(atSecondTurn, secondTurnBoard);
+
+    rules::DrawState saved;
+    rules::Board savedBoard;
+    ASSERT_TRUE(RunCycle([&] {
+        saved = game::Game.Draws;
+        savedBoard = rules::Stack.BoardStack[0];
+        platform::headless::PushExtendedKey(keys::F8);
+        platform::headless::PushText("milieu");
+        platform::headless::PushKey(keys::Enter);
+        // F2, F3, F4 change how the game is shown and who started, not the counts.
+        for (auto key : {keys::F2, keys::F3, keys::F4, keys::F3, keys::F4, keys::F2})
+            platform::headless::PushExtendedKey(key);
+        PushKingShuttle();
+    }));
+    ASSERT_EQ(saved.endingMoves, 4);
+    ASSERT_EQ(game::Game.Draws.endingMoves, 5);
+    ASSERT_TRUE(std::filesystem::exists("milieu.orv"));
+
+    // A cycle on, the file is loaded back in the person's turn, and the
+    // person plays from the position it holds.
+    ASSERT_TRUE(RunCycle([] {
+        platform::headless::PushExtendedKey(keys::F7);
+        platform::headless::PushKey(keys::Enter);
+        TypeSquareShown(36);
+        TypeSquareShown(47);
+    }));
+    ASSERT_EQ(CountText("COUP INTERDIT"), 0);
+    rules::DrawState expected = saved;
+    rules::RecordHalfMove(expected, savedBoard, rules::Stack.BoardStack[0], rules::HumanSide);
+    EXPECT_EQ(game::Game.Draws, expected);
+    EXPECT_EQ(game::Game.TakeBackDraws[0], saved);
+    // The take-back position before it gets its counts back from the
+    // positions the file keeps.
+    EXPECT_EQ(game::Game.TakeBackBoards[1], secondTurnBoard);
+    EXPECT_EQ(game::Game.TakeBackDraws[1], atSecondTurn);
+
+    EXPECT_EQ(game::Game.Draws.endingMoves, 5);
+}
+
+TEST_F(DrawCountsInPlay, SwappingThePlayersStartsTheCountsAgain) {
+    rules::DrawState atSecondTurn;
+    rules::Board secondTurnBoard;
+    PlayThreeHalfMoves(atSecondTurn, secondTurnBoard);
+    EXPECT_FALSE(RunCycle([] { platform::headless::PushExtendedKey(keys::F5); }));
+    EXPECT_EQ(game::Game.Draws,
+              rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide));
+}
+
+// ---------------------------------------------------------------------------
+// The program itself: the rules are on unless the option or the environment
+// turns them off. The same script as above, then F8: only a game that went
+// on saves, with its counts.
+
+TEST(DrawRulesOption, TheOptionAndTheEnvironmentTurnTheRulesOff) {
+    struct Case {
+        const char* how;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"ORVANDE_DRAW_RULES=1", true},
+        {"--no-draw-rules", false},
+        {"ORVANDE_DRAW_RULES=0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TestFolder folder;
+        const std::string board(KingEach().Text());
+        {
+            std::ofstream out("fin.orv", std::ios::binary);
+            out << board << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n"
+                << board << "\r\n\r\n=\r\n6 6 1\r\n" << board << " 0\r\n";
+        }
+        {
+            std::ofstream script("jeu.script");
+            script << "key Space\nkey Enter\nkey F7\nkey Enter\n"
+                      "text 15\nkey Enter\ntext 4\nkey Enter\n"
+                      "text 4\nkey Enter\ntext 15\nkey Enter\n"
+                      "key Space\nkey F8\ntext apres\nkey Enter\n";
+        }
+        const std::string how = c.how;
+        const bool option = how.starts_with("--");
+        const std::string command = "env -u ORVANDE_DRAW_RULES -u ORVANDE_FOLDER " +
+                                    (option ? "" : how + " ") + ORVANDE_BINARY +
+                                    " --headless --script jeu.script " + (option ? how : "") +
+                                    " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(std::filesystem::exists("apres.orv"), !c.drawn);
+        if (!c.drawn) {
+            std::ifstream in("apres.orv", std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            // Four half-moves on from six: ten in the ending, five positions.
+            EXPECT_NE(text.find("\r\n\r\n=\r\n10 10 5\r\n"), std::string::npos) << text;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A new game counts from the position play starts from: a position set up in
+// the editor, nothing of the game before.
+
+TEST_F(DrawnGameRun, AnEditedPositionStartsTheCountsWhateverTheGameBeforeLeft) {
+    rules::Board edited;
+    rules::ClearBoard(edited);
+    edited[1] = ComputerKing;
+    edited[50] = HumanKing;
+    // Counts of a game before that end on the same position, far on.
+    game::Game.Draws = rules::StartingDrawState(edited, rules::ComputerSide);
+    game::Game.Draws.kingMoves = 40;
+
+    platform::headless::PushKey(' ');          // the title
+    platform::headless::PushKey('P');          // problem mode
+    platform::headless::PushKey(keys::Enter);  // the editor opens on an empty board
+    // Space on square 1 twice: the computer's king. A click on square 50,
+    // drawn turned at the top left, and space four times: the person's king.
+    platform::headless::PushKey(keys::Space);
+    platform::headless::PushKey(keys::Space);
+    const int row = 9 - rules::RowOfSquare[50], column = 9 - rules::ColumnOfSquare[50];
+    platform::headless::PushClick(column * W + W / 2, row * H + H / 2);
+    for (int i = 0; i < 4; ++i) platform::headless::PushKey(keys::Space);
+    platform::headless::PushKey(keys::Enter);  // play; the computer starts
+    try {
+        RunGame();
+        FAIL() << "the loop of games returned";
+    } catch (const platform::ScriptEnded&) {
+    }
+    ASSERT_EQ(CountText("JE JOUE : "), 1);
+    // The edited position with the computer to move, then its king's move.
+    const rules::DrawState& d = game::Game.Draws;
+    ASSERT_EQ(d.seenCount, 2);
+    EXPECT_EQ(d.seen[0], (rules::SeenPosition{edited, rules::ComputerSide}));
+    EXPECT_EQ(d.seen[1], (rules::SeenPosition{rules::Stack.BoardStack[0], rules::HumanSide}));
+    EXPECT_EQ(d.kingMoves, 1);
+    EXPECT_EQ(d.endingMoves, 1);
+}
+
+// ---------------------------------------------------------------------------
+// The move that completes a count but leaves the other side without a move
+// wins: the game ends as it would without the counts.
+
+class DrawOrBlock : public HumanTest {
+protected:
+    void TearDown() override {
+        platform::headless::Reset();
+        HumanTest::TearDown();
+    }
+};
+
+TEST_F(DrawOrBlock, TheFifthMoveDrawsUnlessItLeavesTheLoneKingNoMove) {
+    struct Case {
+        const char* name;
+        int man;  // the person's man; on 41 it shuts the lone king in its corner
+        bool drawn;
+    };
+    for (Case c : {Case{"the lone king can still move", 36, true},
+                   Case{"the lone king is shut in", 41, false}}) {
+        SCOPED_TRACE(c.name);
+        SetPosition({{28, HumanKing}, {c.man, rules::HumanMan}, {46, ComputerKing}});
+        // Nine half-moves of the five-move ending played: the person's fifth move ends it.
+        game::Game.Draws =
+            rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
+        game::Game.Draws.kingMoves = game::Game.Draws.endingMoves = 9;
+        game::Game.GameOver = game::Game.GameDrawn = 0;
+        platform::ClearTextLog();
+        GeneratePersonCaptures();
+        TypeSquareShown(28);
+        TypeSquareShown(37);
+        if (c.drawn) platform::headless::PushKey(' ');  // for " PARTIE NULLE !"
+        // No key is read after the move that wins.
+        ASSERT_TRUE(RunHumanTurn());
+        ASSERT_EQ(rules::Stack.BoardStack[0][37], HumanKing);
+        EXPECT_EQ(game::Game.Draws.endingMoves, 10);
+        EXPECT_EQ(CountText(" PARTIE NULLE !"), c.drawn ? 1 : 0);
+        EXPECT_EQ(game::Game.GameDrawn, c.drawn ? 1 : 0);
+        EXPECT_EQ(game::Game.GameOver, c.drawn ? 1 : 0);
+        if (!c.drawn) {
+            // The next cycle: the computer has no move and has lost.
+            game::Game.ComputerMovesThisCycle = 1;
+            EXPECT_FALSE(RunCycle([] {}));  // the person's turn after it waits for a square
+            EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
+        }
+    }
+}
