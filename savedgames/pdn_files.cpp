@@ -166,6 +166,10 @@ void ApplyPdnGame(const CheckedGame& checked) {
         else rules::ClearBoard(game::Game.TakeBackBoards[i]);
     }
     game::Game.TakeBackCount = static_cast<std::uint8_t>(checked.takeBack.size());
+    game::Game.Draws = checked.draws;
+    for (std::size_t i = 0; i < game::Game.TakeBackDraws.size(); ++i)
+        game::Game.TakeBackDraws[i] =
+            i < checked.takeBackDraws.size() ? checked.takeBackDraws[i] : rules::DrawState{};
     game::Game.History = checked.history;
 }
 

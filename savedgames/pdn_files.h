@@ -9,6 +9,7 @@
 
 #include "game/state.h"
 #include "rules/board.h"
+#include "rules/draws.h"
 #include "savedgames/notation.h"
 
 namespace savedgames {
@@ -49,6 +50,9 @@ struct CheckedGame {
     int moveNumber = 1;                    // of the person's coming move
     std::vector<rules::Board> takeBack;    // the person's positions, the last first
     game::GameHistory history;
+    // The draw counts of the game's last position and of each take-back one.
+    rules::DrawState draws{};
+    std::vector<rules::DrawState> takeBackDraws;
 };
 bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error = nullptr);
 // Puts a checked game into the game state: the person moves next, at the

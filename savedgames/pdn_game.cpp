@@ -57,12 +57,23 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
     h.loadedMoves = static_cast<int>(h.moves.size());
 
     out.board = board;
+    // The draw counts follow the game from its start, as they would have in play.
+    std::vector<rules::DrawState> counts{rules::StartingDrawState(h.start, h.startSide)};
+    for (std::size_t i = 0; i < h.moves.size(); ++i) {
+        const rules::Board& after = i + 1 < h.moves.size() ? h.moves[i + 1].before : board;
+        counts.push_back(counts.back());
+        rules::RecordHalfMove(counts.back(), h.moves[i].before, after, h.moves[i].side);
+    }
+    out.draws = counts.back();
+    out.takeBackDraws.push_back(out.draws);
     const int halfMoves = static_cast<int>(game.moves.size()) + (start.whiteToMove ? 0 : 1);
     out.moveNumber = game.firstMoveNumber + halfMoves / 2;
     out.takeBack.push_back(board);
-    for (auto m = h.moves.rbegin(); m != h.moves.rend() && out.takeBack.size() < MaxTakeBackCount;
-         ++m)
-        if (m->side == rules::HumanSide) out.takeBack.push_back(m->before);
+    for (std::size_t i = h.moves.size(); i-- > 0 && out.takeBack.size() < MaxTakeBackCount;) {
+        if (h.moves[i].side != rules::HumanSide) continue;
+        out.takeBack.push_back(h.moves[i].before);
+        out.takeBackDraws.push_back(counts[i]);
+    }
     checked = std::move(out);
     return true;
 }

@@ -473,3 +473,38 @@ TEST_F(PdnFiles, TheProgramWritesTheGamesFileUnlessToldNotTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The draw counts come with the game's moves: its start position has been
+// seen twice, so the person's move that brings it back a third time draws,
+// and the drawn game goes to the games file as 1-1.
+TEST_F(PdnFiles, ALoadedGameKeepsItsRepetitionsAndADrawIsWrittenAsOneOne) {
+    game::HistoryFile.AppendFinishedGames = true;
+    game::DrawRules = true;
+    Write("nulle.pdn", "[FEN \"W:WK50,35:BK1,16\"]\n"
+                       "1. 50-44 1-7 2. 44-50 7-1 3. 50-44 1-7 4. 44-50 *\n");
+    headless::PushKey(Enter);
+    game::Game.KeyCode = humantest::keys::F7;
+    ChooseAndLoadFile();
+    ASSERT_TRUE(Chooser.FileLoaded);
+    ASSERT_EQ(game::Game.History.moves.size(), 7u);
+
+    GeneratePersonCaptures();
+    game::Turn.TakeBackDone = 1;  // the loaded stack starts on this position
+    for (const char* square : {"7", "1"}) {
+        headless::PushText(square);
+        headless::PushKey(Enter);
+    }
+    headless::PushKey(' ');  // dismisses " PARTIE NULLE !"
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_TRUE(Shown(" PARTIE NULLE !"));
+    EXPECT_TRUE(game::Game.GameOver);
+    const auto games = ReadGames(std::string(GamesFileName));
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].result, "1-1");
+    EXPECT_EQ(games[0].moves.size(), 8u);
+    EXPECT_EQ(PdnMoveText(games[0].moves.back()), "7-1");
+}
+
+}  // namespace
