@@ -42,7 +42,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
-    return name.size() > end.size() && EqualIgnoringCase(name.substr(name.size() - end.size()), end);
+    return name.size() > end.size() &&
+           EqualIgnoringCase(name.substr(name.size() - end.size()), end);
 }
 
 std::string Today() {
@@ -64,7 +65,8 @@ bool HistoryMoves(const game::GameHistory& history, std::vector<PdnMove>& moves)
             return SameMove(r, m.move, slots);
         });
         if (!legal) return false;
-        moves.push_back(MoveToPdn(m.move, slots, list.data(), static_cast<int>(list.size()), mapping));
+        moves.push_back(
+            MoveToPdn(m.move, slots, list.data(), static_cast<int>(list.size()), mapping));
     }
     return true;
 }
@@ -72,10 +74,13 @@ bool HistoryMoves(const game::GameHistory& history, std::vector<PdnMove>& moves)
 }  // namespace
 
 bool IsGamesFileName(std::string_view name) {
-    return EqualIgnoringCase(name, GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size()));
+    return EqualIgnoringCase(name,
+                             GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size()));
 }
 
-bool IsPdnFileName(std::string_view fileName) { return EndsWithIgnoringCase(fileName, PdnExtension); }
+bool IsPdnFileName(std::string_view fileName) {
+    return EndsWithIgnoringCase(fileName, PdnExtension);
+}
 
 // ---------------------------------------------------------------------------
 // Writing.

@@ -47,8 +47,8 @@ void AppendFinishedGame(std::string_view result);
 struct CheckedGame {
     rules::Board board{};
     bool computerIsWhite = false;
-    int moveNumber = 1;                    // of the person's coming move
-    std::vector<rules::Board> takeBack;    // the person's positions, the last first
+    int moveNumber = 1;                  // of the person's coming move
+    std::vector<rules::Board> takeBack;  // the person's positions, the last first
     game::GameHistory history;
     // The draw counts of the game's last position and of each take-back one.
     rules::DrawState draws{};

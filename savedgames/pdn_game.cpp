@@ -39,11 +39,11 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
         const int slots = LegalMoves(board, side, list);
         std::string why;
-        const int found = MatchMove(game.moves[i], list.data(), static_cast<int>(list.size()), slots,
-                                    mapping, &why);
+        const int found = MatchMove(game.moves[i], list.data(), static_cast<int>(list.size()),
+                                    slots, mapping, &why);
         if (found < 0)
-            return Fail(error, "coup " + std::to_string(i + 1) + " (" +
-                                   PdnMoveText(game.moves[i]) + ") : " + why);
+            return Fail(error, "coup " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
+                                   ") : " + why);
         game::HistoryMove m;
         m.before = board;
         m.side = side;

@@ -61,7 +61,7 @@ const char* const JansenValneris = R"([Event "WK 2003"]
 )";
 
 class PdnFiles : public humantest::HumanTest {
-protected:
+  protected:
     void SetUp() override {
         HumanTest::SetUp();
         game::Game.History = game::GameHistory{};
@@ -163,7 +163,7 @@ TEST_F(PdnFiles, ASavedGameReadBackGivesTheSavedGameFilesPosition) {
     EXPECT_EQ(*g.Tag("Event"), "Orvande, niveau 0");
     EXPECT_TRUE(IsWhiteTheComputer(g));  // the computer started
     EXPECT_EQ(*g.Tag("Black"), "VOUS");
-    EXPECT_EQ(g.Tag("FEN"), nullptr);    // from the opening
+    EXPECT_EQ(g.Tag("FEN"), nullptr);  // from the opening
     EXPECT_EQ(g.result, "*");
     rules::Board board;
     std::uint8_t side = 9;
@@ -233,8 +233,7 @@ TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
     ASSERT_EQ(games.size(), 1u);
     ASSERT_EQ(games[0].moves.size(), 102u);
     const auto published = ReadGames("wk.pdn");
-    for (std::size_t i = 0; i < 101; ++i)
-        EXPECT_EQ(games[0].moves[i], published[0].moves[i]) << i;
+    for (std::size_t i = 0; i < 101; ++i) EXPECT_EQ(games[0].moves[i], published[0].moves[i]) << i;
     EXPECT_TRUE(IsWhiteTheComputer(games[0]));
 }
 
@@ -245,14 +244,14 @@ TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
         std::string_view message;
     };
     const std::vector<Case> cases = {
-        {"1. 32-28 17-22 2. 33-29 *", BadFileMessage},          // the capture was compulsory
-        {"[Event x]\n1. 32-28 *", BadFileMessage},              // a tag without a value
-        {"[Event \"x\"\n1. 32-28 *", BadFileMessage},           // unbalanced bracket
+        {"1. 32-28 17-22 2. 33-29 *", BadFileMessage},  // the capture was compulsory
+        {"[Event x]\n1. 32-28 *", BadFileMessage},      // a tag without a value
+        {"[Event \"x\"\n1. 32-28 *", BadFileMessage},   // unbalanced bracket
         {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", BadFileMessage},
         {"[FEN \"W:W31-50:B1-20\"]\n1. 32-28 * 2. 33-29", BadFileMessage},  // after the result
-        {"1. 32-28 19-23 3. 28x19 *", BadFileMessage},          // numbers out of order
-        {"1. 32-28 (17-22 *", BadFileMessage},                   // a variation not closed
-        {"[Event \"\xff\"]\n1. 32-28 *", BadFileMessage},        // not UTF-8
+        {"1. 32-28 19-23 3. 28x19 *", BadFileMessage},                      // numbers out of order
+        {"1. 32-28 (17-22 *", BadFileMessage},             // a variation not closed
+        {"[Event \"\xff\"]\n1. 32-28 *", BadFileMessage},  // not UTF-8
         {"", BadFileMessage},
         {std::string(MaxPdnSize + 1, ' ') + "1. 32-28 *", TooLongMessage},
     };
@@ -281,8 +280,9 @@ TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
 // A variation and comments are skipped, not refused; Escape in the list of
 // games loads nothing.
 TEST_F(PdnFiles, CommentsAndVariationsAreSkippedAndEscapeInTheListLoadsNothing) {
-    Write("notes.pdn", "{avant} 1. 32-28 (1. 33-28 {x}) 17-22 ; fin\n2. 28x17 *\n"
-                       "[Event \"b\"]\n1. 31-26 *\n");
+    Write("notes.pdn",
+          "{avant} 1. 32-28 (1. 33-28 {x}) 17-22 ; fin\n2. 28x17 *\n"
+          "[Event \"b\"]\n1. 31-26 *\n");
     headless::PushKey(Enter);
     headless::PushKey(Escape);
     ChooseAndLoadFile();
@@ -433,13 +433,14 @@ TEST_F(PdnFiles, EveryFinishedGameIsAppendedToTheGamesFile) {
 // An exercise may be a .pdn with a FEN: listed beside the .dat files, set up
 // with the side to move as the person's, who then moves first.
 TEST_F(PdnFiles, AnExerciseInPdnIsSetUpWithThePersonToMove) {
-    Write("ex1.dat", std::string(50, '0') + "7\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n"
-                                            "00010100001\r\n#\r\nUn\r\n");
+    Write("ex1.dat", std::string(50, '0') +
+                         "7\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n"
+                         "00010100001\r\n#\r\nUn\r\n");
     Write("probleme.pdn", "[FEN \"B:W28,K40:B19,23\"]\n*\n");
     headless::PushExtendedKey(humantest::keys::F3);  // the setup screen
     headless::PushExtendedKey(humantest::keys::Down);
-    headless::PushKey(Enter);                        // the second entry
-    headless::PushKey(Enter);                        // the editor: play
+    headless::PushKey(Enter);  // the second entry
+    headless::PushKey(Enter);  // the editor: play
     game::BeginGame();
     EXPECT_EQ(Chooser.FileCount, 2);
     EXPECT_EQ(Chooser.FileList[2], "probleme");
@@ -454,8 +455,9 @@ TEST_F(PdnFiles, AnExerciseInPdnIsSetUpWithThePersonToMove) {
 // The program's own option: --no-history keeps the games file unwritten.
 TEST_F(PdnFiles, TheProgramWritesTheGamesFileUnlessToldNotTo) {
     // The title, the person starting, 32-28, then F10 and Enter.
-    Write("jeu.script", "key Space\ntext t\nkey Enter\ntext 32\nkey Enter\ntext 28\nkey Enter\n"
-                        "key F10\nkey Enter\n");
+    Write("jeu.script",
+          "key Space\ntext t\nkey Enter\ntext 32\nkey Enter\ntext 28\nkey Enter\n"
+          "key F10\nkey Enter\n");
     for (const bool history : {false, true}) {
         fs::remove(std::string(GamesFileName));
         const std::string command = std::string(ORVANDE_BINARY) +
@@ -482,8 +484,9 @@ namespace {
 TEST_F(PdnFiles, ALoadedGameKeepsItsRepetitionsAndADrawIsWrittenAsOneOne) {
     game::HistoryFile.AppendFinishedGames = true;
     game::DrawRules = true;
-    Write("nulle.pdn", "[FEN \"W:WK50,35:BK1,16\"]\n"
-                       "1. 50-44 1-7 2. 44-50 7-1 3. 50-44 1-7 4. 44-50 *\n");
+    Write("nulle.pdn",
+          "[FEN \"W:WK50,35:BK1,16\"]\n"
+          "1. 50-44 1-7 2. 44-50 7-1 3. 50-44 1-7 4. 44-50 *\n");
     headless::PushKey(Enter);
     game::Game.KeyCode = humantest::keys::F7;
     ChooseAndLoadFile();
