@@ -218,9 +218,12 @@ int ChooseGame(const std::vector<PdnGame>& games) {
 
     ChooserState saved = Chooser;
     for (auto& entry : Chooser.FileList) entry.clear();
+    // A longer file (the games file after many games) lists its latest ones.
     const int count = std::min<int>(static_cast<int>(games.size()), FileListSize);
+    const int first = static_cast<int>(games.size()) - count;
     for (int i = 1; i <= count; ++i)
-        Chooser.FileList[i] = CutToCharacters(GameEntry(i, games[i - 1]), characters);
+        Chooser.FileList[i] = CutToCharacters(
+            GameEntry(first + i, games[static_cast<std::size_t>(first + i - 1)]), characters);
     Chooser.FileCount = count;
     Chooser.ListLeft = left;
 
@@ -240,7 +243,7 @@ int ChooseGame(const std::vector<PdnGame>& games) {
     saved.ListCursor = Chooser.ListCursor;
     Chooser = saved;
     if (cancelled || chosen < 1 || chosen > count) return -1;
-    return chosen - 1;
+    return first + chosen - 1;
 }
 
 }  // namespace

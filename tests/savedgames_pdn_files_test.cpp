@@ -237,6 +237,25 @@ TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
     EXPECT_TRUE(IsWhiteTheComputer(games[0]));
 }
 
+// A file of more games than the list holds lists its latest ones, under
+// their own numbers.
+TEST_F(PdnFiles, TheLatestGamesOfALongFileAreListed) {
+    std::string text;
+    for (int i = 1; i <= FileListSize + 5; ++i)
+        text +=
+            "[Event \"g" + std::to_string(i) + "\"]\n1. " + (i % 2 ? "32-28" : "31-26") + " *\n";
+    Write("parties.pdn", text);
+    headless::PushKey(Enter);
+    headless::PushKey(Enter);
+    ChooseAndLoadFile();
+    ASSERT_TRUE(Chooser.FileLoaded);
+    EXPECT_TRUE(Shown("6. ? - ?, g6, ?"));
+    EXPECT_FALSE(Shown("5. ? - ?, g5, ?"));
+    // Game 6 was loaded: 31-26, Black (the person) to move.
+    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 26], rules::ComputerMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 31], rules::EmptySquare);
+}
+
 // Each fault gets one message and changes nothing of the game.
 TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
     struct Case {
