@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/display.h"
+#include "display/last_move.h"
 #include "platform/console.h"
 #include "rules/board.h"
 #include "rules/stack.h"
@@ -146,6 +147,8 @@ void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column,
 
 void RedrawBoard(const BoardView& view) {
     const int W = Layout.CellWidth, H = Layout.CellHeight;
+    // A board drawn anew no longer shows the computer's last move.
+    LastMove = {};
     platform::Bar(0, 0, 10 * W, (43 * H) / 4);
     // The outline bounds the flood, so it is drawn in the flood's border
     // colour whatever pen the caller left.
@@ -183,6 +186,9 @@ void ShowBoardSquare(std::uint8_t s, const BoardView& view) {
     if (s < 1 || s > 50) return;
     const char code[2] = {rules::Stack.BoardStack[0][s], 0};
     ShowSquare(code, rules::RowOfSquare[s], rules::ColumnOfSquare[s], view);
+    // The cursor or a blink passing over the computer's last move leaves its
+    // frame behind.
+    if (IsLastMoveSquare(s)) DrawLastMoveFrame(s, view);
 }
 
 void MarkBoardSquare(std::uint8_t s, const BoardView& view) {

@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "game/computer_turn.h"
 #include "game/draws.h"
+#include "game/hint.h"
 #include "game/history.h"
 #include "game/move_entry.h"
 #include "game/state.h"
@@ -131,6 +132,7 @@ void PlayComputerTurn() {
 
     ShowPiece(final);
     if (origin != final) ShowOn(origin, "0");
+    FrameComputerMove(origin, final);
     AddToHistory(before, ComputerSide, move, slots);
 
     // Past the last numbered move the game goes on unrecorded.

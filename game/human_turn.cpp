@@ -8,6 +8,7 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/draws.h"
+#include "game/hint.h"
 #include "game/history.h"
 #include "game/human_turn.h"
 #include "game/move_entry.h"
@@ -79,6 +80,7 @@ void WriteHelpLines() {
     platform::OutTextXY(x, 9 * H, "F10 : quitter");
     platform::OutTextXY(x, (17 * H) / 2,
                         Settings.ShowThinking ? "F9 : afficher coups" : "F9 : afficher reflexion");
+    platform::OutTextXY(x, (19 * H) / 2, "F1 : conseil");
 }
 
 // The last record that fits the path entered (records with the same path
@@ -383,6 +385,7 @@ void PlayHumanTurn() {
                 continue;
             }
             if (!Turn.SquareEntered) continue;
+            if (Turn.EntryIndex == 0) RemoveComputerMoveFrame();
             if (Turn.EntryIndex < landings && CompletePath() == 0) {
                 WriteIllegal();
                 Turn.EntryIndex = 0;

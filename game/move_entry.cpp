@@ -1,10 +1,12 @@
 // The move entry: waiting for a key or a click while the person's clock runs,
 // the square cursor, one path square at a time, and the forced rest of a path.
 #include "display/layout.h"
+#include "game/hint.h"
 #include "game/human_turn.h"
 #include "game/move_entry.h"
 
 #include <string>
+#include <utility>
 
 #include "display/display.h"
 #include "engine/settings.h"
@@ -98,6 +100,8 @@ void WaitForInput() {
     std::string shownSeconds = "0";
     display::Mouse.MouseButtons = 0;
     bool clicked = false;
+    // The hint or solution the last input showed goes with this one.
+    const HintShown hintBefore = std::exchange(Hint.Shown, HintShown::Nothing);
 
     while (!clicked && !platform::KeyPressed()) {
         engine::ReadClock();
@@ -131,12 +135,19 @@ void WaitForInput() {
             shownSeconds = seconds;
         }
     }
+    if (hintBefore != HintShown::Nothing) HideHint();
 
     if (!clicked) {
         Game.KeyCode = platform::ReadKey();
         if (Turn.EntryIndex == 0) display::BlankArea(6 * W, 11 * H, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
         if (Game.KeyCode == keys::Extended) {
             Game.KeyCode = platform::ReadKey();
+            if (Game.KeyCode == keys::F1) {
+                RunHintKey(hintBefore);
+                // A number half typed is not taken: the entry starts again.
+                if (Turn.TypedNumber != 0) Turn.EntryIndex = RestartEntry;
+                return;
+            }
             if (Game.KeyCode >= keys::F2 && Game.KeyCode <= keys::F10) {
                 const std::uint8_t command = Game.KeyCode;
                 RunTurnCommand(command);
@@ -170,7 +181,9 @@ void EnterSquare() {
     do WaitForInput();
     while (Game.KeyCode > HighestSquareKey);
 
-    display::BlankArea(0, (21 * H) / 2, 10 * display::Layout.CellWidth, (43 * H) / 4);
+    // The message line keeps a hint just shown.
+    if (Hint.Shown == HintShown::Nothing)
+        display::BlankArea(0, (21 * H) / 2, 10 * display::Layout.CellWidth, (43 * H) / 4);
 
     if (Game.KeyCode < '0') {
         Turn.EnteredPath[2 * k] = Game.CursorSquare;

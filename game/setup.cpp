@@ -6,6 +6,7 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/editor.h"
+#include "game/hint.h"
 #include "game/history.h"
 #include "game/move_entry.h"
 #include "game/setup.h"
@@ -93,6 +94,7 @@ void StartNewGame() {
     for (auto& board : rules::Stack.BoardStack) rules::ClearBoard(board);
     Settings = GameSettings{};
     Game.History = GameHistory{};
+    ResetHint();
     Game.GameOver = 0;
     Game.HumanPasses = 0;
     Turn.TakeBackDone = 0;

@@ -32,7 +32,8 @@ void PushScreenshot(const std::string& path);
 // Input is handed out only when the program asks for it. Each idle poll
 // (KeyPressed finding nothing) lets 10 ms pass on the clock and in a wait.
 // A click holds its buttons until the program has read the pointer once
-// and polls again (or has read it 50 times, polling nothing else).
+// and polls again (or has read it 50 times, polling nothing else); a key
+// flush lets go of a click already handed out, as of the keys.
 // When the script is exhausted ReadKey throws ScriptEnded at once, and
 // KeyPressed after 100 further empty polls, PointerRead after 1000 reads.
 bool LoadScript(std::string_view script, std::string* error);

@@ -74,7 +74,8 @@ std::vector<std::uint8_t> Encode(const Framebuffer& f) {
         z.insert(z.end(), {static_cast<std::uint8_t>(last), static_cast<std::uint8_t>(n),
                            static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(~n),
                            static_cast<std::uint8_t>(~n >> 8)});
-        z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
+        const auto from = raw.begin() + static_cast<std::ptrdiff_t>(at);
+        z.insert(z.end(), from, from + static_cast<std::ptrdiff_t>(n));
         at += n;
         if (last) break;
     }

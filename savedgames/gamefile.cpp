@@ -124,6 +124,56 @@ bool IsEmptyEntry(const rules::Board& board) {
     return true;
 }
 
+namespace {
+
+// After the header of a saved game: board lines up to the first empty line
+// or the end, at most 20 (a board without a piece is an empty entry too, and
+// ends the list), then the draw counts after the first empty line. False for
+// a line that is not a board.
+bool ReadTakeBackAndCounts(const std::vector<std::string_view>& lines, GameFile& parsed) {
+    std::size_t next = HeaderLines;
+    while (parsed.takeBackRead < TakeBackLinesRead && next < lines.size() && !lines[next].empty()) {
+        rules::Board& entry = parsed.takeBack[parsed.takeBackRead];
+        if (!rules::BoardFromText(lines[next], entry)) return false;
+        if (IsEmptyEntry(entry)) break;
+        ++parsed.takeBackRead;
+        ++next;
+    }
+    // The count says how many of them a take-back may walk through; a count
+    // past the boards read walks no further than they go.
+    parsed.numbers[6] =
+        static_cast<std::uint8_t>(std::min<int>(parsed.numbers[6], parsed.takeBackRead));
+    // The draw counts follow the first empty line. A reader without them
+    // stops there; lines there that are not counts are left as it leaves
+    // them, and the game counts from its position.
+    const auto blank = std::find(lines.begin() + static_cast<long>(next), lines.end(), "");
+    if (blank != lines.end()) {
+        std::string section;
+        for (auto line = blank + 1; line != lines.end(); ++line) {
+            section.append(*line);
+            section += '\n';
+        }
+        parsed.drawsRead = rules::DrawStateFromText(section, parsed.draws);
+    }
+    return true;
+}
+
+// After the header of an exercise: the statement, in one encoding for the
+// whole of it (UTF-8 when every line is).
+void ReadStatement(const std::vector<std::string_view>& lines, GameFile& parsed) {
+    std::size_t next = HeaderLines;
+    bool utf8 = true;
+    for (std::size_t i = next; i < next + ExerciseLines && i < lines.size(); ++i)
+        utf8 = utf8 && IsValidUtf8(lines[i]);
+    for (int i = 1; i <= ExerciseLines; ++i, ++next) {
+        if (next >= lines.size()) break;  // a shorter statement: the rest stays empty
+        parsed.text[i] = utf8 ? CutToCharacters(lines[next], ExerciseLineLength)
+                              : Cp850ToUtf8(lines[next].substr(0, ExerciseLineLength));
+    }
+}
+
+}  // namespace
+
 ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
     if (content.size() > MaxFileSize) return ReadStatus::TooLarge;
     std::vector<std::string_view> lines;
@@ -149,43 +199,10 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
                     : marker == "#" ? Marker::Exercise
                                     : Marker::Other;
 
-    std::size_t next = HeaderLines;
     if (parsed.marker == Marker::SavedGame) {
-        // Board lines up to the first empty line or the end, at most 20. A
-        // board without a piece is an empty entry too, and ends the list.
-        while (parsed.takeBackRead < TakeBackLinesRead && next < lines.size() &&
-               !lines[next].empty()) {
-            rules::Board& entry = parsed.takeBack[parsed.takeBackRead];
-            if (!rules::BoardFromText(lines[next], entry)) return ReadStatus::BadBoard;
-            if (IsEmptyEntry(entry)) break;
-            ++parsed.takeBackRead;
-            ++next;
-        }
-        // The count says how many of them a take-back may walk through; a count
-        // past the boards read walks no further than they go.
-        parsed.numbers[6] = static_cast<std::uint8_t>(std::min<int>(parsed.numbers[6], parsed.takeBackRead));
-        // The draw counts follow the first empty line. A reader without them
-        // stops there; lines there that are not counts are left as it leaves
-        // them, and the game counts from its position.
-        const auto blank = std::find(lines.begin() + static_cast<long>(next), lines.end(), "");
-        if (blank != lines.end()) {
-            std::string section;
-            for (auto line = blank + 1; line != lines.end(); ++line) {
-                section.append(*line);
-                section += '\n';
-            }
-            parsed.drawsRead = rules::DrawStateFromText(section, parsed.draws);
-        }
+        if (!ReadTakeBackAndCounts(lines, parsed)) return ReadStatus::BadBoard;
     } else if (parsed.marker == Marker::Exercise) {
-        // One encoding for the whole statement: UTF-8 when every line is.
-        bool utf8 = true;
-        for (std::size_t i = next; i < next + ExerciseLines && i < lines.size(); ++i)
-            utf8 = utf8 && IsValidUtf8(lines[i]);
-        for (int i = 1; i <= ExerciseLines; ++i, ++next) {
-            if (next >= lines.size()) break;  // a shorter statement: the rest stays empty
-            parsed.text[i] = utf8 ? CutToCharacters(lines[next], ExerciseLineLength)
-                                  : Cp850ToUtf8(lines[next].substr(0, ExerciseLineLength));
-        }
+        ReadStatement(lines, parsed);
     }
     file = std::move(parsed);
     return ReadStatus::Loaded;
@@ -243,8 +260,8 @@ std::string GameFileText() {
     // An empty line, where a reader of the boards alone stops, then the counts.
     AppendLine(out, "");
     const std::string draws = rules::DrawStateText(game::Game.Draws);
-    for (std::size_t start = 0, end; (end = draws.find('\n', start)) != std::string::npos;
-         start = end + 1)
+    for (std::size_t start = 0, end = draws.find('\n'); end != std::string::npos;
+         start = end + 1, end = draws.find('\n', start))
         AppendLine(out, std::string_view(draws).substr(start, end - start));
     return out;
 }

@@ -112,52 +112,73 @@ private:
             lineStart = false;
             const auto u = static_cast<unsigned char>(c);
             if (u < 0x20 || u == 0x7F) return Fail("caractère de contrôle");
-            if (depth_ > 0 && c != '{' && c != ';' && c != '(' && c != ')') {
-                Next();  // inside a variation only its end matters
-            } else if (c == '%' && atLineStart) {
-                SkipLine();
-            } else if (c == ';') {
-                SkipLine();
-            } else if (c == '{') {
-                if (!SkipComment()) return false;
-            } else if (c == '(') {
-                Next();
-                if (depth_ == 0 && !inMoves_) return Fail("variante avant les coups");
-                ++depth_;
-            } else if (c == ')') {
-                Next();
-                if (depth_ == 0) return Fail("parenthèse fermante sans ouvrante");
-                --depth_;
-            } else if (c == '[') {
-                if (!ReadTag()) return false;
-            } else if (c == ']') {
-                return Fail("crochet fermant sans ouvrant");
-            } else if (c == '$') {
-                Next();
-                if (!IsDigit(Peek())) return Fail("annotation $ sans nombre");
-                while (IsDigit(Peek())) Next();
-            } else if (c == '!' || c == '?') {
-                Next();
-            } else if (c == '*') {
-                Next();
-                if (!Result("*")) return false;
-            } else if (IsDigit(c)) {
-                if (!ReadNumberToken()) return false;
-            } else if (c == '.') {
-                // "1. ... 19-23": White's move left out.
-                std::size_t dots = 0;
-                while (Peek() == '.') Next(), ++dots;
-                if (dots != 3) return Fail("points isolés");
-                if (!Ellipsis()) return false;
-            } else if (c == '/') {
-                return Fail("commande /FEN/ non prise en charge");
-            } else {
-                return Fail(std::string("signe inattendu « ") + c + " »");
-            }
+            if (!ReadToken(c, atLineStart)) return false;
         }
         if (depth_ > 0) return Fail("variante non fermée");
         if (games_.empty()) return Fail("aucune partie");
         return true;
+    }
+
+    // One token starting with c, not a blank: a ';' comment runs to the end
+    // of its line anywhere, a '%' escape at a line's start outside variations.
+    bool ReadToken(char c, bool atLineStart) {
+        if (c == ';') {
+            SkipLine();
+            return true;
+        }
+        if (depth_ > 0 && c != '{' && c != '(' && c != ')') {
+            Next();  // inside a variation only its end matters
+            return true;
+        }
+        if (c == '%' && atLineStart) {
+            SkipLine();
+            return true;
+        }
+        switch (c) {
+            case '{': return SkipComment();
+            case '(': return OpenVariation();
+            case ')': return CloseVariation();
+            case '[': return ReadTag();
+            case ']': return Fail("crochet fermant sans ouvrant");
+            case '$': return SkipNag();
+            case '!':
+            case '?': Next(); return true;
+            case '*': Next(); return Result("*");
+            case '.': return ReadEllipsis();
+            case '/': return Fail("commande /FEN/ non prise en charge");
+            default: break;
+        }
+        if (IsDigit(c)) return ReadNumberToken();
+        return Fail(std::string("signe inattendu « ") + c + " »");
+    }
+
+    bool OpenVariation() {
+        Next();
+        if (depth_ == 0 && !inMoves_) return Fail("variante avant les coups");
+        ++depth_;
+        return true;
+    }
+
+    bool CloseVariation() {
+        Next();
+        if (depth_ == 0) return Fail("parenthèse fermante sans ouvrante");
+        --depth_;
+        return true;
+    }
+
+    bool SkipNag() {
+        Next();
+        if (!IsDigit(Peek())) return Fail("annotation $ sans nombre");
+        while (IsDigit(Peek())) Next();
+        return true;
+    }
+
+    // "1. ... 19-23": White's move left out.
+    bool ReadEllipsis() {
+        std::size_t dots = 0;
+        while (Peek() == '.') Next(), ++dots;
+        if (dots != 3) return Fail("points isolés");
+        return Ellipsis();
     }
 
     void SkipLine() {

@@ -187,4 +187,37 @@ TEST_P(Golden, EditorPanel) {
 INSTANTIATE_TEST_SUITE_P(Adapters, Golden, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The computer's move keeps its origin and final squares framed while the
+// person's turn waits (the cursor on 33, its own mark); the person's first
+// square, the man on 32, takes the frame away.
+using LastMove = Golden;
+
+TEST_P(LastMove, FramedFromTheComputersMoveToThePersonsFirstSquare) {
+    const std::string framed = Name("last-move") + ".screen.png";
+    const std::string entered = Name("last-move-entered") + ".screen.png";
+    std::remove(framed.c_str());
+    std::remove(entered.c_str());
+    ClearScreen();
+    BeginDefaultGame();
+    // The opening move is drawn at random: the same one every time.
+    platform::Randomize(TitleSeed);
+    platform::headless::PushScreenshot(framed);
+    platform::headless::PushText(std::to_string(game::ShownNumber(32)));
+    platform::headless::PushKey(platform::keys::Enter);
+    platform::headless::PushScreenshot(entered);
+    EXPECT_THROW(game::PlayCycle(), platform::ScriptEnded);
+    RgbImage first, second;
+    ASSERT_TRUE(ReadPng(framed, first)) << "the person's turn never waited for input";
+    ASSERT_TRUE(ReadPng(entered, second)) << "the second square was never asked for";
+    std::remove(framed.c_str());
+    std::remove(entered.c_str());
+    EXPECT_TRUE(MatchesGolden(Name("last-move"), first));
+    EXPECT_TRUE(MatchesGolden(Name("last-move-entered"), second));
+}
+
+// A colour screen and a two-colour one, where only the frame's thickness
+// tells it from the cursor's.
+INSTANTIATE_TEST_SUITE_P(Adapters, LastMove, ::testing::Values("vga", "herc"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -99,7 +100,9 @@ std::string ReadAll(const std::string& path) {
 
 // Runs the built executable; each argument is passed as one word, spaces and all.
 CommandRun RunOrvande(const std::vector<std::string>& arguments) {
+    // The process in the name too: two runs of the suite may overlap.
     const std::string base = testing::TempDir() + "orvande_command_line_" +
+                             std::to_string(::getpid()) + "_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string command = ORVANDE_BINARY;
     for (const std::string& a : arguments) {
@@ -232,6 +235,32 @@ TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     std::remove(script.c_str());
+}
+
+// The game starts by removing, in the folder it saves to, the temporaries
+// that killed runs left: only those of processes that no longer run.
+TEST(CommandLine, TheGameRemovesStaleTemporariesWhenItStarts) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / "orvande_command_line_stale";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string stale = ".orvande-" + std::to_string(child) + "-0.tmp";
+    const std::string running = ".orvande-1-0.tmp";
+    for (const std::string& name : {stale, running}) std::ofstream(folder / name) << "x";
+    const std::filesystem::path script = folder / "empty.script";
+    { std::ofstream out(script); }
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const CommandRun run = RunOrvande({"--headless", "--script", script.string()});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / stale));
+    EXPECT_TRUE(std::filesystem::exists(folder / running));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

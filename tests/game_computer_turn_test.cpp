@@ -1,5 +1,6 @@
 #include <map>
 
+#include "display/last_move.h"
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/computer_turn.h"
@@ -65,14 +66,21 @@ protected:
     // The search wrote its count of positions after an iteration.
     bool SearchRan() const { return !TextsAt(10 * W + 5, 11 * H - 10).empty(); }
 
-    // The pixels of the square where square s is drawn, against an image.
+    // The pixels of the square where square s is drawn, against an image;
+    // the two squares of the computer's last move with their thin frame on it.
     bool SquareShows(Square s, const platform::Image& image) const {
         platform::Image here;
         const int row = game::Settings.ComputerAtBottom ? 9 - RowOfSquare[s] : RowOfSquare[s];
         const int col = game::Settings.ComputerAtBottom ? 9 - ColumnOfSquare[s] : ColumnOfSquare[s];
         here.assign(display::Drawing.SquareImageSize, 0);
         platform::GetImage(col * W, row * H, (col + 1) * W, (row + 1) * H, here);
-        return here == image;
+        if (!display::IsLastMoveSquare(s)) return here == image;
+        platform::Image expected(display::Drawing.SquareImageSize, 0);
+        platform::PutImage(col * W, row * H, image, 0);
+        display::DrawLastMoveFrame(s, game::View());
+        platform::GetImage(col * W, row * H, (col + 1) * W, (row + 1) * H, expected);
+        platform::PutImage(col * W, row * H, here, 0);
+        return here == expected;
     }
 };
 

@@ -52,10 +52,10 @@ class TestFolder {
 public:
     TestFolder() {
         previous_ = std::filesystem::current_path();
+        // The process in the name too: two runs of the suite may overlap.
         folder_ = std::filesystem::temp_directory_path() /
-                  ("orvande-draws-" + std::string(::testing::UnitTest::GetInstance()
-                                                      ->current_test_info()
-                                                      ->name()));
+                  ("orvande-draws-" + std::to_string(::getpid()) + "-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         std::filesystem::current_path(folder_);
@@ -216,7 +216,6 @@ TEST_F(DrawCountsInPlay, TakeBackGivesTheCountsOfThePositionBack) {
     ASSERT_EQ(atSecondTurn.endingMoves, 2);
     ASSERT_EQ(atSecondTurn.seenCount, 3);
 
-    rules::DrawState afterTakeBack;
     ASSERT_TRUE(RunCycle([&] {
         ASSERT_EQ(game::Game.Draws.endingMoves, 4);
         platform::headless::PushExtendedKey(keys::F6);

@@ -111,11 +111,10 @@ TEST_F(EditorTest, ClicksAndKeysActInTheirOrder) {
             item();
             if (pause) platform::headless::PushWait(pause);
         };
-        const auto [x38, y38] = TurnedPoint(38);
-        const auto [x32, y32] = TurnedPoint(32);
-        push([&] { platform::headless::PushClick(x38, y38); });
+        const auto at38 = TurnedPoint(38), at32 = TurnedPoint(32);
+        push([&] { platform::headless::PushClick(at38.first, at38.second); });
         for (int i = 0; i < 3; ++i) push([] { platform::headless::PushKey(' '); });
-        push([&] { platform::headless::PushClick(x32, y32); });
+        push([&] { platform::headless::PushClick(at32.first, at32.second); });
         push([] { platform::headless::PushKey(' '); });
         platform::headless::PushKey(keys::Enter);
         StartNewGame();

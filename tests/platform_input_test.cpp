@@ -254,6 +254,28 @@ TEST_F(PlatformHeadless, AClickTheProgramNeverReadsDoesNotBlockTheScript) {
     EXPECT_EQ(ReadKey(), 'n');
 }
 
+// A flush lets go of a click already handed out, read or not, and keeps the
+// script's next items.
+TEST_F(PlatformHeadless, AFlushLetsGoOfAClickHandedOut) {
+    PointerSetRange(640, 480);
+    for (const bool read : {false, true}) {
+        SCOPED_TRACE(read ? "read before the flush" : "not read");
+        headless::PushClick(100, 50);
+        headless::PushKey('n');
+        std::int16_t x = -1, y = -1, b = -1;
+        EXPECT_FALSE(KeyPressed());  // the click is handed out
+        if (read) {
+            PointerRead(x, y, b);
+            ASSERT_EQ(b, 1);
+        }
+        FlushKeys();
+        PointerRead(x, y, b);
+        EXPECT_EQ(b, 0);
+        EXPECT_TRUE(KeyPressed());
+        EXPECT_EQ(ReadKey(), 'n');
+    }
+}
+
 TEST_F(PlatformHeadless, ReadLineEchoesEditsAndEnds) {
     SetFillPattern({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 1);
     Bar(0, 0, 200, 40);

@@ -1,0 +1,243 @@
+// F1 in the person's turn: the move the computer would choose in the
+// person's place, an exercise's solution first, the state left as it was;
+// and the frame that keeps the computer's last move in sight.
+#include <fstream>
+#include <sstream>
+
+#include "display/last_move.h"
+#include "game/hint.h"
+#include "savedgames/savedgames.h"
+#include "tests/human_support.h"
+#include "tests/savedgames_snapshot.h"
+
+using namespace humantest;
+using rules::ComputerMan;
+using rules::HumanMan;
+
+namespace {
+
+std::string ReadSourceFile(const std::string& path) {
+    std::ifstream in(std::string(ORVANDE_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Everything the hint must leave as it found it, besides the person's clock.
+struct TurnSnapshot {
+    GameSnapshot saved;
+    game::GameRecordTable record;
+    int moveCount;
+    std::uint8_t slots;
+    std::vector<rules::MoveRecord> personMoves;
+    std::int32_t computerClock, computerTimeBefore;
+    std::string fileText;
+
+    static TurnSnapshot Take() {
+        TurnSnapshot t{GameSnapshot::Take(),
+                       game::Game.GameRecord,
+                       rules::Stack.MoveCount,
+                       rules::Stack.CaptureSlots[0],
+                       {},
+                       game::Game.ComputerClock,
+                       game::Game.ComputerTimeBefore,
+                       savedgames::GameFileText()};
+        for (int r = 1; r <= rules::Stack.MoveCount; ++r)
+            t.personMoves.push_back(rules::Stack.PlyMoveLists[0][r]);
+        return t;
+    }
+    bool operator==(const TurnSnapshot&) const = default;
+};
+
+class HintTest : public HumanTest {
+protected:
+    void SetUp() override {
+        HumanTest::SetUp();
+        game::ResetHint();
+        savedgames::Chooser = savedgames::ChooserState{};
+        game::Game.ComputerClock = 75;
+        game::Game.ComputerTimeBefore = 75;
+        // Past the opening moves, whose searches are shallower.
+        game::Game.MoveNumber = 20;
+    }
+    void TearDown() override {
+        game::ResetHint();
+        HumanTest::TearDown();
+    }
+
+    int MessageY() const { return (21 * H) / 2; }
+
+    // The texts written on the message line under the board, in order.
+    std::vector<std::string> Messages() const { return TextsAt(0, MessageY()); }
+
+    bool MessageLineBlank() const {
+        for (int y = MessageY(); y < MessageY() + 8; ++y)
+            for (int x = 0; x < 10 * W; ++x)
+                if (platform::GetPixel(x, y) != 0) return false;
+        return true;
+    }
+
+    // The person's turn on `pieces` with these extended keys, until the
+    // script runs out; the take-back stack and record as a turn finds them.
+    void RunTurn(std::initializer_list<std::pair<int, char>> pieces,
+                 std::initializer_list<std::uint8_t> extendedKeys) {
+        SetPosition(pieces);
+        for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
+        game::Game.TakeBackCount = 0;
+        ResetRecord();
+        game::Game.GameRecord[19][1] = {0, 31, 26};
+        game::Game.GameRecord[19][2] = {0, 17, 22};
+        GeneratePersonCaptures();
+        platform::headless::Reset();
+        for (std::uint8_t key : extendedKeys) platform::headless::PushExtendedKey(key);
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+    }
+};
+
+// The first exercise shipped: three men for one after a man given.
+const std::initializer_list<std::pair<int, char>> ShotPosition{
+    {3, ComputerMan},  {12, ComputerMan}, {16, ComputerMan}, {23, ComputerMan}, {24, ComputerMan},
+    {33, HumanMan},    {34, HumanMan},    {38, HumanMan},    {42, HumanMan},    {45, HumanMan}};
+
+// One move wins: 33-29, the reply's capture is forced, then three men are
+// taken. The hint names it in the numbering in force and plays nothing.
+TEST_F(HintTest, TheOneWinningMoveIsSuggestedInTheNumberingInForce) {
+    struct Case {
+        std::uint8_t atBottom, inverted;
+        const char* text;
+    };
+    for (Case c : {Case{0, 0, "CONSEIL : 33 29"}, Case{0, 1, "CONSEIL : 18 22"},
+                   Case{1, 0, "CONSEIL : 18 22"}, Case{1, 1, "CONSEIL : 33 29"}}) {
+        game::Settings.ComputerAtBottom = c.atBottom;
+        game::Settings.NumbersInverted = c.inverted;
+        RunTurn(ShotPosition, {keys::F1});
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.text}) << int(c.atBottom) << int(c.inverted);
+        EXPECT_EQ(rules::Stack.BoardStack[0][33], HumanMan);
+        EXPECT_EQ(rules::Stack.BoardStack[0][29], rules::EmptySquare);
+    }
+}
+
+// What the turn holds with F1 pressed is what it holds without: the board,
+// the record, the take-back stack, the person's moves at ply 0, the
+// settings a save writes and the computer's clock.
+TEST_F(HintTest, TheHintLeavesTheGameAsItFoundIt) {
+    engine::Settings.StartDepth = 4;
+    engine::Settings.SearchDepth = 5;
+    engine::Settings.WideThreshold = 13;
+    engine::Settings.PositionsMade = 12345;
+    const engine::SearchSettings settings = engine::Settings;
+    RunTurn(ShotPosition, {});
+    const TurnSnapshot without = TurnSnapshot::Take();
+    ASSERT_GT(without.moveCount, 1);
+
+    engine::Settings = settings;
+    RunTurn(ShotPosition, {keys::F1});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(TurnSnapshot::Take() == without);
+    EXPECT_EQ(engine::Settings.PositionsMade, 12345);
+    EXPECT_EQ(engine::Settings.StartDepth, 4);
+}
+
+// A capture lists its landing squares as "JE JOUE : " does: 32x21x12.
+TEST_F(HintTest, ACaptureNamesEachLandingSquare) {
+    const std::initializer_list<std::pair<int, char>> pieces{
+        {3, ComputerMan}, {17, ComputerMan}, {27, ComputerMan}, {32, HumanMan}, {45, HumanMan}};
+    SetPosition(pieces);
+    GeneratePersonCaptures();
+    ASSERT_EQ(rules::Stack.MoveCount, 1);
+    struct Case {
+        std::uint8_t inverted;
+        const char* text;
+    };
+    for (Case c : {Case{0, "CONSEIL : 32 21 12"}, Case{1, "CONSEIL : 19 30 39"}}) {
+        game::Settings.NumbersInverted = c.inverted;
+        RunTurn(pieces, {keys::F1});
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.text});
+    }
+}
+
+// F1 again takes the hint away; after another key F1 shows it again.
+TEST_F(HintTest, F1AgainHidesTheHint) {
+    game::Settings.NumbersInverted = 0;
+    RunTurn(ShotPosition, {keys::F1, keys::F1});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"CONSEIL : 33 29"});
+    EXPECT_TRUE(MessageLineBlank());
+
+    RunTurn(ShotPosition, {keys::F1, keys::Left, keys::F1});
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"CONSEIL : 33 29", "CONSEIL : 33 29"}));
+    EXPECT_FALSE(MessageLineBlank());
+}
+
+// Begun from an exercise, the first F1 gives the statement's last line; the
+// next the hint, then it hides, and the solution does not come back.
+TEST_F(HintTest, AnExerciseShowsItsSolutionFirst) {
+    ASSERT_EQ(savedgames::LoadGameText(ReadSourceFile("exercises/exerc1.dat")),
+              savedgames::ReadStatus::Loaded);
+    // As the setup screen's F3 and the chooser leave them.
+    game::Settings.ExerciseChosen = 1;
+    savedgames::Chooser.FileLoaded = true;
+    const rules::Board exercise = rules::Stack.BoardStack[0];
+    SetPosition(ShotPosition);
+    ASSERT_EQ(exercise, rules::Stack.BoardStack[0]);
+    // The exercise numbers the squares from the computer's side.
+    ASSERT_EQ(game::ShownNumber(33), 33);
+    RunTurn(ShotPosition, {keys::F1, keys::F1, keys::F1, keys::F1});
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Solution : 33-29 24x33 38x7",
+                                                    "CONSEIL : 33 29", "CONSEIL : 33 29"}));
+
+    // A game not begun from an exercise gives the hint at once.
+    game::ResetHint();
+    game::Settings.ExerciseChosen = 0;
+    RunTurn(ShotPosition, {keys::F1});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"CONSEIL : 33 29"});
+}
+
+// The message line under the board is ten cells wide: 22 characters on the
+// four-colour screen, 55 on the others.
+TEST(HintMessage, TooLongATextLosesItsLabelThenIsCut) {
+    struct Case {
+        const char* text;
+        int columns;
+        const char* shown;
+    };
+    for (Case c : {Case{"Solution : 33-29 24x33 38x7", 55, "Solution : 33-29 24x33 38x7"},
+                   Case{"Solution : 33-29 24x33 38x7", 22, "33-29 24x33 38x7"},
+                   Case{"Solution : 33-29 24x33 38x7 12x23 45x34", 22, "33-29 24x33 38x7 12x23"},
+                   Case{"CONSEIL : 32 21 12", 22, "CONSEIL : 32 21 12"},
+                   Case{"sans étiquette, bien trop longue", 16, "sans étiquette, "},
+                   Case{"", 22, ""}})
+        EXPECT_EQ(game::FitMessage(c.text, c.columns), c.shown) << c.text << " / " << c.columns;
+}
+
+// The frame is drawn again when the cursor leaves the square, and goes with
+// the person's first square or a board drawn anew.
+TEST_F(HintTest, TheFrameOutlivesTheCursorAndGoesWithARedraw) {
+    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
+    display::RedrawBoard(game::View());
+    const int row = rules::RowOfSquare[20], column = rules::ColumnOfSquare[20];
+    const int x = column * W + 3, y = row * H + H / 2;
+    const int framed = display::LastMoveColour(display::Layout.GraphMode);
+    const int plain = platform::GetPixel(x, y);
+    ASSERT_NE(plain, framed);
+
+    game::FrameComputerMove(15, 20);
+    EXPECT_EQ(platform::GetPixel(x, y), framed);
+    game::Game.CursorSquare = 20;
+    display::MarkBoardSquare(20, game::View());
+    display::ShowBoardSquare(20, game::View());
+    EXPECT_EQ(platform::GetPixel(x, y), framed);
+
+    game::Game.CursorSquare = 33;
+    game::RemoveComputerMoveFrame();
+    EXPECT_EQ(platform::GetPixel(x, y), plain);
+    display::ShowBoardSquare(20, game::View());
+    EXPECT_EQ(platform::GetPixel(x, y), plain);
+
+    game::FrameComputerMove(15, 20);
+    display::RedrawBoard(game::View());
+    EXPECT_EQ(platform::GetPixel(x, y), plain);
+    EXPECT_FALSE(display::IsLastMoveSquare(20));
+}
+
+}  // namespace
