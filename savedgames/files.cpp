@@ -189,11 +189,16 @@ struct Replaced {
 bool KeepOlder(Replaced& r, std::string* error) {
     r.backup = FolderOf(r.path) + "/" + std::string(TemporaryPrefix) + std::to_string(::getpid()) +
                "-" + std::to_string(serial++) + std::string(TemporarySuffix);
+    struct stat info {};
+    if (::stat(r.path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;  // nothing to keep
+        if (error) *error = SystemError("keep");
+        return false;
+    }
     if (::link(r.path.c_str(), r.backup.c_str()) == 0) {
         r.existed = true;
         return true;
     }
-    if (errno == ENOENT) return true;
     std::string older;
     if (!ReadWholeFile(r.path, std::size_t{1} << 30, older)) {
         if (error) *error = SystemError("keep");
