@@ -94,9 +94,9 @@ std::optional<engine::Pace> ParsePace(std::string_view text) {
 void PrintUsage() {
     std::fputs(
         "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--pace period|real|fixed]\n"
-        "               [--folder DIR] [--no-draw-rules]\n"
+        "               [--folder DIR] [--no-draw-rules] [--no-history]\n"
         "       orvande --headless [--script FILE] [--screenshot FILE.png]\n"
-        "               [--clock HH:MM:SS] [--adapter NAME] [--folder DIR]\n"
+        "               [--clock HH:MM:SS] [--adapter NAME] [--folder DIR] [--no-history]\n"
         "       orvande moves POS [--side human|computer]\n"
         "       orvande perft POS DEPTH [--side human|computer]\n"
         "       orvande fen POS [--side human|computer]\n"

@@ -10,6 +10,7 @@
 #include "game/computer_turn.h"
 #include "game/draws.h"
 #include "game/hint.h"
+#include "game/history.h"
 #include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/clock.h"
@@ -81,6 +82,7 @@ void PlayComputerTurn() {
         Game.GameOver = 1;
         Game.KeyCode = platform::ReadKey();
         if (Game.KeyCode == platform::keys::Extended) Game.KeyCode = platform::ReadKey();
+        FinishGame(Outcome::PersonWon);
         return;
     }
 
@@ -132,6 +134,7 @@ void PlayComputerTurn() {
     ShowPiece(final);
     if (origin != final) ShowOn(origin, "0");
     FrameComputerMove(origin, final);
+    AddToHistory(before, ComputerSide, move, slots);
 
     // Past the last numbered move the game goes on unrecorded.
     if (Game.MoveNumber >= 1 && Game.MoveNumber <= RecordedMoves) {

@@ -3,6 +3,7 @@
 #include "game/draws.h"
 
 #include "display/layout.h"
+#include "game/history.h"
 #include "game/state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -49,6 +50,7 @@ bool RecordHalfMoveForDraws(const rules::Board& before, std::uint8_t side) {
     Game.GameDrawn = 1;
     Game.KeyCode = platform::ReadKey();
     if (Game.KeyCode == platform::keys::Extended) Game.KeyCode = platform::ReadKey();
+    FinishGame(Outcome::Draw);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "game/draws.h"
 #include "game/hint.h"
+#include "game/history.h"
 #include "game/human_turn.h"
 #include "game/move_entry.h"
 #include "game/state.h"
@@ -114,6 +115,7 @@ void PlayRecord(const MoveRecord& move, int slots) {
     const Square origin = move[0];
     const Square final = move[slots + 1];
     Board& board = rules::Stack.BoardStack[0];
+    const Board before = board;
 
     for (int p = 0; p <= slots + 1; ++p)
         if (move[p] != 0) display::MarkBoardSquare(move[p], View());
@@ -136,6 +138,7 @@ void PlayRecord(const MoveRecord& move, int slots) {
     platform::Bar(10 * W + 5, 6 * H, display::Layout.ScreenMaxX, 10 * H + 1);
 
     Record(origin, final);
+    AddToHistory(before, HumanSide, move, slots);
     if (!Settings.ShowThinking) ShowMoveList();
     Game.HumanTimeBefore = Game.HumanClock;
 }
@@ -266,9 +269,11 @@ void QuitPrompt() {
                         "Entrée : quitter, Echap : recommencer, Autre : continuer");
     Game.KeyCode = ReadWholeKey();
     if (Game.KeyCode == keys::Escape) {
+        FinishGame(Outcome::Unfinished);
         platform::ClrScr();
         Game.GameOver = 1;
     } else if (Game.KeyCode == keys::Enter) {
+        FinishGame(Outcome::Unfinished);
         platform::ClrScr();
         platform::CloseGraph();
         throw platform::ProgramExit{0};
@@ -301,6 +306,7 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F5:
             SwapPlayers();
+            BeginHistory(HumanSide);
             // Another position: nothing before it can repeat.
             StartDrawCounts(HumanSide);
             ClearPanelTopLine();
@@ -308,6 +314,7 @@ void RunTurnCommand(std::uint8_t code) {
             break;
         case keys::F6:
             TakeBack();
+            FollowTakeBack();
             // The moves taken back leave the list at once.
             if (!Settings.ShowThinking) ShowMoveList();
             Turn.TakeBackDone = 1;
@@ -319,6 +326,7 @@ void RunTurnCommand(std::uint8_t code) {
                 for (auto& move : Game.GameRecord)
                     for (auto& half : move) half.fill(0);
                 Game.TakeBackRecordMarks.fill(0);
+                KeepOrBeginHistory(Game.HumanPasses ? ComputerSide : HumanSide);
                 Settings.GameReloaded = 1;
             }
             // The chooser's box was over the list.
@@ -369,6 +377,7 @@ bool PrepareTurn() {
                                 (display::Layout.ScreenMaxY - H) / 2, " VOUS AVEZ PERDU ! ");
             Game.KeyCode = ReadWholeKey();
             Game.GameOver = 1;
+            FinishGame(Outcome::ComputerWon);
             return false;
         }
     }

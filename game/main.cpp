@@ -12,6 +12,7 @@
 #include "game/commands_engine.h"
 #include "game/commands_rules.h"
 #include "game/folder.h"
+#include "game/history.h"
 #include "game/main_loop.h"
 #include "game/state.h"
 #include "platform/backend.h"
@@ -61,7 +62,7 @@ int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
         {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
         {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false},
-        {"--folder", true},    {"--no-draw-rules", false}};
+        {"--folder", true},    {"--no-draw-rules", false}, {"--no-history", false}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
@@ -77,6 +78,7 @@ int RunGameFromOptions(int argc, char** argv) {
         return 0;
     }
     const bool headless = scanned.Has("--headless");
+    game::HistoryFile.AppendFinishedGames = !scanned.Has("--no-history");
     const std::string scriptPath(scanned.Value("--script").value_or(""));
     std::string screenshotPath(scanned.Value("--screenshot").value_or(""));
     game::ClockTime clock{12, 0, 0};

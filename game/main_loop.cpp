@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "game/computer_turn.h"
 #include "game/draws.h"
+#include "game/history.h"
 #include "game/human_turn.h"
 #include "game/main_loop.h"
 #include "game/setup.h"
@@ -49,8 +50,9 @@ void BeginGame() {
     StartNewGame();
     // Left through the editor's quit prompt: the next game starts over.
     if (Game.GameOver) return;
-    Game.ComputerMovesThisCycle = Settings.ComputerStarts;
-    KeepOrStartDrawCounts(Settings.ComputerStarts ? ComputerSide : HumanSide);
+    // A loaded game may leave the person to move whoever started it.
+    Game.ComputerMovesThisCycle = HistorySideToMove() == ComputerSide ? 1 : 0;
+    KeepOrStartDrawCounts(HistorySideToMove());
     for (int s = 1; s <= 50; ++s) {
         const char code[2] = {rules::Stack.BoardStack[0][s], 0};
         display::ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s], View());

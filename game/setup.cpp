@@ -8,6 +8,7 @@
 #include "engine/settings.h"
 #include "game/editor.h"
 #include "game/hint.h"
+#include "game/history.h"
 #include "game/move_entry.h"
 #include "game/setup.h"
 #include "game/state.h"
@@ -94,6 +95,7 @@ void SetupScreen() {
 void StartNewGame() {
     for (auto& board : rules::Stack.BoardStack) rules::ClearBoard(board);
     Settings = GameSettings{};
+    Game.History = GameHistory{};
     ResetHint();
     Game.GameOver = 0;
     Game.HumanPasses = 0;
@@ -118,10 +120,11 @@ void StartNewGame() {
     }
     if (!Settings.GameMode || Settings.ExerciseChosen) {
         PositionEditor();
-        return;
+    } else {
+        ClearToBackground(0, (21 * display::Layout.CellHeight) / 2, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
     }
-    ClearToBackground(0, (21 * display::Layout.CellHeight) / 2, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
-    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
+    KeepOrBeginHistory(Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "display/layout.h"
 #include "rules/board.h"
@@ -21,6 +22,36 @@ using GameRecordTable =
 // Entry 0 is the position at the start of the current human turn.
 constexpr int TakeBackEntries = 21;
 
+// One half-move of the game history: the position it was played from, the
+// side that played it and the rules' record of it (captureSlots as in the
+// list it came from).
+struct HistoryMove {
+    rules::Board before{};
+    std::uint8_t side = rules::HumanSide;
+    std::uint8_t captureSlots = 1;
+    rules::MoveRecord move{};
+};
+
+// Every half-move of the game from the position the history began with;
+// what the standard notation writes. Squares are internal: White is the
+// computer when computerIsWhite.
+struct GameHistory {
+    bool active = false;
+    bool computerIsWhite = false;
+    rules::Board start{};
+    std::uint8_t startSide = rules::HumanSide;
+    int firstMoveNumber = 1;
+    std::vector<HistoryMove> moves;
+    rules::Board current{};  // after the last move
+    int loadedMoves = 0;     // moves that came with a loaded game
+    bool finished = false;   // the game's end has been written
+
+    std::uint8_t SideToMove() const {
+        if (moves.empty()) return startSide;
+        return moves.back().side == rules::HumanSide ? rules::ComputerSide : rules::HumanSide;
+    }
+};
+
 // The state of the game being played.
 struct GameState {
     std::uint8_t GameOver = 0;
@@ -28,6 +59,7 @@ struct GameState {
     std::uint8_t ComputerMovesThisCycle = 0;
     std::uint8_t CursorSquare = 33;
     GameRecordTable GameRecord{};
+    GameHistory History{};
 
     std::array<rules::Board, TakeBackEntries> TakeBackBoards{};
     std::uint8_t TakeBackCount = 0;

@@ -16,4 +16,10 @@ ClockTime GetTime();
 // The system's local time of day, whatever the backend.
 ClockTime SystemTime();
 
+struct CalendarDate {
+    int year, month, day;
+};
+// The system's local date, whatever the backend.
+CalendarDate SystemDate();
+
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "savedgames/pdn_files.h"
 #include "savedgames/savedgames.h"
 
 namespace savedgames {
@@ -98,13 +99,14 @@ void SaveGame() {
 
     // The name chooses a path: only a plain name may, and nothing is written
     // for any other.
-    if (!IsPlainName(name)) {
+    if (!IsPlainName(name) || IsGamesFileName(name)) {
         ShowMessage(NameRefusedMessage);
         return;
     }
-    if (!WriteFileAtomically(name + std::string(SavedGameExtension), GameFileText()))
-        ShowMessage(SaveFailedMessage);
+    if (!WriteSavedGame(name)) ShowMessage(SaveFailedMessage);
 }
+
+void ShowFileMessage(std::string_view text) { ShowMessage(text); }
 
 int SelectedEntry() { return Chooser.ListTop + Chooser.ListCursor - 1; }
 
@@ -129,6 +131,9 @@ void ChooseFromList() {
     using platform::SetFillPattern;
     const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
     const int right = (27 * w) / 2, bottom = ChooserBottom();
+    // Where the list's box begins: the file list's place, or further left
+    // for the wider list of a file's games.
+    const int left = Chooser.ListLeft > 0 ? Chooser.ListLeft : 12 * w;
     // The frame shows on the box's fill (on the two-colour screens both
     // would be white).
     const int frame = display::VisibleOn(1, 3, display::Layout.GraphMode);
@@ -136,14 +141,14 @@ void ChooseFromList() {
 
     // The title has its lines to itself: the setup panel's texts stand there.
     platform::SetFillPattern(display::SolidPattern, 0);
-    Bar(12 * w - 5, h, ChooserRight(), h + 12);
-    OutTextXY(12 * w - 5, h + 5, ChooserTitle);
+    Bar(left - 5, h, ChooserRight(), h + 12);
+    OutTextXY(left - 5, h + 5, ChooserTitle);
     SetColor(frame);
-    platform::Rectangle(12 * w - 5, (3 * h) / 2, right, bottom);
+    platform::Rectangle(left - 5, (3 * h) / 2, right, bottom);
     // The inside is filled whole: a flood would stop at the setup texts' pixels
     // of the frame's colour and leave their holes.
     SetFillPattern(display::SolidPattern, 3);
-    Bar(12 * w - 4, (3 * h) / 2 + 1, right - 1, bottom - 1);
+    Bar(left - 4, (3 * h) / 2 + 1, right - 1, bottom - 1);
 
     Chooser.ListTop = 1;
     Chooser.ListCursor = 1;
@@ -160,20 +165,20 @@ void ChooseFromList() {
                 const int y = (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10;
                 SetFillPattern(display::SolidPattern, 3);
                 SetColor(0);
-                Bar(12 * w - 4, y, right - 1, y + 12);
+                Bar(left - 4, y, right - 1, y + 12);
             }
             SetColor(frame);
-            platform::Rectangle(12 * w - 5, (3 * h) / 2, right, bottom);
+            platform::Rectangle(left - 5, (3 * h) / 2, right, bottom);
             SetColor(0);
             for (int i = Chooser.ListTop; i <= Chooser.ListTop + ListLines - 1; ++i)
-                OutTextXY(12 * w, (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10, Chooser.FileList[i]);
+                OutTextXY(left, (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10, Chooser.FileList[i]);
             const int y = (3 * h) / 2 + Chooser.ListCursor * 10;
             SetColor(2);
             SetFillPattern(display::SolidPattern, 2);
-            Bar(12 * w, y, right - 10, y + 6);
-            FloodFill(12 * w + 1, y + 6, 2);
+            Bar(left, y, right - 10, y + 6);
+            FloodFill(left + 1, y + 6, 2);
             SetColor(15);
-            OutTextXY(12 * w, y, Chooser.FileList[SelectedEntry()]);
+            OutTextXY(left, y, Chooser.FileList[SelectedEntry()]);
             display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
             SetColor(display::Drawing.FrameColour);
         }
@@ -186,7 +191,7 @@ void ChooseFromList() {
             return;
         }
         if (key == platform::keys::Enter) {
-            OutTextXY(12 * w, (3 * h) / 2 + Chooser.ListCursor * 10,
+            OutTextXY(left, (3 * h) / 2 + Chooser.ListCursor * 10,
                       Chooser.FileList[SelectedEntry()] + std::string(8, ' '));
             return;
         }
@@ -238,6 +243,7 @@ void ChooseAndLoadFile() {
         Chooser.FileList[Chooser.FileCount] = base;
         Chooser.FileNames[Chooser.FileCount] = name;
     }
+    AddPdnFiles();
 
     ChooseFromList();
     const int chosen = SelectedEntry();
@@ -246,6 +252,7 @@ void ChooseAndLoadFile() {
 }
 
 bool ReadGameFile(std::string_view fileName) {
+    if (IsPdnFileName(fileName)) return ReadPdnFile(std::string(fileName));
     Marker marker = Marker::Other;
     const ReadStatus status = LoadGameFile(std::string(fileName), &marker);
     if (status != ReadStatus::Loaded) {

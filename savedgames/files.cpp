@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "savedgames/savedgames.h"
 
@@ -45,6 +46,11 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& cont
 }
 
 }  // namespace
+
+bool ReadFileUpTo(const std::string& path, std::size_t limit, std::string& content) {
+    content.clear();
+    return ReadWholeFile(path, limit, content);
+}
 
 ReadStatus LoadGameFile(const std::string& path, Marker* marker) {
     std::string content;
@@ -117,12 +123,14 @@ void RemoveStaleTemporaries(const std::string& folder) {
     ::closedir(dir);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
-    static std::atomic<unsigned> serial{0};
-    const FileSizeSignalIgnored noSignal;
-    RemoveStaleTemporaries(FolderOf(path));
+namespace {
+
+std::atomic<unsigned> serial{0};
+
+// A new file of this run's own beside `path`, holding `content`, on disk.
+bool WriteTemporary(const std::string& path, std::string_view content, std::string& temporary,
+                    std::string* error) {
     const std::string folder = FolderOf(path);
-    std::string temporary;
     auto fail = [&](const char* what, bool created) {
         if (error) *error = SystemError(what);
         if (created) ::unlink(temporary.c_str());
@@ -132,8 +140,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     // A name of this run's own; one left by an earlier run is passed over.
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + "/.orvande-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(serial++) + ".tmp";
+        temporary = folder + "/" + std::string(TemporaryPrefix) + std::to_string(::getpid()) +
+                    "-" + std::to_string(serial++) + std::string(TemporarySuffix);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -158,12 +166,113 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         return fail("sync", true);
     }
     if (::close(fd) != 0) return fail("close", true);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("rename", true);
+    return true;
+}
+
+void SyncFolder(const std::string& path) {
     // The new name itself is on disk once the folder is.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// What replacing a file may have to undo: the older file under another name.
+struct Replaced {
+    std::string path, temporary, backup;
+    bool existed = false;
+    bool keepBackup = false;  // the older file could not be put back
+};
+
+// Keeps the file at `r.path`, if any, under a name of its own: a second link
+// where the file system has them, else a copy.
+bool KeepOlder(Replaced& r, std::string* error) {
+    r.backup = FolderOf(r.path) + "/" + std::string(TemporaryPrefix) + std::to_string(::getpid()) +
+               "-" + std::to_string(serial++) + std::string(TemporarySuffix);
+    struct stat info {};
+    if (::stat(r.path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;  // nothing to keep
+        if (error) *error = SystemError("keep");
+        return false;
+    }
+    if (::link(r.path.c_str(), r.backup.c_str()) == 0) {
+        r.existed = true;
+        return true;
+    }
+    std::string older;
+    if (!ReadWholeFile(r.path, std::size_t{1} << 30, older)) {
+        if (error) *error = SystemError("keep");
+        return false;
+    }
+    std::string copy;
+    if (!WriteTemporary(r.path, older, copy, error)) return false;
+    if (::rename(copy.c_str(), r.backup.c_str()) != 0) {
+        if (error) *error = SystemError("keep");
+        ::unlink(copy.c_str());
+        return false;
+    }
+    r.existed = true;
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+    const FileSizeSignalIgnored noSignal;
+    RemoveStaleTemporaries(FolderOf(path));
+    std::string temporary;
+    if (!WriteTemporary(path, content, temporary, error)) return false;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (error) *error = SystemError("rename");
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(path);
+    return true;
+}
+
+bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error) {
+    const FileSizeSignalIgnored noSignal;
+    if (!files.empty()) RemoveStaleTemporaries(FolderOf(files.front().path));
+    std::vector<Replaced> replaced;
+    auto removeAll = [&]() {
+        for (const Replaced& r : replaced) {
+            if (!r.temporary.empty()) ::unlink(r.temporary.c_str());
+            if (r.existed && !r.keepBackup) ::unlink(r.backup.c_str());
+        }
+    };
+    for (const FileToWrite& file : files) {
+        Replaced r;
+        r.path = file.path;
+        const bool written = WriteTemporary(file.path, file.content, r.temporary, error);
+        if (!written) r.temporary.clear();
+        replaced.push_back(r);
+        if (!written || !KeepOlder(replaced.back(), error)) {
+            removeAll();
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (::rename(replaced[i].temporary.c_str(), replaced[i].path.c_str()) == 0) {
+            replaced[i].temporary.clear();
+            continue;
+        }
+        if (error) *error = SystemError("rename");
+        // The files already replaced get their older content back.
+        for (std::size_t j = 0; j < i; ++j) {
+            Replaced& done = replaced[j];
+            if (!done.existed)
+                ::unlink(done.path.c_str());
+            else if (::rename(done.backup.c_str(), done.path.c_str()) == 0)
+                done.existed = false;
+            else
+                done.keepBackup = true;
+        }
+        removeAll();
+        return false;
+    }
+    removeAll();
+    if (!files.empty()) SyncFolder(files.front().path);
     return true;
 }
 

@@ -42,6 +42,8 @@ struct ChooserState {
     int FileCount = 0;
     std::uint8_t ListTop = 1;
     std::uint8_t ListCursor = 1;
+    // The left edge of the list's text when wider than the standard box.
+    int ListLeft = 0;
     // Set by ChooseFromList when the person left with Escape.
     bool ChoiceCancelled = false;
     // Set by ChooseAndLoadFile when a file was chosen and changed the game.
@@ -50,6 +52,9 @@ struct ChooserState {
     std::array<std::string, ExerciseLines + 1> ExerciseText{};
 };
 extern ChooserState Chooser;
+
+// A message in the box over the board until a key; the screen is put back.
+void ShowFileMessage(std::string_view text);
 
 // Draws the "Choisissez" box and handles the keys until Enter or Escape.
 void ChooseFromList();
@@ -112,6 +117,9 @@ ReadStatus LoadGameText(std::string_view content, Marker* marker = nullptr);
 // Reads the named file of the current folder and loads it as above.
 ReadStatus LoadGameFile(const std::string& path, Marker* marker = nullptr);
 
+// Reads a plain file whole, or its first `limit` + 1 bytes when it is longer.
+bool ReadFileUpTo(const std::string& path, std::size_t limit, std::string& content);
+
 // The current game in the saved-game layout, lines ended by CR LF.
 std::string GameFileText();
 // A take-back entry that holds no position: no piece on any square.
@@ -131,6 +139,13 @@ void RemoveStaleTemporaries(const std::string& folder);
 // folder go first.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string* error = nullptr);
+// The same for several files at once: either every file is replaced or, on
+// a failure, every one is left as it was.
+struct FileToWrite {
+    std::string path;
+    std::string content;
+};
+bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error = nullptr);
 
 // Exercise lines: UTF-8 kept, older single-byte (code page 850) converted;
 // cut to `maxCharacters` characters.

@@ -22,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "rules/stack.h"
+#include "savedgames/pdn_files.h"
 #include "savedgames_snapshot.h"
 
 using namespace savedgames;
@@ -138,8 +139,10 @@ TEST_F(Dialogs, SaveWritesTheGameAndPutsTheScreenBack) {
     TypeName("Partie1");
     SaveGame();
     EXPECT_EQ(TextsAt(4 * W, 5 * H + 2), std::vector<std::string>{" Nom du fichier ?"});
-    EXPECT_EQ(AllFiles(), std::vector<std::string>{"play/Partie1.orv"});  // as typed
+    // As typed, the game in the standard notation beside it.
+    EXPECT_EQ(AllFiles(), (std::vector<std::string>{"play/Partie1.orv", "play/Partie1.pdn"}));
     EXPECT_EQ(ReadBytes("Partie1.orv"), GameFileText());
+    EXPECT_EQ(ReadBytes("Partie1.pdn"), WritePdnGame(CurrentGame("*")));
     EXPECT_EQ(Pixels(), before);  // the echo was inside the box too
     EXPECT_EQ(platform::GetColor(), 15);
     EXPECT_EQ(GameSnapshot::Take(), state);
@@ -148,12 +151,13 @@ TEST_F(Dialogs, SaveWritesTheGameAndPutsTheScreenBack) {
 TEST_F(Dialogs, SaveKeepsEightCharactersAndAnEmptyNameSavesNothing) {
     TypeName("abcdefghi");
     SaveGame();
-    EXPECT_EQ(AllFiles(), std::vector<std::string>{"play/abcdefgh.orv"});
+    const std::vector<std::string> saved{"play/abcdefgh.orv", "play/abcdefgh.pdn"};
+    EXPECT_EQ(AllFiles(), saved);
 
     const auto before = Pixels();
     TypeName("");
     SaveGame();
-    EXPECT_EQ(AllFiles(), std::vector<std::string>{"play/abcdefgh.orv"});
+    EXPECT_EQ(AllFiles(), saved);
     EXPECT_EQ(Pixels(), before);
 }
 

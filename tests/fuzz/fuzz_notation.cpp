@@ -1,6 +1,8 @@
 // libFuzzer target for the FEN and PDN readers: any bytes, no crash; what is
 // read writes back to text that reads the same; games play through or stop
-// on a move with a reason, and the rules' ply 0 is left as it was.
+// on a move with a reason, and the rules' ply 0 is left as it was; a game
+// the loader takes is the one the rules play, with a history that leads to
+// its last position.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "platform/clock.h"
 #include "rules/stack.h"
 #include "savedgames/notation.h"
+#include "savedgames/pdn_files.h"
+#include "savedgames/savedgames.h"
 
 // The settings' clock is not reached from the readers.
 platform::ClockTime platform::GetTime() { return {12, 0, 0, 0}; }
@@ -40,6 +44,39 @@ void CheckFen(std::string_view text) {
         Check(FenFromBoard(board, computerIsWhite, SideToMove(p, computerIsWhite)) == p,
               "a FEN does not come back from its board");
     }
+}
+
+// The loader's view of a game: the person is the side to move at its end.
+void CheckLoaded(const savedgames::PdnGame& game, bool played, const rules::Board boards[2]) {
+    using namespace savedgames;
+    CheckedGame checked;
+    std::string why;
+    const bool loaded = CheckPdnGame(game, checked, &why);
+    Check(loaded == played, "the loader and the rules disagree on a game");
+    if (!loaded) {
+        Check(!why.empty(), "a refused game gave no reason");
+        return;
+    }
+    Check(checked.board == boards[checked.computerIsWhite ? 1 : 0], "the loader's position differs");
+    const game::GameHistory& h = checked.history;
+    Check(h.moves.size() == game.moves.size() && h.current == checked.board &&
+              h.SideToMove() == rules::HumanSide,
+          "the history does not lead to the loaded position");
+    Check(!checked.takeBack.empty() && checked.takeBack.size() <= MaxTakeBackCount &&
+              checked.takeBack[0] == checked.board,
+          "take-back stack");
+    rules::Board board = h.start;
+    for (const game::HistoryMove& m : h.moves) {
+        Check(m.before == board, "the history's positions do not follow");
+        std::vector<rules::MoveRecord> list;
+        const int slots = LegalMoves(board, m.side, list);
+        const PdnMove text = MoveToPdn(m.move, slots, list.data(), static_cast<int>(list.size()),
+                                       SquareMapping{checked.computerIsWhite});
+        std::uint8_t side = m.side;
+        Check(ReplayMoves(board, side, {text}, SquareMapping{checked.computerIsWhite}),
+              "a history move does not play");
+    }
+    Check(board == checked.board, "the history's moves do not reach the loaded position");
 }
 
 void CheckPdn(std::string_view text) {
@@ -78,6 +115,7 @@ void CheckPdn(std::string_view text) {
             Check(FenFromBoard(boards[0], false, sides[0]) == FenFromBoard(boards[1], true, sides[1]),
                   "the two Whites reach different positions");
         }
+        CheckLoaded(game, played[0], boards);
         Check(rules::Stack.BoardStack[0] == plyZero && rules::Stack.Ply == 0, "ply 0 was not given back");
     }
 }

@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -D_GLIBCXX_ASSERTIONS -I"$here" \
   "$here/tests/fuzz/fuzz_notation.cpp" "$here/savedgames/fen.cpp" "$here/savedgames/pdn.cpp" \
-  "$here/savedgames/notation.cpp" "$here/savedgames/gamefile.cpp" "$here/game/state.cpp" \
+  "$here/savedgames/notation.cpp" "$here/savedgames/pdn_game.cpp" "$here/savedgames/gamefile.cpp" \
+  "$here/game/state.cpp" \
   "$here/engine/settings.cpp" "$here/rules/board.cpp" "$here/rules/moves.cpp" "$here/rules/draws.cpp" \
   -o "$work/fuzz_notation"
 

@@ -2,7 +2,8 @@
 # A move played with the mouse in the real window under Xvfb: the title is
 # dismissed, a game at level 0 starts, the computer opens, the person clicks
 # the man on 31 (shown 20) and then 26 (shown 25) in the window scaled by
-# two; the screenshots show the man moved. F10 and Enter end it with 0.
+# two; the screenshots show the man moved. F10 and Enter end it with 0, the
+# game written to parties.pdn.
 set -euo pipefail
 NAME=play_window
 source "$(dirname "$0")/xvfb.bash"
@@ -63,4 +64,8 @@ kill -0 "$game_pid" 2>/dev/null && fail "orvande did not end after F10 and Enter
 wait "$game_pid" || code=$?
 game_pid=""
 [ "$code" -eq 0 ] || fail "exit code $code after F10 and Enter, not 0"
+# The game left is kept in the notation: White the computer, so the man
+# from 31 to 26 is Black's 20-25.
+[ -f parties.pdn ] || fail "no parties.pdn after the game"
+grep -q '^1\. [0-9]*-[0-9]* 20-25 .*\*' parties.pdn || fail "parties.pdn: $(cat parties.pdn)"
 echo "play_window: ok"

@@ -71,8 +71,8 @@ same page/loaded.png loaded.png
   fail "F7 changed nothing on the page after the reload"
 
 # What the folder gave back: the saved game, and a zip of every file, the
-# shipped exercises, the uploaded game and the page's own screenshot, which
-# shows what its canvas showed.
+# shipped exercises, the uploaded game, the saved game's PDN and the page's
+# own screenshot, which shows what its canvas showed.
 cmp -s page/downloads/essai.orv folder/essai.orv || fail "the downloaded game is not the saved one"
 mkdir unzipped
 python3 - page/downloads/orvande.zip unzipped <<'PY' || fail "the zip: see above"
@@ -80,7 +80,8 @@ import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 bad = z.testzip()
 names = sorted(z.namelist())
-want = ["autre.orv", "essai.orv", "exerc1.dat", "exerc2.dat", "exerc3.dat", "orvande-001.png"]
+want = ["autre.orv", "essai.orv", "essai.pdn", "exerc1.dat", "exerc2.dat", "exerc3.dat",
+        "orvande-001.png"]
 if bad or names != want:
     sys.exit(f"web_page: the zip holds {names} (damaged: {bad}), not {want}")
 z.extractall(sys.argv[2])
@@ -89,6 +90,7 @@ for f in "$root"/exercises/*.dat; do
   cmp -s "$f" "unzipped/$(basename "$f")" || fail "$(basename "$f") in the zip is not the shipped one"
 done
 cmp -s unzipped/autre.orv folder/essai.orv || fail "the uploaded game changed on the way"
+cmp -s unzipped/essai.pdn folder/essai.pdn || fail "the page's essai.pdn is not the headless run's"
 same unzipped/orvande-001.png page/loaded.png
 grep -q "refusé(s) : notes.txt" page/figures.json || fail "notes.txt was not refused: $(grep uploadStatus page/figures.json)"
 

@@ -1,0 +1,81 @@
+// A PDN game played through by the rules into what the game needs to go on
+// from it. No screen, no files: the fuzz target calls it too.
+#include <algorithm>
+
+#include "savedgames/pdn_files.h"
+#include "savedgames/savedgames.h"
+
+namespace savedgames {
+
+namespace {
+
+bool Fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+}
+
+}  // namespace
+
+bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error) {
+    FenPosition start;
+    if (!GameStart(game, start, error)) return false;
+    // The side to move after the last move is the person's.
+    const bool whiteMovesLast = start.whiteToMove == (game.moves.size() % 2 == 0);
+    const bool computerIsWhite = !whiteMovesLast;
+    const SquareMapping mapping{computerIsWhite};
+
+    CheckedGame out;
+    out.computerIsWhite = computerIsWhite;
+    game::GameHistory& h = out.history;
+    h.active = true;
+    h.computerIsWhite = computerIsWhite;
+    h.start = BoardFromFen(start, computerIsWhite);
+    h.startSide = SideToMove(start, computerIsWhite);
+    h.firstMoveNumber = game.firstMoveNumber;
+
+    rules::Board board = h.start;
+    std::uint8_t side = h.startSide;
+    std::vector<rules::MoveRecord> list;
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+        const int slots = LegalMoves(board, side, list);
+        std::string why;
+        const int found = MatchMove(game.moves[i], list.data(), static_cast<int>(list.size()),
+                                    slots, mapping, &why);
+        if (found < 0)
+            return Fail(error, "coup " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
+                                   ") : " + why);
+        game::HistoryMove m;
+        m.before = board;
+        m.side = side;
+        m.captureSlots = static_cast<std::uint8_t>(slots);
+        m.move = list[static_cast<std::size_t>(found)];
+        if (!ReplayMoves(board, side, {game.moves[i]}, mapping))
+            return Fail(error, "coup " + std::to_string(i + 1) + " : refusé");
+        h.moves.push_back(m);
+    }
+    h.current = board;
+    h.loadedMoves = static_cast<int>(h.moves.size());
+
+    out.board = board;
+    // The draw counts follow the game from its start, as they would have in play.
+    std::vector<rules::DrawState> counts{rules::StartingDrawState(h.start, h.startSide)};
+    for (std::size_t i = 0; i < h.moves.size(); ++i) {
+        const rules::Board& after = i + 1 < h.moves.size() ? h.moves[i + 1].before : board;
+        counts.push_back(counts.back());
+        rules::RecordHalfMove(counts.back(), h.moves[i].before, after, h.moves[i].side);
+    }
+    out.draws = counts.back();
+    out.takeBackDraws.push_back(out.draws);
+    const int halfMoves = static_cast<int>(game.moves.size()) + (start.whiteToMove ? 0 : 1);
+    out.moveNumber = game.firstMoveNumber + halfMoves / 2;
+    out.takeBack.push_back(board);
+    for (std::size_t i = h.moves.size(); i-- > 0 && out.takeBack.size() < MaxTakeBackCount;) {
+        if (h.moves[i].side != rules::HumanSide) continue;
+        out.takeBack.push_back(h.moves[i].before);
+        out.takeBackDraws.push_back(counts[i]);
+    }
+    checked = std::move(out);
+    return true;
+}
+
+}  // namespace savedgames

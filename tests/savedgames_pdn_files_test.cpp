@@ -1,0 +1,532 @@
+// The game in the standard notation on disk: the history followed through a
+// scripted game, F8 writing NAME.pdn beside NAME.orv, F7 and F3 loading PDN
+// games, the games file written at the end of each game.
+#include <sys/resource.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/history.h"
+#include "savedgames/notation.h"
+#include "savedgames/pdn_files.h"
+#include "savedgames/savedgames.h"
+#include "tests/human_support.h"
+#include "tests/savedgames_snapshot.h"
+
+namespace {
+
+using namespace savedgames;
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+using humantest::keys::Enter;
+using humantest::keys::Escape;
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// World championship 2003, round 1, G. Jansen - G. Valneris, as in
+// tests/savedgames_notation_test.cpp (github.com/wiegerw/pdn,
+// games/succeed/wk2003.pdn).
+const char* const JansenValneris = R"([Event "WK 2003"]
+[Date "2003.05.23"]
+[White "Jansen,G."]
+[Black "Valneris,G."]
+[Result "1-0"]
+
+1. 32-28 17-22 2. 28x17 11x22 3. 37-32 12-17 4. 41-37 6-11
+5. 46-41 1-6 6. 34-30 7-12 7. 30-25 19-23 8. 40-34 14-19
+9. 25x14 9x20 10. 34-29 23x34 11. 39x30 20-25 12. 44-39 25x34
+13. 39x30 15-20 14. 31-27 22x31 15. 36x27 10-14 16. 50-44 5-10
+17. 44-40 20-25 18. 30-24 19x30 19. 35x24 3-9 20. 43-39 18-23
+21. 24-20 13-18 22. 40-34 17-21 23. 45-40 11-17 24. 40-35 21-26
+25. 20-15 17-22 26. 41-36 22x31 27. 36x27 6-11 28. 47-41 11-17
+29. 49-43 17-21 30. 41-36 8-13 31. 34-30 25x34 32. 39x30 12-17
+33. 30-25 17-22 34. 35-30 22x31 35. 36x27 2-8 36. 43-39 14-19
+37. 48-43 8-12 38. 33-28 23-29 39. 39-33 12-17 40. 33x24 18-22
+41. 27x18 13x33 42. 38x29 10-14 43. 24x13 9x18 44. 30-24 17-22
+45. 32-28 22x33 46. 29x38 21-27 47. 38-33 4-10 48. 15x4 14-20
+49. 4x36 20x49 50. 25-20 49-44 51. 20-14 1-0
+)";
+
+class PdnFiles : public humantest::HumanTest {
+  protected:
+    void SetUp() override {
+        HumanTest::SetUp();
+        game::Game.History = game::GameHistory{};
+        game::HistoryFile.AppendFinishedGames = false;
+        savedgames::Chooser.ExerciseText.fill("");
+        char name[] = "/tmp/orvande-pdn-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir = name;
+        old = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        game::HistoryFile.AppendFinishedGames = false;
+        fs::current_path(old);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+        HumanTest::TearDown();
+    }
+    static void Write(const std::string& name, const std::string& content) {
+        std::ofstream(name, std::ios::binary) << content;
+    }
+    static bool Shown(std::string_view text) { return CountText(text) > 0; }
+    static std::vector<PdnGame> ReadGames(const std::string& name) {
+        std::vector<PdnGame> games;
+        std::string error;
+        EXPECT_TRUE(ReadPdn(ReadBytes(name), games, &error)) << name << ": " << error;
+        return games;
+    }
+    // F8 and the name, typed in the person's turn.
+    static void PushSave(std::string_view name) {
+        headless::PushExtendedKey(humantest::keys::F8);
+        headless::PushText(name);
+        headless::PushKey(Enter);
+    }
+
+    fs::path dir, old;
+};
+
+// The keys of the person's first legal move on `board`, worked out without
+// touching the game's position.
+std::vector<std::string> FirstMoveKeysOn(const rules::Board& board) {
+    const rules::Board saved = rules::Stack.BoardStack[0];
+    rules::Stack.BoardStack[0] = board;
+    rules::Stack.PlyMoveLists[0] = rules::MoveList{};
+    rules::Stack.Ply = 0;
+    rules::GenerateHumanCaptures();
+    int slots = 0;
+    const auto moves = humantest::PersonMoves(slots);
+    std::vector<std::string> typed;
+    for (rules::Square s : humantest::SquaresToType(moves, moves.at(0), slots))
+        typed.push_back(std::to_string(game::ShownNumber(s)));
+    rules::Stack.BoardStack[0] = saved;
+    rules::Stack.PlyMoveLists[0] = rules::MoveList{};
+    rules::GenerateHumanCaptures();
+    return typed;
+}
+
+bool IsWhiteTheComputer(const PdnGame& game) {
+    const std::string* white = game.Tag("White");
+    return white && *white == "ORVAND";
+}
+
+// A game at level 0 against the first legal move, one full move taken back
+// on the way, saved with F8 in the person's turn: the .pdn holds every move
+// but the two taken back, and they lead to the .orv's board; read back
+// through F7 it gives the .orv's board, side and take-back stack.
+TEST_F(PdnFiles, ASavedGameReadBackGivesTheSavedGameFilesPosition) {
+    humantest::NewGame("0");
+    constexpr int Cycles = 26, TakeBackCycle = 8;
+    int halfMoves = 0;
+    for (int cycle = 1; cycle <= Cycles; ++cycle) {
+        const bool last = cycle == Cycles;
+        const bool played = humantest::RunCycle([&] {
+            if (last) {
+                PushSave("jeu");
+            } else if (cycle == TakeBackCycle) {
+                // F6 restores the position at the start of the previous turn.
+                const auto typed = FirstMoveKeysOn(game::Game.TakeBackBoards[0]);
+                headless::PushExtendedKey(humantest::keys::F6);
+                for (const auto& square : typed) {
+                    headless::PushText(square);
+                    headless::PushKey(Enter);
+                }
+            } else {
+                ASSERT_TRUE(humantest::PushFirstLegalMove());
+            }
+        });
+        ASSERT_FALSE(game::Game.GameOver) << "cycle " << cycle;
+        ASSERT_EQ(played, !last) << "cycle " << cycle;
+        halfMoves += last ? 1 : cycle == TakeBackCycle ? 0 : 2;
+    }
+
+    GameFile orv;
+    ASSERT_EQ(ParseGameFile(ReadBytes("jeu.orv"), orv), ReadStatus::Loaded);
+    const auto games = ReadGames("jeu.pdn");
+    ASSERT_EQ(games.size(), 1u);
+    const PdnGame& g = games[0];
+    EXPECT_EQ(static_cast<int>(g.moves.size()), halfMoves);
+    EXPECT_EQ(*g.Tag("Event"), "Orvande, niveau 0");
+    EXPECT_TRUE(IsWhiteTheComputer(g));  // the computer started
+    EXPECT_EQ(*g.Tag("Black"), "VOUS");
+    EXPECT_EQ(g.Tag("FEN"), nullptr);  // from the opening
+    EXPECT_EQ(g.result, "*");
+    rules::Board board;
+    std::uint8_t side = 9;
+    std::string error;
+    ASSERT_TRUE(ReplayGame(g, true, board, side, &error)) << error;
+    EXPECT_EQ(board, orv.board);
+    EXPECT_EQ(side, rules::HumanSide);
+
+    // F7 sees one entry for the two files; without the .orv the .pdn is
+    // listed and read.
+    fs::remove("jeu.orv");
+    SetDistinctiveGame();
+    game::Game.History = game::GameHistory{};
+    headless::Reset();
+    headless::PushKey(Enter);
+    game::Game.KeyCode = humantest::keys::F7;
+    ChooseAndLoadFile();
+    ASSERT_EQ(Chooser.FileCount, 1);
+    EXPECT_EQ(Chooser.FileList[1], "jeu");
+    ASSERT_TRUE(Chooser.FileLoaded);
+    EXPECT_EQ(rules::Stack.BoardStack[0], orv.board);
+    ASSERT_EQ(orv.takeBackRead, 20);  // more turns than the stack keeps
+    EXPECT_EQ(game::Game.TakeBackCount, orv.numbers[6]);
+    for (int i = 0; i < orv.takeBackRead; ++i)
+        EXPECT_EQ(game::Game.TakeBackBoards[i], orv.takeBack[i]) << i;
+    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[20]));
+    EXPECT_EQ(game::Settings.ComputerStarts, 1);
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
+    EXPECT_EQ(static_cast<int>(game::Game.History.moves.size()), halfMoves);
+    // The squares shown are the notation's.
+    EXPECT_EQ(game::ShownNumber(32), 19);
+}
+
+// The published game through the F7 chooser, beside another game of the
+// same file: its games are listed, the one chosen is played through and
+// the person plays on as Black, the side to move.
+TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
+    Write("wk.pdn", std::string(JansenValneris) + "\n[Event \"Court\"]\n1. 32-28 *\n");
+    headless::PushKey(Enter);  // the file
+    headless::PushKey(Enter);  // its first game
+    game::Game.KeyCode = humantest::keys::F7;
+    ChooseAndLoadFile();
+    ASSERT_TRUE(Chooser.FileLoaded);
+    EXPECT_TRUE(Shown("1. Jansen,G. - Valneris,G., WK 2003, 2003.05.23"));
+    EXPECT_TRUE(Shown("2. ? - ?, Court, ?"));
+    EXPECT_EQ(Chooser.FileList[1], "wk");  // the file list is back
+
+    EXPECT_EQ(WriteFen(FenFromBoard(rules::Stack.BoardStack[0], true, rules::HumanSide)),
+              "B:W14,K36,37,42:B16,26,K44");
+    EXPECT_EQ(game::Settings.ComputerStarts, 1);  // White, the side that started
+    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
+    EXPECT_EQ(game::Settings.GameLoaded, 1);
+    EXPECT_EQ(game::Game.MoveNumber, 51);
+    EXPECT_EQ(game::Game.TakeBackCount, 20);
+    EXPECT_EQ(game::Game.TakeBackBoards[0], rules::Stack.BoardStack[0]);
+    EXPECT_EQ(game::Game.History.moves.size(), 101u);
+    EXPECT_EQ(game::HistorySideToMove(), rules::HumanSide);
+
+    // Black's next move, then F8: the .pdn is the published game and it.
+    GeneratePersonCaptures();
+    ASSERT_TRUE(humantest::PushFirstLegalMove());
+    ASSERT_TRUE(RunHumanTurn());
+    GeneratePersonCaptures();
+    PushSave("suite");
+    EXPECT_FALSE(RunHumanTurn());
+    const auto games = ReadGames("suite.pdn");
+    ASSERT_EQ(games.size(), 1u);
+    ASSERT_EQ(games[0].moves.size(), 102u);
+    const auto published = ReadGames("wk.pdn");
+    for (std::size_t i = 0; i < 101; ++i) EXPECT_EQ(games[0].moves[i], published[0].moves[i]) << i;
+    EXPECT_TRUE(IsWhiteTheComputer(games[0]));
+}
+
+// A file of more games than the list holds lists its latest ones, under
+// their own numbers.
+TEST_F(PdnFiles, TheLatestGamesOfALongFileAreListed) {
+    std::string text;
+    for (int i = 1; i <= FileListSize + 5; ++i)
+        text +=
+            "[Event \"g" + std::to_string(i) + "\"]\n1. " + (i % 2 ? "32-28" : "31-26") + " *\n";
+    Write("parties.pdn", text);
+    headless::PushKey(Enter);
+    headless::PushKey(Enter);
+    ChooseAndLoadFile();
+    ASSERT_TRUE(Chooser.FileLoaded);
+    EXPECT_TRUE(Shown("6. ? - ?, g6, ?"));
+    EXPECT_FALSE(Shown("5. ? - ?, g5, ?"));
+    // Game 6 was loaded: 31-26, Black (the person) to move.
+    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 26], rules::ComputerMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 31], rules::EmptySquare);
+}
+
+// Each fault gets one message and changes nothing of the game.
+TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
+    struct Case {
+        std::string text;
+        std::string_view message;
+    };
+    const std::vector<Case> cases = {
+        {"1. 32-28 17-22 2. 33-29 *", BadFileMessage},  // the capture was compulsory
+        {"[Event x]\n1. 32-28 *", BadFileMessage},      // a tag without a value
+        {"[Event \"x\"\n1. 32-28 *", BadFileMessage},   // unbalanced bracket
+        {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", BadFileMessage},
+        {"[FEN \"W:W31-50:B1-20\"]\n1. 32-28 * 2. 33-29", BadFileMessage},  // after the result
+        {"1. 32-28 19-23 3. 28x19 *", BadFileMessage},                      // numbers out of order
+        {"1. 32-28 (17-22 *", BadFileMessage},             // a variation not closed
+        {"[Event \"\xff\"]\n1. 32-28 *", BadFileMessage},  // not UTF-8
+        {"", BadFileMessage},
+        {std::string(MaxPdnSize + 1, ' ') + "1. 32-28 *", TooLongMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        SetDistinctiveGame();
+        game::Game.History = game::GameHistory{};
+        game::BeginHistory(rules::HumanSide);
+        const GameSnapshot before = GameSnapshot::Take();
+        const auto history = game::Game.History.moves.size();
+        Write("faute.pdn", c.text);
+        platform::ClearTextLog();
+        headless::Reset();
+        headless::PushKey(Enter);
+        headless::PushKey(' ');  // dismisses the message
+        game::Game.KeyCode = humantest::keys::F7;
+        ChooseAndLoadFile();
+        EXPECT_TRUE(Shown(c.message));
+        EXPECT_FALSE(Chooser.FileLoaded);
+        EXPECT_EQ(GameSnapshot::Take(), before);
+        EXPECT_EQ(game::Game.History.moves.size(), history);
+        EXPECT_EQ(game::Game.History.current, rules::Stack.BoardStack[0]);
+    }
+}
+
+// A variation and comments are skipped, not refused; Escape in the list of
+// games loads nothing.
+TEST_F(PdnFiles, CommentsAndVariationsAreSkippedAndEscapeInTheListLoadsNothing) {
+    Write("notes.pdn",
+          "{avant} 1. 32-28 (1. 33-28 {x}) 17-22 ; fin\n2. 28x17 *\n"
+          "[Event \"b\"]\n1. 31-26 *\n");
+    headless::PushKey(Enter);
+    headless::PushKey(Escape);
+    ChooseAndLoadFile();
+    EXPECT_FALSE(Chooser.FileLoaded);
+    EXPECT_EQ(game::Settings.GameLoaded, 0);
+
+    headless::PushKey(Enter);
+    headless::PushKey(Enter);
+    game::Game.KeyCode = humantest::keys::F7;
+    ChooseAndLoadFile();
+    ASSERT_TRUE(Chooser.FileLoaded);
+    EXPECT_EQ(game::Game.History.moves.size(), 3u);
+    // 32-28 17-22 28x17: Black, the person, to move, at the bottom; the
+    // notation's square k is internal 51 - k.
+    EXPECT_EQ(game::Settings.ComputerStarts, 1);
+    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 22], rules::EmptySquare);
+    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 17], rules::ComputerMan);
+    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 11], rules::HumanMan);
+}
+
+// F8 writes both files or neither: a file that cannot be replaced keeps the
+// other one as it was; the games file's name is refused.
+TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
+    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
+    game::BeginHistory(rules::ComputerSide);
+    for (const bool pdnFails : {true, false}) {
+        SCOPED_TRACE(pdnFails ? "pdn" : "orv");
+        fs::remove_all("jeu.orv");
+        fs::remove_all("jeu.pdn");
+        fs::create_directory(pdnFails ? "jeu.pdn" : "jeu.orv");
+        Write(pdnFails ? "jeu.orv" : "jeu.pdn", "ancien");
+        platform::ClearTextLog();
+        headless::PushText("jeu");
+        headless::PushKey(Enter);
+        headless::PushKey(' ');
+        SaveGame();
+        EXPECT_TRUE(Shown(SaveFailedMessage));
+        EXPECT_EQ(ReadBytes(pdnFails ? "jeu.orv" : "jeu.pdn"), "ancien");
+        EXPECT_TRUE(fs::is_directory(pdnFails ? "jeu.pdn" : "jeu.orv"));
+    }
+    // A full disk while the second file is written: both stay.
+    fs::remove_all("jeu.orv");
+    fs::remove_all("jeu.pdn");
+    Write("jeu.orv", "ancien orv");
+    Write("jeu.pdn", "ancien pdn");
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    auto* handler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limit;
+    small.rlim_cur = GameFileText().size() + 10;  // the .orv fits, the .pdn does not
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    headless::PushText("jeu");
+    headless::PushKey(Enter);
+    headless::PushKey(' ');
+    platform::ClearTextLog();
+    SaveGame();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(Shown(SaveFailedMessage));
+    EXPECT_EQ(ReadBytes("jeu.orv"), "ancien orv");
+    EXPECT_EQ(ReadBytes("jeu.pdn"), "ancien pdn");
+
+    platform::ClearTextLog();
+    headless::PushText("Parties");
+    headless::PushKey(Enter);
+    headless::PushKey(' ');
+    SaveGame();
+    EXPECT_TRUE(Shown(NameRefusedMessage));
+    EXPECT_FALSE(fs::exists("Parties.pdn"));
+    // Nothing but the two files and the folder is left.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(".")) ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
+// F5 gives every piece to the other side: the history begins again there,
+// and the .pdn holds that position as its FEN, the person to move.
+TEST_F(PdnFiles, AfterTheExchangeOfThePlayersTheGameStartsFromItsPosition) {
+    humantest::NewGame("0");
+    ASSERT_TRUE(humantest::RunCycle([] { ASSERT_TRUE(humantest::PushFirstLegalMove()); }));
+    EXPECT_FALSE(humantest::RunCycle([] {
+        headless::PushExtendedKey(humantest::keys::F5);
+        PushSave("echange");
+    }));
+    const auto games = ReadGames("echange.pdn");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_TRUE(games[0].moves.empty());
+    ASSERT_NE(games[0].Tag("FEN"), nullptr);
+    FenPosition fen;
+    ASSERT_TRUE(ReadFen(*games[0].Tag("FEN"), fen));
+    EXPECT_EQ(fen, FenFromBoard(rules::Stack.BoardStack[0], true, rules::HumanSide));
+    EXPECT_FALSE(fen.whiteToMove);
+}
+
+// The games file: a game left after a move, a game left before any, a game
+// won by the person (the computer had no move) and one lost.
+TEST_F(PdnFiles, EveryFinishedGameIsAppendedToTheGamesFile) {
+    game::HistoryFile.AppendFinishedGames = true;
+    humantest::NewGame("0");
+    ASSERT_TRUE(humantest::RunCycle([] { ASSERT_TRUE(humantest::PushFirstLegalMove()); }));
+    headless::PushKey(Escape);
+    game::QuitPrompt();
+    ASSERT_TRUE(game::Game.GameOver);
+
+    humantest::NewGame("0");
+    headless::PushKey(Escape);
+    game::QuitPrompt();  // no move: nothing written
+
+    // The person started (White) and the computer has no move.
+    humantest::NewGame("t");
+    SetPosition({{28, rules::HumanMan}, {23, rules::ComputerMan}});
+    game::KeepOrBeginHistory(rules::HumanSide);
+    GeneratePersonCaptures();
+    // 28x19: the man lands on 19 and the computer's man on 23 is gone.
+    ASSERT_TRUE(humantest::PushFirstLegalMove());
+    ASSERT_TRUE(RunHumanTurn());
+    game::Game.ComputerMovesThisCycle = 1;
+    EXPECT_FALSE(humantest::RunCycle([] {}));  // the computer cannot move
+    ASSERT_TRUE(game::Game.GameOver);
+
+    // The computer started (White); the person has no piece left.
+    humantest::NewGame("0");
+    SetPosition({{30, rules::ComputerMan}});
+    game::KeepOrBeginHistory(rules::HumanSide);
+    GeneratePersonCaptures();
+    headless::PushKey(' ');  // dismisses " VOUS AVEZ PERDU ! "
+    ASSERT_TRUE(RunHumanTurn());
+    ASSERT_TRUE(game::Game.GameOver);
+
+    const auto games = ReadGames(std::string(GamesFileName));
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(games[0].result, "*");
+    EXPECT_EQ(games[0].moves.size(), 2u);
+    EXPECT_EQ(games[1].result, "2-0");  // the person, White, won
+    EXPECT_EQ(*games[1].Tag("White"), "VOUS");
+    ASSERT_EQ(games[1].moves.size(), 1u);
+    EXPECT_EQ(PdnMoveText(games[1].moves[0]), "28x19");
+    EXPECT_EQ(games[2].result, "2-0");  // the computer, White, won
+    EXPECT_TRUE(IsWhiteTheComputer(games[2]));
+    for (const PdnGame& g : games) {
+        std::string error;
+        rules::Board board;
+        std::uint8_t side = 0;
+        EXPECT_TRUE(ReplayGame(g, IsWhiteTheComputer(g), board, side, &error)) << error;
+    }
+}
+
+// An exercise may be a .pdn with a FEN: listed beside the .dat files, set up
+// with the side to move as the person's, who then moves first.
+TEST_F(PdnFiles, AnExerciseInPdnIsSetUpWithThePersonToMove) {
+    Write("ex1.dat", std::string(50, '0') +
+                         "7\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n"
+                         "00010100001\r\n#\r\nUn\r\n");
+    Write("probleme.pdn", "[FEN \"B:W28,K40:B19,23\"]\n*\n");
+    headless::PushExtendedKey(humantest::keys::F3);  // the setup screen
+    headless::PushExtendedKey(humantest::keys::Down);
+    headless::PushKey(Enter);  // the second entry
+    headless::PushKey(Enter);  // the editor: play
+    game::BeginGame();
+    EXPECT_EQ(Chooser.FileCount, 2);
+    EXPECT_EQ(Chooser.FileList[2], "probleme");
+    FenPosition fen;
+    ASSERT_TRUE(ReadFen("B:W28,K40:B19,23", fen));
+    EXPECT_EQ(rules::Stack.BoardStack[0], BoardFromFen(fen, true));
+    EXPECT_EQ(game::Settings.ComputerStarts, 1);
+    EXPECT_EQ(game::Game.ComputerMovesThisCycle, 0);  // the person moves first
+    EXPECT_EQ(game::HistorySideToMove(), rules::HumanSide);
+}
+
+// The program's own option: --no-history keeps the games file unwritten.
+TEST_F(PdnFiles, TheProgramWritesTheGamesFileUnlessToldNotTo) {
+    // The title, the person starting, 32-28, then F10 and Enter.
+    Write("jeu.script",
+          "key Space\ntext t\nkey Enter\ntext 32\nkey Enter\ntext 28\nkey Enter\n"
+          "key F10\nkey Enter\n");
+    for (const bool history : {false, true}) {
+        fs::remove(std::string(GamesFileName));
+        const std::string command = std::string(ORVANDE_BINARY) +
+                                    " --headless --script jeu.script" +
+                                    (history ? "" : " --no-history") + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(fs::exists(std::string(GamesFileName)), history);
+    }
+    const auto games = ReadGames(std::string(GamesFileName));
+    ASSERT_EQ(games.size(), 1u);
+    ASSERT_EQ(games[0].moves.size(), 2u);
+    EXPECT_EQ(PdnMoveText(games[0].moves[0]), "32-28");
+    EXPECT_EQ(*games[0].Tag("White"), "VOUS");
+    EXPECT_EQ(*games[0].Tag("Event"), "Orvande, niveau 2");
+}
+
+}  // namespace
+
+namespace {
+
+// The draw counts come with the game's moves: its start position has been
+// seen twice, so the person's move that brings it back a third time draws,
+// and the drawn game goes to the games file as 1-1.
+TEST_F(PdnFiles, ALoadedGameKeepsItsRepetitionsAndADrawIsWrittenAsOneOne) {
+    game::HistoryFile.AppendFinishedGames = true;
+    game::DrawRules = true;
+    Write("nulle.pdn",
+          "[FEN \"W:WK50,35:BK1,16\"]\n"
+          "1. 50-44 1-7 2. 44-50 7-1 3. 50-44 1-7 4. 44-50 *\n");
+    headless::PushKey(Enter);
+    game::Game.KeyCode = humantest::keys::F7;
+    ChooseAndLoadFile();
+    ASSERT_TRUE(Chooser.FileLoaded);
+    ASSERT_EQ(game::Game.History.moves.size(), 7u);
+
+    GeneratePersonCaptures();
+    game::Turn.TakeBackDone = 1;  // the loaded stack starts on this position
+    for (const char* square : {"7", "1"}) {
+        headless::PushText(square);
+        headless::PushKey(Enter);
+    }
+    headless::PushKey(' ');  // dismisses " PARTIE NULLE !"
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_TRUE(Shown(" PARTIE NULLE !"));
+    EXPECT_TRUE(game::Game.GameOver);
+    const auto games = ReadGames(std::string(GamesFileName));
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].result, "1-1");
+    EXPECT_EQ(games[0].moves.size(), 8u);
+    EXPECT_EQ(PdnMoveText(games[0].moves.back()), "7-1");
+}
+
+}  // namespace
