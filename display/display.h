@@ -26,16 +26,13 @@ struct DrawingState {
 extern DrawingState Drawing;
 
 constexpr platform::FillPattern EmptyPattern{0, 0, 0, 0, 0, 0, 0, 0};
-constexpr platform::FillPattern StripePattern{0xAA, 0xAA, 0xAA, 0xAA,
-                                              0xAA, 0xAA, 0xAA, 0xAA};
-constexpr platform::FillPattern HalftonePattern{0xAA, 0x55, 0xAA, 0x55,
-                                                0xAA, 0x55, 0xAA, 0x55};
-constexpr platform::FillPattern SolidPattern{0xFF, 0xFF, 0xFF, 0xFF,
-                                             0xFF, 0xFF, 0xFF, 0xFF};
+constexpr platform::FillPattern StripePattern{0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+constexpr platform::FillPattern HalftonePattern{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+constexpr platform::FillPattern SolidPattern{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // Pen roles.
-constexpr std::uint8_t FramePen = 0, SecondOutlinePen = 1, EmptySquarePen = 2,
-                       SecondBlinkPen = 3, StarterOutlinePen = 5;
+constexpr std::uint8_t FramePen = 0, SecondOutlinePen = 1, EmptySquarePen = 2, SecondBlinkPen = 3,
+                       StarterOutlinePen = 5;
 
 void SetSchemeColours(std::int16_t scheme);
 void SelectPen(std::uint8_t role, std::uint8_t thickness, std::int16_t scheme);
@@ -53,13 +50,13 @@ int VisibleOn(int colour, int background, std::int16_t scheme);
 // written over. Where the colours are a drawing's own (the squares and
 // pieces), this suspends the rule for its lifetime.
 class NoContrastRule {
-public:
+  public:
     NoContrastRule();
     ~NoContrastRule();
     NoContrastRule(const NoContrastRule&) = delete;
     NoContrastRule& operator=(const NoContrastRule&) = delete;
 
-private:
+  private:
     platform::ContrastRule saved;
 };
 // A frame on the screen's background, in a colour that shows on it whatever

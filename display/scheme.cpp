@@ -70,9 +70,7 @@ int VisibleOn(int colour, int background, std::int16_t scheme) {
 
 namespace {
 
-int SchemeContrast(int pen, int background) {
-    return VisibleOn(pen, background, Layout.GraphMode);
-}
+int SchemeContrast(int pen, int background) { return VisibleOn(pen, background, Layout.GraphMode); }
 
 }  // namespace
 

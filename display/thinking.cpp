@@ -28,7 +28,10 @@ void DrawThinkingIndicator(int i) {
     Bar(10 * u + 6, 15 * v / 2, 13 * u - 1, 17 * v / 2 - 5);
     // The text's own line, or a shorter text would keep the dots of a longer.
     Bar(10 * u + 6, 6 * v, Layout.ScreenMaxX - 2, 6 * v + 7);
-    OutTextXY(10 * u + 5, 6 * v, k == 0 ? "JE REFLECHIS." : k == 1 ? "JE REFLECHIS.." : "JE REFLECHIS...");
+    OutTextXY(10 * u + 5, 6 * v,
+              k == 0   ? "JE REFLECHIS."
+              : k == 1 ? "JE REFLECHIS.."
+                       : "JE REFLECHIS...");
     // The face shows on the panel's black whatever pen was left (after a
     // load, the two-colour screens' frame pen is black).
     const int pen = platform::GetColor();

@@ -12,14 +12,14 @@ namespace engine {
 
 namespace {
 
-
 void ClearSearchLists() { rules::ClearMoveLists(1, 20); }
 
 // Copies the record at k to place m of the root list, as far as its final square.
 void MoveRecordForward(int k, int m) {
     if (k == m) return;
     const int last = rules::Stack.CaptureSlots[0] + 1;
-    for (int x = 0; x <= last; ++x) rules::Stack.PlyMoveLists[0][m][x] = rules::Stack.PlyMoveLists[0][k][x];
+    for (int x = 0; x <= last; ++x)
+        rules::Stack.PlyMoveLists[0][m][x] = rules::Stack.PlyMoveLists[0][k][x];
 }
 
 }  // namespace
@@ -82,8 +82,8 @@ void ChooseComputerMove(std::uint8_t moveNumber, bool gameLoaded) {
     Search.MoveLimit[1] = static_cast<std::uint8_t>(n);
 
     for (bool first = true;; first = false) {
-        if (ElapsedSeconds(Search.SearchStartTime, Clock.TimeOfDay) >= Search.TimeBudget / 5.0 || Search.MoveLimit[1] <= 1 ||
-            Search.IterationDepth > 6 || Search.Score[0][1] == WonScore)
+        if (ElapsedSeconds(Search.SearchStartTime, Clock.TimeOfDay) >= Search.TimeBudget / 5.0 ||
+            Search.MoveLimit[1] <= 1 || Search.IterationDepth > 6 || Search.Score[0][1] == WonScore)
             break;
         if (!first) {
             SortRootMoves();
@@ -101,7 +101,8 @@ void ChooseComputerMove(std::uint8_t moveNumber, bool gameLoaded) {
             Search.TreeSize[k] = 0.0;
         }
         for (int k = 2; k < SearchPlies; ++k) Search.MoveLimit[k] = 0;
-        Search.LevelBound[1] = static_cast<std::uint8_t>(Search.Score[0][1] - 1 - Settings.SearchDepth / 2);
+        Search.LevelBound[1] =
+            static_cast<std::uint8_t>(Search.Score[0][1] - 1 - Settings.SearchDepth / 2);
         rules::Stack.MoveIndex[0] = 1;
         Search.Score[0][1] = 0;
         Search.TieScore[0][1] = 0;
@@ -158,6 +159,5 @@ void FinalChoice(int n) {
     }
     rules::Stack.MoveCount = chosen;
 }
-
 
 }  // namespace engine

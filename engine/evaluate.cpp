@@ -22,32 +22,22 @@ using Table = std::array<std::uint8_t, 51>;
 
 // clang-format off: the tables keep their rows of ten squares.
 constexpr Table ComputerManMidgameTable{
-    0,
-    2, 4, 8, 4, 1,        6, 3, 4, 4, 0,        2, 4, 6, 4, 4,
-    4, 3, 6, 6, 1,        2, 5, 8, 5, 2,        3, 3, 4, 3, 2,
-    4, 2, 2, 3, 4,        8, 4, 4, 4, 4,        12, 12, 12, 12, 10,
-    15, 15, 15, 15, 15};
+    0, 2, 4, 8, 4, 1, 6, 3, 4, 4, 0, 2, 4, 6, 4, 4,  4,  3,  6,  6,  1,  2,  5,  8,  5, 2,
+    3, 3, 4, 3, 2, 4, 2, 2, 3, 4, 8, 4, 4, 4, 4, 12, 12, 12, 12, 10, 15, 15, 15, 15, 15};
 
-constexpr Table HumanManMidgameTable{
-    0,
-    15, 15, 15, 15, 15,   10, 12, 12, 12, 12,   4, 4, 4, 4, 8,
-    4, 3, 2, 2, 4,        2, 3, 4, 3, 3,        2, 3, 8, 3, 2,
-    1, 6, 6, 3, 4,        4, 4, 6, 4, 2,        0, 4, 4, 3, 6,
-    2, 5, 8, 5, 1};
+constexpr Table HumanManMidgameTable{0, 15, 15, 15, 15, 15, 10, 12, 12, 12, 12, 4, 4, 4, 4, 8, 4,
+                                     3, 2,  2,  4,  2,  3,  4,  3,  3,  2,  3,  8, 3, 2, 1, 6, 6,
+                                     3, 4,  4,  4,  6,  4,  2,  0,  4,  4,  3,  6, 2, 5, 8, 5, 1};
 
-constexpr Table ComputerManEndgameTable{
-    0,
-    1, 1, 2, 1, 1,        3, 2, 2, 2, 3,        5, 4, 4, 4, 5,
-    8, 7, 7, 7, 8,        12, 11, 11, 11, 12,   17, 16, 16, 16, 17,
-    23, 22, 22, 22, 23,   32, 31, 31, 31, 32,   87, 46, 46, 46, 47,
-    80, 70, 70, 70, 70};
+constexpr Table ComputerManEndgameTable{0,  1,  1,  2,  1,  1,  3,  2,  2,  2,  3,  5,  4,
+                                        4,  4,  5,  8,  7,  7,  7,  8,  12, 11, 11, 11, 12,
+                                        17, 16, 16, 16, 17, 23, 22, 22, 22, 23, 32, 31, 31,
+                                        31, 32, 87, 46, 46, 46, 47, 80, 70, 70, 70, 70};
 
-constexpr Table HumanManEndgameTable{
-    0,
-    70, 70, 70, 70, 80,   47, 46, 46, 46, 47,   32, 31, 31, 31, 32,
-    23, 22, 22, 22, 23,   17, 16, 16, 16, 17,   12, 11, 11, 11, 12,
-    8, 7, 7, 7, 8,        5, 4, 4, 4, 5,        3, 2, 2, 2, 3,
-    1, 1, 2, 1, 1};
+constexpr Table HumanManEndgameTable{0,  70, 70, 70, 70, 80, 47, 46, 46, 46, 47, 32, 31,
+                                     31, 31, 32, 23, 22, 22, 22, 23, 17, 16, 16, 16, 17,
+                                     12, 11, 11, 11, 12, 8,  7,  7,  7,  8,  5,  4,  4,
+                                     4,  5,  3,  2,  2,  2,  3,  1,  1,  2,  1,  1};
 // clang-format on
 
 #if !defined(__SSE2__) || defined(ORVANDE_PORTABLE)
@@ -59,10 +49,10 @@ struct PhaseTables {
 constexpr PhaseTables MakePhase(bool midgame) {
     PhaseTables t{};
     for (int s = 1; s <= 50; ++s) {
-        t.human[s] = static_cast<std::int16_t>(
-            midgame ? -2 * HumanManMidgameTable[s] : -HumanManEndgameTable[s]);
-        t.computer[s] = static_cast<std::int16_t>(
-            midgame ? 2 * ComputerManMidgameTable[s] : ComputerManEndgameTable[s]);
+        t.human[s] = static_cast<std::int16_t>(midgame ? -2 * HumanManMidgameTable[s]
+                                                       : -HumanManEndgameTable[s]);
+        t.computer[s] = static_cast<std::int16_t>(midgame ? 2 * ComputerManMidgameTable[s]
+                                                          : ComputerManEndgameTable[s]);
     }
     return t;
 }
@@ -119,10 +109,10 @@ constexpr PhaseBytes MakeBytes(const Table& human, const Table& computer, int fa
     }
     return t;
 }
-alignas(16) constexpr PhaseBytes MidgameBytes =
-    MakeBytes(HumanManMidgameTable, ComputerManMidgameTable, 2);
-alignas(16) constexpr PhaseBytes EndgameBytes =
-    MakeBytes(HumanManEndgameTable, ComputerManEndgameTable, 1);
+alignas(16) constexpr PhaseBytes MidgameBytes = MakeBytes(HumanManMidgameTable,
+                                                          ComputerManMidgameTable, 2);
+alignas(16) constexpr PhaseBytes EndgameBytes = MakeBytes(HumanManEndgameTable,
+                                                          ComputerManEndgameTable, 1);
 #endif
 
 // The Board as sets, and the men's table values: the computer's sum less the
@@ -145,19 +135,24 @@ inline BoardBits ToBits(const char* b, bool midgame, int& tableSum) {
         kind[k] = mask(0) | mask(1) << 16 | mask(2) << 32 | (mask(3) >> 13 & 3) << 48;
     }
     const PhaseBytes& t = midgame ? MidgameBytes : EndgameBytes;
-    auto load = [](const std::uint8_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto load = [](const std::uint8_t* p) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+    };
     __m128i human = _mm_and_si128(load(t.humanTail.data()), is[1][3]);
     __m128i computer = _mm_and_si128(load(t.computerTail.data()), is[2][3]);
     const __m128i zero = _mm_setzero_si128();
     human = _mm_sad_epu8(human, zero);
     computer = _mm_sad_epu8(computer, zero);
     for (int j = 0; j < 3; ++j) {
-        human = _mm_add_epi64(human, _mm_sad_epu8(_mm_and_si128(load(t.human.data() + 16 * j), is[1][j]), zero));
+        human = _mm_add_epi64(
+            human, _mm_sad_epu8(_mm_and_si128(load(t.human.data() + 16 * j), is[1][j]), zero));
         computer = _mm_add_epi64(
-            computer, _mm_sad_epu8(_mm_and_si128(load(t.computer.data() + 16 * j), is[2][j]), zero));
+            computer,
+            _mm_sad_epu8(_mm_and_si128(load(t.computer.data() + 16 * j), is[2][j]), zero));
     }
     const __m128i difference = _mm_sub_epi64(computer, human);
-    tableSum = _mm_cvtsi128_si32(difference) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(difference, difference));
+    tableSum = _mm_cvtsi128_si32(difference) +
+               _mm_cvtsi128_si32(_mm_unpackhi_epi64(difference, difference));
 #else
     for (int s = 1; s <= 50; ++s) {
         const unsigned k = static_cast<unsigned char>(b[s]) - '0';
@@ -232,8 +227,10 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
     // neighbours, so these shifts are taken only where both neighbours exist.
     const Bits emUL = WithNeighbourIn<-6>(em), emUR = WithNeighbourIn<-5>(em);
     const Bits emDR = WithNeighbourIn<6>(em), emDL = WithNeighbourIn<5>(em);
-    const Bits emUp2 = WithNeighbourIn<-10>(em) & WithNeighbourIn<-11>(em) & WithNeighbourIn<-12>(em);
-    const Bits emDown2 = WithNeighbourIn<10>(em) & WithNeighbourIn<11>(em) & WithNeighbourIn<12>(em);
+    const Bits emUp2 =
+        WithNeighbourIn<-10>(em) & WithNeighbourIn<-11>(em) & WithNeighbourIn<-12>(em);
+    const Bits emDown2 =
+        WithNeighbourIn<10>(em) & WithNeighbourIn<11>(em) & WithNeighbourIn<12>(em);
 
     // The squares behind a man empty, and further behind.
     const Bits hmOpenBehind = hm & emDR & emDL;
@@ -259,10 +256,8 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
         for (int sq : squares) m |= Bits{1} << SquareBit(sq);
         return m;
     };
-    if (on(cm, 36) & all(em, S({41, 46, 47})))
-        e += 10 + 10 * on(em, 37) * (1 + on(em, 42));
-    if (on(hm, 15) & all(em, S({10, 5, 4})))
-        e -= 10 + 10 * on(em, 14) * (1 + on(em, 9));
+    if (on(cm, 36) & all(em, S({41, 46, 47}))) e += 10 + 10 * on(em, 37) * (1 + on(em, 42));
+    if (on(hm, 15) & all(em, S({10, 5, 4}))) e -= 10 + 10 * on(em, 14) * (1 + on(em, 9));
     e += 20 * (on(cm, 41) & all(em, S({46, 47, 42})));
     e -= 20 * (on(hm, 10) & all(em, S({5, 4, 9})));
     if (on(hm, 46)) e += on(cm, 36) ? -2 : 2 * on(cm, 37);
@@ -282,8 +277,8 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
     if (computerKings >= 1 && computerMen < 3 && humanKings == 0) e += 30;
 
     if (ply >= 1) {
-        const rules::Square f =
-            rules::Stack.PlyMoveLists[ply - 1][rules::Stack.MoveIndex[ply]][rules::Stack.CaptureSlots[ply - 1] + 1];
+        const rules::Square f = rules::Stack.PlyMoveLists[ply - 1][rules::Stack.MoveIndex[ply]]
+                                                         [rules::Stack.CaptureSlots[ply - 1] + 1];
         if (b[f] == HM && f <= 10) e -= 10;
         if (b[f] == CM && f >= 40) e += 10;
         const rules::MoveRecord& first = rules::Stack.PlyMoveLists[0][rules::Stack.MoveIndex[1]];

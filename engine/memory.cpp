@@ -85,8 +85,8 @@ void FreePositionMemory() {
     for (int ply = FirstMemoryPly; ply <= LastMemoryPly; ++ply) Lists[ply].reset();
 }
 
-void LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found,
-                    std::uint8_t& score, std::uint8_t& tieScore) {
+void LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found, std::uint8_t& score,
+                    std::uint8_t& tieScore) {
     score = 0;
     tieScore = 0;
     found = false;
@@ -124,11 +124,9 @@ void StorePosition(const rules::Board& board, std::uint8_t score, std::uint8_t t
     if (!list) return;
     const char* text = board.cells.data() + 1;
     int index = -1;
-    if (list->lastSize == list->entries.size() &&
-        std::memcmp(list->lastText.data(), text, 51) == 0)
+    if (list->lastSize == list->entries.size() && std::memcmp(list->lastText.data(), text, 51) == 0)
         index = list->lastIndex;
-    else
-        index = list->slots[FindSlot(*list, text, KeyOf(text))];
+    else index = list->slots[FindSlot(*list, text, KeyOf(text))];
     if (index < 0) return;
     list->entries[index].score = score;
     list->entries[index].tieScore = tieScore;

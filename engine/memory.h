@@ -12,8 +12,8 @@ namespace engine {
 
 constexpr int FirstMemoryPly = 3;
 constexpr int LastMemoryPly = 9;
-constexpr std::array<std::int16_t, LastMemoryPly + 1> MemoryWalkLimit{
-    0, 0, 0, 100, 100, 100, 100, 100, 200, 400};
+constexpr std::array<std::int16_t, LastMemoryPly + 1> MemoryWalkLimit{0,   0,   0,   100, 100,
+                                                                      100, 100, 100, 200, 400};
 
 void CreatePositionMemory();
 void FreePositionMemory();
@@ -21,8 +21,8 @@ void FreePositionMemory();
 // Looks the Board up among the first MemoryWalkLimit[ply] + 1 entries of the
 // list of that ply; when absent from a list that still has room, appends it
 // with scores 0/0. Score and TieScore are 0 unless found.
-void LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found,
-                    std::uint8_t& score, std::uint8_t& tieScore);
+void LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found, std::uint8_t& score,
+                    std::uint8_t& tieScore);
 // Writes the scores into the entry of that Board, if the list holds one.
 void StorePosition(const rules::Board& board, std::uint8_t score, std::uint8_t tieScore,
                    std::uint8_t ply);

@@ -65,8 +65,8 @@ void CaptureSearch(std::uint8_t side, int p, int i) {
             rules::GenerateMoves(Other(side));
             const int replies = rules::Stack.MoveCount;
             Search.MoveLimit[q + 1] = CountByte(replies);
-            if (replies > 0 && Search.ReplyDepth[Search.QuietLevel] < Settings.MaxQuietLevels && q <= Horizon() &&
-                Search.TreeSize[q] <= Search.NodeBudget) {
+            if (replies > 0 && Search.ReplyDepth[Search.QuietLevel] < Settings.MaxQuietLevels &&
+                q <= Horizon() && Search.TreeSize[q] <= Search.NodeBudget) {
                 ++Search.ReplyDepth[Search.QuietLevel];
                 SearchMoves(side);
                 --Search.ReplyDepth[Search.QuietLevel];
@@ -78,7 +78,8 @@ void CaptureSearch(std::uint8_t side, int p, int i) {
                 Search.TieScore[q][j] = Search.EvalScore;
             }
             if (remembered)
-                StorePosition(rules::Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j], static_cast<std::uint8_t>(q));
+                StorePosition(rules::Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
+                              static_cast<std::uint8_t>(q));
         }
         const std::uint8_t s = Search.Score[q][j], t = Search.TieScore[q][j];
         const std::uint8_t gs = Search.Score[p - 1][rules::Stack.MoveIndex[p - 1]];
@@ -88,7 +89,8 @@ void CaptureSearch(std::uint8_t side, int p, int i) {
             if (BeatsMinimum(s, t, gs, gt)) Search.MoveLimit[q] = static_cast<std::uint8_t>(j);
         } else {
             BackUpMinimum(s, t, Search.Score[p][i], Search.TieScore[p][i]);
-            if (s < gs || (s == gs && t < gt && gt != 250)) Search.MoveLimit[q] = static_cast<std::uint8_t>(j);
+            if (s < gs || (s == gs && t < gt && gt != 250))
+                Search.MoveLimit[q] = static_cast<std::uint8_t>(j);
         }
     }
     rules::Stack.Ply = static_cast<std::uint8_t>(p);
@@ -98,14 +100,15 @@ void CaptureSearch(std::uint8_t side, int p, int i) {
 void Deepen(std::uint8_t side, int p, int i) {
     if (p > 13) {
         ReadClock();
-        if (ElapsedSeconds(Search.SearchStartTime, Clock.TimeOfDay) > 4 * Search.TimeBudget) Search.PlyLimit = 13;
+        if (ElapsedSeconds(Search.SearchStartTime, Clock.TimeOfDay) > 4 * Search.TimeBudget)
+            Search.PlyLimit = 13;
     }
     const int moves = rules::Stack.MoveCount;
     const int start = Search.LevelStartPly[Search.QuietLevel];
     const bool leaf =
         p >= Search.PlyLimit ||
-        (moves >= Settings.WideThreshold && Search.MoveLimit[p] >= Settings.WideThreshold && !Settings.TensePosition &&
-         (Search.QuietLevel >= 3 || p > 2 * Settings.SearchDepth)) ||
+        (moves >= Settings.WideThreshold && Search.MoveLimit[p] >= Settings.WideThreshold &&
+         !Settings.TensePosition && (Search.QuietLevel >= 3 || p > 2 * Settings.SearchDepth)) ||
         Search.QuietLevel >= Settings.MaxQuietLevels ||
         (p - start - start / 4 > Settings.LevelPlyAllowance && moves >= 5) ||
         !(Search.TreeSize[p] < Search.NodeBudget);
@@ -113,7 +116,8 @@ void Deepen(std::uint8_t side, int p, int i) {
         Search.MoveLimit[p + 1] = CountByte(moves);
         ++Search.QuietLevel;
         Search.LevelBound[Search.QuietLevel] = static_cast<std::uint8_t>(
-            side == ComputerSide ? rules::Stack.MaterialBalance[p] - Settings.SearchDepth : rules::Stack.MaterialBalance[p] + Settings.SearchDepth);
+            side == ComputerSide ? rules::Stack.MaterialBalance[p] - Settings.SearchDepth
+                                 : rules::Stack.MaterialBalance[p] + Settings.SearchDepth);
         Search.ReplyDepth[Search.QuietLevel] = 0;
         Search.LevelStartPly[Search.QuietLevel] = static_cast<std::uint8_t>(p);
         SearchMoves(Other(side));
@@ -122,7 +126,8 @@ void Deepen(std::uint8_t side, int p, int i) {
     }
     Search.Score[p][i] = rules::Stack.MaterialBalance[p];
     Evaluate();
-    Search.TieScore[p][i] = ClampTie(side == ComputerSide ? Search.EvalScore + Search.MoveLimit[p] : Search.EvalScore - Search.MoveLimit[p]);
+    Search.TieScore[p][i] = ClampTie(side == ComputerSide ? Search.EvalScore + Search.MoveLimit[p]
+                                                          : Search.EvalScore - Search.MoveLimit[p]);
 }
 
 }  // namespace
@@ -130,7 +135,8 @@ void Deepen(std::uint8_t side, int p, int i) {
 void SearchMoves(std::uint8_t side) {
     KeepWindowAlive();
     const int p = ++rules::Stack.Ply;
-    if (rules::Stack.MoveCount > 0) Search.TreeSize[p] = Search.TreeSize[p - 1] * rules::Stack.MoveCount;
+    if (rules::Stack.MoveCount > 0)
+        Search.TreeSize[p] = Search.TreeSize[p - 1] * rules::Stack.MoveCount;
     rules::Stack.MoveIndex[p] = 0;
     while (rules::Stack.MoveIndex[p] != Search.MoveLimit[p]) {
         const int i = ++rules::Stack.MoveIndex[p];
@@ -162,11 +168,13 @@ void SearchMoves(std::uint8_t side) {
         if (side == HumanSide) {
             BackUpMaximum(s, t, ps, pt);
             if (BeatsMinimum(s, t, gs, gt)) Search.MoveLimit[p] = static_cast<std::uint8_t>(i);
-            if (levelFirstPly && s > Search.LevelBound[Search.QuietLevel]) Search.LevelBound[Search.QuietLevel] = s;
+            if (levelFirstPly && s > Search.LevelBound[Search.QuietLevel])
+                Search.LevelBound[Search.QuietLevel] = s;
         } else {
             BackUpMinimum(s, t, ps, pt);
             if (s < gs || (s == gs && t < gt)) Search.MoveLimit[p] = static_cast<std::uint8_t>(i);
-            if (levelFirstPly && s > 0 && s < Search.LevelBound[Search.QuietLevel]) Search.LevelBound[Search.QuietLevel] = s;
+            if (levelFirstPly && s > 0 && s < Search.LevelBound[Search.QuietLevel])
+                Search.LevelBound[Search.QuietLevel] = s;
         }
     }
     --rules::Stack.Ply;
@@ -212,7 +220,8 @@ void PersonCaptureSearch(int p, int i) {
                 Search.TieScore[q][j] = ClampTie(Search.EvalScore + Search.MoveLimit[q]);
             }
             if (remembered)
-                StorePosition(rules::Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j], static_cast<std::uint8_t>(q));
+                StorePosition(rules::Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
+                              static_cast<std::uint8_t>(q));
         }
         const std::uint8_t s = Search.Score[q][j], t = Search.TieScore[q][j];
         BackUpMinimum(s, t, Search.Score[p][i], Search.TieScore[p][i]);
@@ -227,7 +236,8 @@ void PersonCaptureSearch(int p, int i) {
 
 void SearchRoot() {
     const int p = ++rules::Stack.Ply;
-    if (rules::Stack.MoveCount > 0) Search.TreeSize[p] = Search.TreeSize[p - 1] * rules::Stack.MoveCount;
+    if (rules::Stack.MoveCount > 0)
+        Search.TreeSize[p] = Search.TreeSize[p - 1] * rules::Stack.MoveCount;
     rules::Stack.MoveIndex[p] = 0;
     while (rules::Stack.MoveIndex[p] != Search.MoveLimit[p]) {
         const int i = ++rules::Stack.MoveIndex[p];
@@ -250,7 +260,8 @@ void SearchRoot() {
             ++Search.QuietLevel;
             Search.LevelStartPly[Search.QuietLevel] = static_cast<std::uint8_t>(p);
             Search.ReplyDepth[Search.QuietLevel] = 0;
-            Search.LevelBound[Search.QuietLevel] = static_cast<std::uint8_t>(m + Settings.SearchDepth);
+            Search.LevelBound[Search.QuietLevel] =
+                static_cast<std::uint8_t>(m + Settings.SearchDepth);
             Search.PlyLimit = static_cast<std::uint8_t>(Horizon());
             SearchMoves(ComputerSide);
             --Search.QuietLevel;
@@ -262,7 +273,8 @@ void SearchRoot() {
 
         if (p == 1) {
             Search.RootScore[i] = Search.Score[1][i];
-            if (Search.RootScore[i] > Search.LevelBound[1]) Search.LevelBound[1] = Search.RootScore[i];
+            if (Search.RootScore[i] > Search.LevelBound[1])
+                Search.LevelBound[1] = Search.RootScore[i];
             Search.RootTieScore[i] = Search.TieScore[1][i];
             if (Observer) Observer->RootMoveScored(i);
             ReadClock();
@@ -272,9 +284,10 @@ void SearchRoot() {
         }
 
         const std::uint8_t s = Search.Score[p][i], t = Search.TieScore[p][i];
-        BackUpMaximum(s, t, Search.Score[p - 1][rules::Stack.MoveIndex[p - 1]], Search.TieScore[p - 1][rules::Stack.MoveIndex[p - 1]]);
-        if (p != 1 &&
-            BeatsMinimum(s, t, Search.Score[p - 2][rules::Stack.MoveIndex[p - 2]], Search.TieScore[p - 2][rules::Stack.MoveIndex[p - 2]]))
+        BackUpMaximum(s, t, Search.Score[p - 1][rules::Stack.MoveIndex[p - 1]],
+                      Search.TieScore[p - 1][rules::Stack.MoveIndex[p - 1]]);
+        if (p != 1 && BeatsMinimum(s, t, Search.Score[p - 2][rules::Stack.MoveIndex[p - 2]],
+                                   Search.TieScore[p - 2][rules::Stack.MoveIndex[p - 2]]))
             Search.MoveLimit[p] = static_cast<std::uint8_t>(i);
         if (p == 1) {
             ReadClock();

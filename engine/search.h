@@ -14,9 +14,9 @@ namespace engine {
 constexpr std::uint8_t LostScore = 50;
 constexpr std::uint8_t WonScore = 150;
 
-constexpr int SearchPlies = 51;                  // the per-ply tables, plies 0..50
+constexpr int SearchPlies = 51;                      // the per-ply tables, plies 0..50
 constexpr int ScoreRowLength = rules::MaxMoves + 1;  // an entry for every move a list holds
-constexpr int QuietLevels = 22;                  // levels 0..21
+constexpr int QuietLevels = 22;                      // levels 0..21
 
 // The deepest CaptureHorizon the search honours: with it the deepest Board and
 // move list the search touches is the last of the stack (ply 21).
@@ -61,7 +61,7 @@ extern SearchState Search;
 // the command tools print the iterations. Every call comes from the root of
 // the search, at the moments named; none changes the search.
 class SearchObserver {
-public:
+  public:
     virtual ~SearchObserver() = default;
     // An iteration begins, before its SearchRoot.
     virtual void IterationBegins() {}

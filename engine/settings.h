@@ -34,8 +34,8 @@ struct LevelEntry {
     std::uint8_t startDepth;
     std::int32_t timeBudget;
 };
-constexpr std::array<LevelEntry, 6> LevelTable{{
-    {1, 5}, {2, 10}, {3, 15}, {4, 25}, {5, 50}, {6, 90}}};
+constexpr std::array<LevelEntry, 6> LevelTable{
+    {{1, 5}, {2, 10}, {3, 15}, {4, 25}, {5, 50}, {6, 90}}};
 
 // Inline: every position the search makes runs it.
 inline void SetDepthParameters() {

@@ -26,16 +26,14 @@ std::string ReadPosition(std::string_view text, rules::Board& board,
     }
     savedgames::FenPosition fen;
     std::string why;
-    if (!savedgames::ReadFen(text, fen, &why))
-        return "bad FEN '" + std::string(text) + "': " + why;
+    if (!savedgames::ReadFen(text, fen, &why)) return "bad FEN '" + std::string(text) + "': " + why;
     board = savedgames::BoardFromFen(fen, false);
     sideToMove = savedgames::SideToMove(fen, false);
     return "";
 }
 
 std::string ChooseSide(std::optional<std::string_view> option,
-                       std::optional<std::uint8_t> sideToMove, bool required,
-                       std::uint8_t& side) {
+                       std::optional<std::uint8_t> sideToMove, bool required, std::uint8_t& side) {
     if (option) {
         if (*option == "human") side = rules::HumanSide;
         else if (*option == "computer") side = rules::ComputerSide;

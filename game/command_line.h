@@ -26,8 +26,7 @@ std::string ReadPosition(std::string_view text, rules::Board& board,
 // a --side that contradicts the FEN is refused, and so is none at all when
 // `required`. Returns the reason of a refusal, empty when the side is known.
 std::string ChooseSide(std::optional<std::string_view> option,
-                       std::optional<std::uint8_t> sideToMove, bool required,
-                       std::uint8_t& side);
+                       std::optional<std::uint8_t> sideToMove, bool required, std::uint8_t& side);
 
 // Plain decimal digits only, from low to high: no sign, no space, no overflow.
 std::optional<int> ParseNumber(std::string_view text, int low, int high);

@@ -32,7 +32,7 @@ namespace {
 
 // The observer of the search for as long as the tool runs.
 class Watching {
-public:
+  public:
     explicit Watching(engine::SearchObserver& observer) { engine::Observer = &observer; }
     ~Watching() { engine::Observer = nullptr; }
     Watching(const Watching&) = delete;
@@ -41,14 +41,14 @@ public:
 
 // The thinking display, and every iteration printed as it ends.
 class PrintedIterations : public ThinkingDisplay {
-public:
+  public:
     void IterationEnds() override;
 };
 
 void PrintedIterations::IterationEnds() {
     ThinkingDisplay::IterationEnds();
-    std::printf("iteration %d %d %d\n", engine::Search.IterationDepth, engine::Settings.BaseSearchDepth,
-                static_cast<int>(engine::Settings.PositionsMade));
+    std::printf("iteration %d %d %d\n", engine::Search.IterationDepth,
+                engine::Settings.BaseSearchDepth, static_cast<int>(engine::Settings.PositionsMade));
     const int last = rules::Stack.CaptureSlots[0] + 1;
     for (int k = 1; k <= engine::Search.RootMoveCount; ++k) {
         const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][k];
@@ -82,7 +82,9 @@ void PrepareComputerChoice(const rules::Board& position, int level, int moveNumb
     Settings.SetupDone = 1;
     engine::SetDepthParameters();
     engine::Settings.StartDepth = engine::Settings.SearchDepth;
-    engine::Settings.MaterialMargin = engine::Settings.SearchDepth > 5 ? 2 : engine::Settings.SearchDepth > 4 ? 1 : 0;
+    engine::Settings.MaterialMargin = engine::Settings.SearchDepth > 5   ? 2
+                                      : engine::Settings.SearchDepth > 4 ? 1
+                                                                         : 0;
     engine::Settings.LevelMaterialMargin = engine::Settings.MaterialMargin;
     // The new game's resets.
     Game.GameRecord = GameRecordTable{};
@@ -102,7 +104,6 @@ void PrepareComputerChoice(const rules::Board& position, int level, int moveNumb
     rules::Stack.Ply = 0;
     rules::GenerateMoves(rules::ComputerSide);
 }
-
 
 int RunEvalCommand(int argc, char** argv) {
     ScannedArguments scanned;
@@ -143,7 +144,8 @@ int RunThinkCommand(int argc, char** argv) {
         return UsageError("think", why);
     // The search chooses the computer's move: Black's in a FEN.
     if (sideToMove && *sideToMove != rules::ComputerSide)
-        return UsageError("think", "the FEN has White to move; think searches for Black (the computer)");
+        return UsageError("think",
+                          "the FEN has White to move; think searches for Black (the computer)");
     const std::string_view levelText = *scanned.Value("--level");
     const auto level = ParseNumber(levelText, 0, 5);
     if (!level)
@@ -161,8 +163,9 @@ int RunThinkCommand(int argc, char** argv) {
     engine::Pace pace = scanned.Has("--fixed-clock") ? engine::Pace::Fixed : engine::Pace::Period;
     if (const auto text = scanned.Value("--pace")) {
         const auto chosen = ParsePace(*text);
-        if (!chosen) return UsageError("think", "pace must be period, real or fixed, not '" +
-                                                    std::string(*text) + "'");
+        if (!chosen)
+            return UsageError(
+                "think", "pace must be period, real or fixed, not '" + std::string(*text) + "'");
         if (scanned.Has("--fixed-clock") && *chosen != engine::Pace::Fixed)
             return UsageError("think", "--fixed-clock contradicts --pace " + std::string(*text));
         pace = *chosen;

@@ -24,9 +24,8 @@ constexpr KnownOption SideOption[] = {{"--side", true}};
 // The positional words, POS (the first) and the side to move, or the reason
 // they are refused. Without a FEN the side must be given unless `sideRequired`
 // is false (then the person's).
-std::string ScanPositionAndSide(int argc, char** argv, std::size_t words,
-                                ScannedArguments& scanned, rules::Board& board,
-                                std::uint8_t& side, bool sideRequired = true) {
+std::string ScanPositionAndSide(int argc, char** argv, std::size_t words, ScannedArguments& scanned,
+                                rules::Board& board, std::uint8_t& side, bool sideRequired = true) {
     std::string error = ScanArguments(argc, argv, SideOption, scanned);
     if (!error.empty()) return error;
     if (scanned.words.size() != words) return "";
@@ -85,10 +84,10 @@ int RunPerftCommand(int argc, char** argv) {
     const int depth = *parsedDepth;
 
     bool overflowed = false;
-    const std::uint64_t count =
-        rules::Perft(board, side, depth, &overflowed);
+    const std::uint64_t count = rules::Perft(board, side, depth, &overflowed);
     if (overflowed) {
-        std::fprintf(stderr, "orvande: perft: a position has more than %d moves\n", rules::MaxMoves);
+        std::fprintf(stderr, "orvande: perft: a position has more than %d moves\n",
+                     rules::MaxMoves);
         return 1;
     }
     std::printf("%llu\n", static_cast<unsigned long long>(count));

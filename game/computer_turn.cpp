@@ -48,9 +48,9 @@ void ThinkingDisplay::RootMoveBegins(int i) { display::DrawThinkingIndicator(i);
 
 void ThinkingDisplay::RootMoveScored(int i) {
     const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][i];
-    display::DrawRootMoveLine(i, ShownNumber(m[0]), ShownNumber(m[rules::Stack.CaptureSlots[0] + 1]),
-                              engine::Search.RootScore[i], engine::Search.RootTieScore[i],
-                              Settings.ShowThinking != 0);
+    display::DrawRootMoveLine(
+        i, ShownNumber(m[0]), ShownNumber(m[rules::Stack.CaptureSlots[0] + 1]),
+        engine::Search.RootScore[i], engine::Search.RootTieScore[i], Settings.ShowThinking != 0);
 }
 
 void ThinkingDisplay::ClockRead(int i, std::int32_t seconds) {
@@ -58,7 +58,9 @@ void ThinkingDisplay::ClockRead(int i, std::int32_t seconds) {
     display::DrawComputerClock(i, Game.ComputerClock, Settings.ComputerAtBottom != 0);
 }
 
-void ThinkingDisplay::IterationEnds() { display::ShowPositionsMade(engine::Settings.PositionsMade); }
+void ThinkingDisplay::IterationEnds() {
+    display::ShowPositionsMade(engine::Settings.PositionsMade);
+}
 
 void PlayComputerTurn() {
     using namespace rules;
@@ -129,7 +131,8 @@ void PlayComputerTurn() {
     }
 
     for (Square s = 46; s <= 50; ++s)
-        if (rules::Stack.BoardStack[0][s] == ComputerMan) rules::Stack.BoardStack[0][s] = ComputerKing;
+        if (rules::Stack.BoardStack[0][s] == ComputerMan)
+            rules::Stack.BoardStack[0][s] = ComputerKing;
 
     ShowPiece(final);
     if (origin != final) ShowOn(origin, "0");

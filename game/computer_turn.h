@@ -13,7 +13,7 @@ void PlayComputerTurn();
 
 // The side panel's thinking display, drawn from the root of the search.
 class ThinkingDisplay : public engine::SearchObserver {
-public:
+  public:
     void IterationBegins() override;
     void RootMoveBegins(int i) override;
     void RootMoveScored(int i) override;

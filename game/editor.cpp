@@ -49,15 +49,9 @@ void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
             ShowEditorPanel();
             display::RedrawBoard(View());
             break;
-        case keys::F3:
-            InvertNumbers();
-            break;
-        case keys::F4:
-            TurnBoard();
-            break;
-        case keys::F5:
-            SwapPlayers();
-            break;
+        case keys::F3: InvertNumbers(); break;
+        case keys::F4: TurnBoard(); break;
+        case keys::F5: SwapPlayers(); break;
         case keys::F7:
             LoadChosenGame();
             ShowEditorPanel();
@@ -73,12 +67,8 @@ void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
             if (Settings.ShowThinking) ClearSidePanel();
             else ShowMoveList();
             break;
-        case keys::F10:
-            QuitPrompt();
-            break;
-        default:
-            cursor = StepCursor(cursor, code);
-            break;
+        case keys::F10: QuitPrompt(); break;
+        default: cursor = StepCursor(cursor, code); break;
     }
 }
 
@@ -102,10 +92,13 @@ void PositionEditor() {
     display::MarkBoardSquare(cursor, View());
     for (;;) {
         display::MouseShow();
-        display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons);
+        display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY,
+                           display::Mouse.MouseButtons);
         Game.KeyCode = NoInput;
         const std::uint8_t clicked =
-            display::Mouse.MouseButtons == 1 ? SquareAtPoint(display::Mouse.MouseX, display::Mouse.MouseY) : 0;
+            display::Mouse.MouseButtons == 1
+                ? SquareAtPoint(display::Mouse.MouseX, display::Mouse.MouseY)
+                : 0;
         if (clicked != 0) {
             // Keys wait while the button is held, but the input is still
             // polled so that a release is seen.

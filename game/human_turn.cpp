@@ -191,7 +191,8 @@ void InvertNumbers() {
 
 void TurnBoard() {
     Settings.ComputerAtBottom = !Settings.ComputerAtBottom;
-    display::BlankArea(10 * display::Layout.CellWidth + 2, 3, display::Layout.ScreenMaxX - 3, 10 * display::Layout.CellHeight);
+    display::BlankArea(10 * display::Layout.CellWidth + 2, 3, display::Layout.ScreenMaxX - 3,
+                       10 * display::Layout.CellHeight);
     ShowEditorPanel();
     display::RedrawBoard(View());
 }
@@ -210,7 +211,8 @@ void KeepRecordSlotsFree() {
         const auto& entry = Game.GameRecord[n];
         return Settings.ComputerStarts ? entry[2][1] != 0 : (entry[1][1] != 0 || entry[2][1] != 0);
     };
-    while (Game.MoveNumber >= 1 && Game.MoveNumber <= RecordedMoves && full(Game.MoveNumber)) ++Game.MoveNumber;
+    while (Game.MoveNumber >= 1 && Game.MoveNumber <= RecordedMoves && full(Game.MoveNumber))
+        ++Game.MoveNumber;
 }
 
 void SwapPlayers() {
@@ -232,7 +234,8 @@ void SwapPlayers() {
 }
 
 void TakeBack() {
-    if (Game.MoveNumber <= 1 || Game.TakeBackCount == 0 || IsEmptyBoard(Game.TakeBackBoards[1])) return;
+    if (Game.MoveNumber <= 1 || Game.TakeBackCount == 0 || IsEmptyBoard(Game.TakeBackBoards[1]))
+        return;
     rules::Stack.BoardStack[0] = Game.TakeBackBoards[1];
     Game.TakeBackBoards[0] = Game.TakeBackBoards[1];
     Game.Draws = Game.TakeBackDraws[1];
@@ -287,7 +290,8 @@ void RunTurnCommand(std::uint8_t code) {
     switch (code) {
         case keys::F2:
             Settings.ComputerStarts = !Settings.ComputerStarts;
-            if (Settings.ComputerStarts == Turn.StartsAtTurn) Game.MoveNumber = Turn.MoveNumberAtTurn;
+            if (Settings.ComputerStarts == Turn.StartsAtTurn)
+                Game.MoveNumber = Turn.MoveNumberAtTurn;
             else KeepRecordSlotsFree();
             ShowEditorPanel();
             ClearPanelTopLine();
@@ -343,11 +347,8 @@ void RunTurnCommand(std::uint8_t code) {
             if (Settings.ShowThinking) ClearSidePanel();
             else ShowMoveList();
             break;
-        case keys::F10:
-            QuitPrompt();
-            break;
-        default:
-            break;
+        case keys::F10: QuitPrompt(); break;
+        default: break;
     }
 }
 

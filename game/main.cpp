@@ -35,8 +35,8 @@ int ChoosePace(const game::ScannedArguments& scanned) {
     if (setting == nullptr || *setting == 0) return 0;
     const auto pace = game::ParsePace(setting);
     if (!pace)
-        return game::UsageError(GameCommand, "pace must be period, real or fixed, not '" +
-                                                 std::string(setting) + "'");
+        return game::UsageError(
+            GameCommand, "pace must be period, real or fixed, not '" + std::string(setting) + "'");
     engine::Clock.SearchPace = *pace;
     return 0;
 }
@@ -46,12 +46,13 @@ int LoadScriptFile(const std::string& scriptPath) {
     // A folder opens as a stream that reads nothing: the script would be empty.
     std::error_code ignored;
     std::ifstream in;
-    if (std::filesystem::is_regular_file(scriptPath, ignored)) in.open(scriptPath, std::ios::binary);
+    if (std::filesystem::is_regular_file(scriptPath, ignored))
+        in.open(scriptPath, std::ios::binary);
     std::stringstream text;
     if (in) text << in.rdbuf();
     if (!in.is_open() || !in || in.bad())
-        return game::UsageError(GameCommand,
-                                "cannot read the script '" + scriptPath + "' (not a readable file)");
+        return game::UsageError(
+            GameCommand, "cannot read the script '" + scriptPath + "' (not a readable file)");
     std::string why;
     if (!platform::headless::LoadScript(text.str(), &why))
         return game::UsageError(GameCommand, scriptPath + ": " + why);
@@ -60,15 +61,15 @@ int LoadScriptFile(const std::string& scriptPath) {
 
 int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
-        {"--headless", false}, {"--script", true},  {"--screenshot", true}, {"--adapter", true},
-        {"--clock", true},     {"--pace", true},    {"--help", false},   {"--version", false},
-        {"--folder", true},    {"--no-draw-rules", false}, {"--no-history", false}};
+        {"--headless", false},      {"--script", true},     {"--screenshot", true},
+        {"--adapter", true},        {"--clock", true},      {"--pace", true},
+        {"--help", false},          {"--version", false},   {"--folder", true},
+        {"--no-draw-rules", false}, {"--no-history", false}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
     if (!scanned.words.empty())
-        return game::UsageError(GameCommand,
-                                "unexpected '" + std::string(scanned.words[0]) + "'");
+        return game::UsageError(GameCommand, "unexpected '" + std::string(scanned.words[0]) + "'");
     if (scanned.Has("--help")) {
         game::PrintUsage();
         return 0;
@@ -96,12 +97,14 @@ int RunGameFromOptions(int argc, char** argv) {
     if (const auto text = scanned.Value("--clock")) {
         const auto parsed = game::ParseClock(*text);
         if (!parsed)
-            return game::UsageError(GameCommand, "--clock wants HH:MM:SS from 00:00:00 to "
-                                                 "23:59:59, not '" + std::string(*text) + "'");
+            return game::UsageError(GameCommand,
+                                    "--clock wants HH:MM:SS from 00:00:00 to "
+                                    "23:59:59, not '" +
+                                        std::string(*text) + "'");
         clock = *parsed;
     }
-    if (!headless && (scanned.Has("--script") || scanned.Has("--screenshot") ||
-                      scanned.Has("--clock")))
+    if (!headless &&
+        (scanned.Has("--script") || scanned.Has("--screenshot") || scanned.Has("--clock")))
         return game::UsageError(GameCommand, "--script, --screenshot and --clock need --headless");
     if (scanned.Has("--screenshot") && screenshotPath.empty())
         return game::UsageError(GameCommand, "--screenshot needs a file name");

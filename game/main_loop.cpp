@@ -59,8 +59,7 @@ void BeginGame() {
     }
     ClearArea(10 * W + 2, 0, 14 * W, 12 * H, StripePattern);
     ClearArea(0, (21 * H) / 2 + 2, 14 * W, display::Layout.ScreenMaxY, StripePattern);
-    if (!Settings.PositionPrepared)
-        display::DrawSquareNumbers(View());
+    if (!Settings.PositionPrepared) display::DrawSquareNumbers(View());
 
     Game.EmptyMoveList = MoveList{};
     for (auto& move : Game.GameRecord)

@@ -68,7 +68,8 @@ std::uint8_t StepCursor(std::uint8_t square, std::uint8_t code) {
     const int side = Settings.ComputerAtBottom ? 1 : -1;
     const int vertical = Settings.ComputerAtBottom ? 5 : -5;
     auto diagonal = [&](int normal, int turned) {
-        return static_cast<int>(NeighbourTable[Settings.ComputerAtBottom ? turned : normal][square]);
+        return static_cast<int>(
+            NeighbourTable[Settings.ComputerAtBottom ? turned : normal][square]);
     };
     int next = square;
     switch (code) {
@@ -89,8 +90,8 @@ std::string ClockText(std::int32_t seconds) {
     const std::int32_t hours = seconds / 3600;
     const std::int32_t minutes = (seconds - 3600 * hours) / 60;
     const std::int32_t rest = seconds - 3600 * hours - 60 * minutes;
-    return std::to_string(hours) + " h " + std::to_string(minutes) + " mn " +
-           std::to_string(rest) + " s";
+    return std::to_string(hours) + " h " + std::to_string(minutes) + " mn " + std::to_string(rest) +
+           " s";
 }
 
 void ShowMoveList() {
@@ -147,7 +148,8 @@ void WaitForInput() {
 
     while (!clicked && !platform::KeyPressed()) {
         engine::ReadClock();
-        Game.HumanClock = engine::ElapsedSeconds(Game.HumanTurnStart, engine::Clock.TimeOfDay) + Game.HumanTimeBefore;
+        Game.HumanClock = engine::ElapsedSeconds(Game.HumanTurnStart, engine::Clock.TimeOfDay) +
+                          Game.HumanTimeBefore;
         clicked = TakeBoardClick(newCursor);
         ShowHumanClock(shownSeconds);
     }
@@ -155,7 +157,9 @@ void WaitForInput() {
 
     if (!clicked) {
         Game.KeyCode = platform::ReadKey();
-        if (Turn.EntryIndex == 0) display::BlankArea(6 * W, 11 * H, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        if (Turn.EntryIndex == 0)
+            display::BlankArea(6 * W, 11 * H, display::Layout.ScreenMaxX,
+                               display::Layout.ScreenMaxY);
         if (Game.KeyCode == keys::Extended) {
             Game.KeyCode = platform::ReadKey();
             if (Game.KeyCode == keys::F1) {

@@ -41,8 +41,9 @@ void DrawSetupScreen() {
     platform::OutTextXY(x, 4 * H, "Taper F1 pour");
     platform::OutTextXY(x, (9 * H) / 2, Settings.GameMode ? "le mode problème" : "le mode jeu,");
     platform::OutTextXY(x, (11 * H) / 2, "F3 pour exercices");
-    platform::OutTextXY(x, (13 * H) / 2,
-                        Settings.ComputerStarts ? "ORVAND (jaune) COMMENCE" : "VOUS (jaune) COMMENCEZ");
+    platform::OutTextXY(
+        x, (13 * H) / 2,
+        Settings.ComputerStarts ? "ORVAND (jaune) COMMENCE" : "VOUS (jaune) COMMENCEZ");
     platform::OutTextXY(x, 7 * H, "Taper F2 pour changer");
     platform::OutTextXY(x, 9 * H, "ENTREE OU ESPACE");
     platform::OutTextXY(x, (19 * H) / 2, "POUR DEBUTER ");
@@ -105,7 +106,9 @@ void StartNewGame() {
     SetupScreen();
 
     engine::Settings.StartDepth = engine::Settings.SearchDepth;
-    engine::Settings.MaterialMargin = engine::Settings.SearchDepth > 5 ? 2 : engine::Settings.SearchDepth > 4 ? 1 : 0;
+    engine::Settings.MaterialMargin = engine::Settings.SearchDepth > 5   ? 2
+                                      : engine::Settings.SearchDepth > 4 ? 1
+                                                                         : 0;
     engine::Settings.LevelMaterialMargin = engine::Settings.MaterialMargin;
 
     if (Settings.ExerciseChosen) {
@@ -121,7 +124,8 @@ void StartNewGame() {
     if (!Settings.GameMode || Settings.ExerciseChosen) {
         PositionEditor();
     } else {
-        ClearToBackground(0, (21 * display::Layout.CellHeight) / 2, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        ClearToBackground(0, (21 * display::Layout.CellHeight) / 2, display::Layout.ScreenMaxX,
+                          display::Layout.ScreenMaxY);
         rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
     }
     KeepOrBeginHistory(Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide);

@@ -16,8 +16,7 @@ namespace game {
 // GameRecord[n][h][e]: move number 1..200, half-move 1..2, 1 origin 2 final;
 // squares as shown when the move was played, 0 for no move.
 constexpr int RecordedMoves = 200;
-using GameRecordTable =
-    std::array<std::array<std::array<std::uint8_t, 3>, 3>, RecordedMoves + 1>;
+using GameRecordTable = std::array<std::array<std::array<std::uint8_t, 3>, 3>, RecordedMoves + 1>;
 
 // Entry 0 is the position at the start of the current human turn.
 constexpr int TakeBackEntries = 21;

@@ -28,21 +28,21 @@ struct NamedKey {
 constexpr std::uint8_t Insert = 82, Delete = 83, F11 = 133;
 
 constexpr std::array<NamedKey, 30> NamedKeys{{
-    {"Enter", keys::Enter, false},    {"Escape", keys::Escape, false},
-    {"Esc", keys::Escape, false},     {"Backspace", keys::Backspace, false},
-    {"Tab", keys::Tab, false},        {"F1", keys::F1, true},
-    {"F2", keys::F2, true},           {"F3", keys::F3, true},
-    {"F4", keys::F4, true},           {"F5", keys::F5, true},
-    {"F6", keys::F6, true},           {"F7", keys::F7, true},
-    {"F8", keys::F8, true},           {"F9", keys::F9, true},
-    {"F10", keys::F10, true},         {"F11", F11, true},
-    {"ArrowUp", keys::Up, true},      {"ArrowDown", keys::Down, true},
-    {"ArrowLeft", keys::Left, true},  {"ArrowRight", keys::Right, true},
-    {"Up", keys::Up, true},           {"Down", keys::Down, true},
-    {"Left", keys::Left, true},       {"Right", keys::Right, true},
-    {"Home", keys::Home, true},       {"End", keys::End, true},
-    {"PageUp", keys::PgUp, true},     {"PageDown", keys::PgDn, true},
-    {"Insert", Insert, true},         {"Delete", Delete, true},
+    {"Enter", keys::Enter, false},   {"Escape", keys::Escape, false},
+    {"Esc", keys::Escape, false},    {"Backspace", keys::Backspace, false},
+    {"Tab", keys::Tab, false},       {"F1", keys::F1, true},
+    {"F2", keys::F2, true},          {"F3", keys::F3, true},
+    {"F4", keys::F4, true},          {"F5", keys::F5, true},
+    {"F6", keys::F6, true},          {"F7", keys::F7, true},
+    {"F8", keys::F8, true},          {"F9", keys::F9, true},
+    {"F10", keys::F10, true},        {"F11", F11, true},
+    {"ArrowUp", keys::Up, true},     {"ArrowDown", keys::Down, true},
+    {"ArrowLeft", keys::Left, true}, {"ArrowRight", keys::Right, true},
+    {"Up", keys::Up, true},          {"Down", keys::Down, true},
+    {"Left", keys::Left, true},      {"Right", keys::Right, true},
+    {"Home", keys::Home, true},      {"End", keys::End, true},
+    {"PageUp", keys::PgUp, true},    {"PageDown", keys::PgDn, true},
+    {"Insert", Insert, true},        {"Delete", Delete, true},
 }};
 
 // The number of code points of a UTF-8 text.

@@ -51,12 +51,13 @@ ClockTime GetTime() {
     long long startMs = 0;
     if (ClockStart(startMs)) {
         static const auto origin = std::chrono::steady_clock::now();
-        const long long ms =
-            (startMs + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin)
-                           .count()) %
-            (24LL * 3600 * 1000);
-        return {static_cast<std::uint16_t>(ms / 3600000), static_cast<std::uint16_t>(ms / 60000 % 60),
-                static_cast<std::uint16_t>(ms / 1000 % 60), static_cast<std::uint16_t>(ms / 10 % 100)};
+        const long long ms = (startMs + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - origin)
+                                            .count()) %
+                             (24LL * 3600 * 1000);
+        return {
+            static_cast<std::uint16_t>(ms / 3600000), static_cast<std::uint16_t>(ms / 60000 % 60),
+            static_cast<std::uint16_t>(ms / 1000 % 60), static_cast<std::uint16_t>(ms / 10 % 100)};
     }
     return SystemTime();
 }
@@ -67,7 +68,8 @@ ClockTime SystemTime() {
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
     return {static_cast<std::uint16_t>(local.tm_hour), static_cast<std::uint16_t>(local.tm_min),
-            static_cast<std::uint16_t>(local.tm_sec), static_cast<std::uint16_t>(now.tv_nsec / 10000000)};
+            static_cast<std::uint16_t>(local.tm_sec),
+            static_cast<std::uint16_t>(now.tv_nsec / 10000000)};
 }
 
 CalendarDate SystemDate() {

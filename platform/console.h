@@ -11,10 +11,10 @@ namespace platform {
 namespace keys {
 constexpr std::uint8_t Extended = 0;
 constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Escape = 27, Space = 32;
-constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64,
-                       F7 = 65, F8 = 66, F9 = 67, F10 = 68;
-constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
-                       End = 79, Down = 80, PgDn = 81;
+constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+                       F9 = 67, F10 = 68;
+constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                       PgDn = 81;
 }  // namespace keys
 
 // True when a key code is waiting. Handles window events; sleeps a little

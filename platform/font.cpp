@@ -112,9 +112,12 @@ void DrawGlyph(int x, int y, std::uint8_t code, int colour, int background) {
             const int px = x + col;
             if (px < 0 || px >= f.width) continue;
             const bool on = (glyph[row] >> (7 - col)) & 1;
-            if (on) f.pixels[static_cast<std::size_t>(py) * f.width + px] = static_cast<std::uint8_t>(colour);
+            if (on)
+                f.pixels[static_cast<std::size_t>(py) * f.width + px] =
+                    static_cast<std::uint8_t>(colour);
             else if (background >= 0)
-                f.pixels[static_cast<std::size_t>(py) * f.width + px] = static_cast<std::uint8_t>(background);
+                f.pixels[static_cast<std::size_t>(py) * f.width + px] =
+                    static_cast<std::uint8_t>(background);
         }
     }
     FrameChanged();

@@ -19,16 +19,28 @@ namespace detail {
 namespace {
 
 constexpr Adapter Adapters[] = {
-    {"vga", VGA, 2, 640, 480, 16},   {"ega", EGA, 1, 640, 350, 16},
+    {"vga", VGA, 2, 640, 480, 16},     {"ega", EGA, 1, 640, 350, 16},
     {"ega64", EGA64, 1, 640, 350, 16}, {"herc", HercMono, 0, 720, 348, 2},
-    {"cga", CGA, 4, 320, 200, 4},    {"mcga", MCGA, 5, 640, 480, 2},
+    {"cga", CGA, 4, 320, 200, 4},      {"mcga", MCGA, 5, 640, 480, 2},
 };
 
 constexpr std::array<Rgb, 16> StandardPalette{{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 const Adapter* selected = nullptr;
@@ -154,8 +166,9 @@ std::vector<ArcPixel> EllipseOutline(int xr, int yr) {
         for (int sx : {1, -1})
             for (int sy : {1, -1}) {
                 const int dx = sx * qx, dy = sy * qy;
-                double angle = std::atan2(double(dy) / std::max(yr, 1), double(dx) / std::max(xr, 1)) *
-                               180.0 / M_PI;
+                double angle =
+                    std::atan2(double(dy) / std::max(yr, 1), double(dx) / std::max(xr, 1)) * 180.0 /
+                    M_PI;
                 if (angle < 0) angle += 360.0;
                 all.push_back({dx, dy, angle});
             }
@@ -163,7 +176,9 @@ std::vector<ArcPixel> EllipseOutline(int xr, int yr) {
         return a.dx != b.dx ? a.dx < b.dx : a.dy < b.dy;
     });
     all.erase(std::unique(all.begin(), all.end(),
-                          [](const ArcPixel& a, const ArcPixel& b) { return a.dx == b.dx && a.dy == b.dy; }),
+                          [](const ArcPixel& a, const ArcPixel& b) {
+                              return a.dx == b.dx && a.dy == b.dy;
+                          }),
               all.end());
     return all;
 }
@@ -373,7 +388,8 @@ void Ellipse(int x, int y, int startAngle, int endAngle, int xRadius, int yRadiu
     if (!full) {
         for (int a : {startAngle, endAngle}) {
             const double r = a * M_PI / 180.0;
-            Dot(x + int(std::lround(xRadius * std::cos(r))), y - int(std::lround(yRadius * std::sin(r))));
+            Dot(x + int(std::lround(xRadius * std::cos(r))),
+                y - int(std::lround(yRadius * std::sin(r))));
         }
     }
     FrameChanged();
@@ -436,7 +452,8 @@ void OutTextXY(int x, int y, std::string_view text) {
     for (std::size_t i = 0; i < codes.size(); ++i)
         detail::DrawGlyph(x + 8 * static_cast<int>(i), y, codes[i], colour);
     // A long session writes the clock every second: keep the log bounded.
-    if (textLog.size() >= TextLogLimit) textLog.erase(textLog.begin(), textLog.begin() + TextLogLimit / 2);
+    if (textLog.size() >= TextLogLimit)
+        textLog.erase(textLog.begin(), textLog.begin() + TextLogLimit / 2);
     textLog.push_back({x, y, colour, std::string(text)});
     FrameChanged();
 }

@@ -11,8 +11,8 @@
 namespace platform {
 
 // Driver numbers.
-constexpr int Detect = 0, CGA = 1, MCGA = 2, EGA = 3, EGA64 = 4, EGAMono = 5,
-              IBM8514 = 6, HercMono = 7, ATT400 = 8, VGA = 9, PC3270 = 10;
+constexpr int Detect = 0, CGA = 1, MCGA = 2, EGA = 3, EGA64 = 4, EGAMono = 5, IBM8514 = 6,
+              HercMono = 7, ATT400 = 8, VGA = 9, PC3270 = 10;
 
 // GraphResult values.
 constexpr int GrOk = 0, GrNotDetected = -2, GrInvalidMode = -10;

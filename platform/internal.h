@@ -42,7 +42,7 @@ int ColourMask();  // colours - 1
 // program that reads only keys, until a second poll of the keys drops it).
 void QueueKey(std::uint8_t code);
 bool QueueClick(int x, int y, int buttons);  // false when the queue is full
-bool KeyWaiting();  // a key at the head
+bool KeyWaiting();                           // a key at the head
 std::uint8_t TakeKey();
 // The click at the head, taken; false when the head is not a click.
 bool TakeClick(int& x, int& y, int& buttons);

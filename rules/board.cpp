@@ -23,9 +23,8 @@ constexpr std::array<std::array<Square, 52>, 4> MakeNeighbours() {
         t[d][51] = OffBoard;
         for (int s = 1; s <= 50; ++s) {
             int r = RowOf(s) + dr[d], c = ColumnOf(s) + dc[d];
-            t[d][s] = (r < 0 || r > 9 || c < 0 || c > 9)
-                          ? OffBoard
-                          : static_cast<Square>(5 * r + c / 2 + 1);
+            t[d][s] = (r < 0 || r > 9 || c < 0 || c > 9) ? OffBoard
+                                                         : static_cast<Square>(5 * r + c / 2 + 1);
         }
     }
     return t;

@@ -35,8 +35,8 @@ struct Board {
     bool operator==(const Board& other) const { return Text() == other.Text(); }
 };
 
-constexpr int PlyCount = 22;          // plies 0..21
-constexpr int MaterialPlies = 51;     // MaterialBalance is indexed 0..50
+constexpr int PlyCount = 22;       // plies 0..21
+constexpr int MaterialPlies = 51;  // MaterialBalance is indexed 0..50
 
 // Direction 0 up-left, 1 up-right, 2 down-right, 3 down-left.
 extern const std::array<std::array<Square, 52>, 4> NeighbourTable;

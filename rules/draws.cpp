@@ -52,9 +52,7 @@ void AddSeen(DrawState& state, const Board& board, std::uint8_t sideToMove) {
     state.seen[state.seenCount++] = SeenPosition{board, sideToMove};
 }
 
-std::uint8_t OtherSide(std::uint8_t side) {
-    return side == HumanSide ? ComputerSide : HumanSide;
-}
+std::uint8_t OtherSide(std::uint8_t side) { return side == HumanSide ? ComputerSide : HumanSide; }
 
 }  // namespace
 
@@ -72,8 +70,8 @@ DrawState StartingDrawState(const Board& board, std::uint8_t sideToMove) {
     return state;
 }
 
-void RecordHalfMove(DrawState& state, const Board& after, std::uint8_t sideThatMoved,
-                    bool capture, bool manMoved) {
+void RecordHalfMove(DrawState& state, const Board& after, std::uint8_t sideThatMoved, bool capture,
+                    bool manMoved) {
     assert(sideThatMoved == HumanSide || sideThatMoved == ComputerSide);
     // The positions seen all hold the same material: none was left by a
     // capture or a man's move except the first.
@@ -82,10 +80,8 @@ void RecordHalfMove(DrawState& state, const Board& after, std::uint8_t sideThatM
     // A capture that leaves an ending begins a new one, smaller; so does
     // reaching an ending from more material. Other moves inside it, a man's
     // included, count on.
-    if (now == Ending::None || capture || now != before)
-        state.endingMoves = 0;
-    else
-        state.endingMoves = Incremented(state.endingMoves);
+    if (now == Ending::None || capture || now != before) state.endingMoves = 0;
+    else state.endingMoves = Incremented(state.endingMoves);
 
     if (capture || manMoved) {
         // Men never step back and pieces taken never return: nothing from
@@ -194,8 +190,7 @@ bool DrawStateFromText(std::string_view text, DrawState& state) {
 
     DrawState read;
     if (!CountersOf(lines[1], read)) return false;
-    if (read.seenCount > SeenPositionCapacity || lines.size() != 2u + read.seenCount)
-        return false;
+    if (read.seenCount > SeenPositionCapacity || lines.size() != 2u + read.seenCount) return false;
     for (int i = 0; i < read.seenCount; ++i) {
         const std::string_view line = lines[2 + i];
         if (line.size() != 53 || line[51] != ' ' || (line[52] != '0' && line[52] != '1'))

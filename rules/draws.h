@@ -15,9 +15,9 @@
 namespace rules {
 
 // Half-moves, both sides together.
-constexpr int KingMovesLimit = 50;       // 25 moves each of kings alone
-constexpr int SixteenMoveLimit = 32;     // three pieces against a lone king
-constexpr int FiveMoveLimit = 10;        // one or two pieces against a lone king
+constexpr int KingMovesLimit = 50;    // 25 moves each of kings alone
+constexpr int SixteenMoveLimit = 32;  // three pieces against a lone king
+constexpr int FiveMoveLimit = 10;     // one or two pieces against a lone king
 
 // Every position that can still repeat came after the last capture or man's
 // move, by king moves alone; 50 of them draw the game, so the one left by
@@ -26,10 +26,10 @@ constexpr int SeenPositionCapacity = KingMovesLimit + 1;
 
 enum class DrawReason : std::uint8_t {
     None,
-    Repetition,        // the same position, same side to move, a third time
-    KingMoves,         // 25 moves each with kings alone, nothing taken
-    SixteenMoveEnding, // three kings, two kings and a man, a king and two men against a king
-    FiveMoveEnding,    // two kings, a king and a man, or a king against a king
+    Repetition,         // the same position, same side to move, a third time
+    KingMoves,          // 25 moves each with kings alone, nothing taken
+    SixteenMoveEnding,  // three kings, two kings and a man, a king and two men against a king
+    FiveMoveEnding,     // two kings, a king and a man, or a king against a king
 };
 
 // The ending the material on a board belongs to, if any.
@@ -44,9 +44,9 @@ struct SeenPosition {
 
 // A default-constructed state knows nothing yet: every count at zero.
 struct DrawState {
-    std::uint8_t kingMoves = 0;     // half-moves since the last capture or man's move
-    std::uint8_t endingMoves = 0;   // half-moves since the current ending began
-    std::uint8_t seenCount = 0;     // entries of `seen` in use, oldest first
+    std::uint8_t kingMoves = 0;    // half-moves since the last capture or man's move
+    std::uint8_t endingMoves = 0;  // half-moves since the current ending began
+    std::uint8_t seenCount = 0;    // entries of `seen` in use, oldest first
     std::array<SeenPosition, SeenPositionCapacity> seen{};
     // The entries past seenCount, left from before a capture or a man's
     // move, are no part of the state.
@@ -62,8 +62,8 @@ struct DrawState {
 DrawState StartingDrawState(const Board& board, std::uint8_t sideToMove);
 
 // After every half-move of either side, with the board it left.
-void RecordHalfMove(DrawState& state, const Board& after, std::uint8_t sideThatMoved,
-                    bool capture, bool manMoved);
+void RecordHalfMove(DrawState& state, const Board& after, std::uint8_t sideThatMoved, bool capture,
+                    bool manMoved);
 // The same, telling the capture and the man's move from the boards before and
 // after: a capture takes pieces of the other side, a man's move (promotion
 // included) changes where the mover's men stand.

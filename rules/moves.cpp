@@ -32,7 +32,8 @@ inline void NoteWritten(int last) {
 void ClearMoveLists(int first, int last) {
     for (int p = first; p <= last; ++p) {
         const int records = RecordsWritten[p] + 1;
-        std::memset(static_cast<void*>(Stack.PlyMoveLists[p].data()), 0, records * sizeof(MoveRecord));
+        std::memset(static_cast<void*>(Stack.PlyMoveLists[p].data()), 0,
+                    records * sizeof(MoveRecord));
         RecordsWritten[p] = 0;
     }
 }
@@ -79,8 +80,8 @@ constexpr SquareSet SetOf(std::initializer_list<int> squares) {
     return set;
 }
 constexpr SquareSet AllSquares = ((SquareSet{1} << 51) - 1) & ~SquareSet{1};
-constexpr SquareSet EvenRows = SetOf({1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 21, 22, 23, 24, 25,
-                                      31, 32, 33, 34, 35, 41, 42, 43, 44, 45});
+constexpr SquareSet EvenRows = SetOf({1,  2,  3,  4,  5,  11, 12, 13, 14, 15, 21, 22, 23,
+                                      24, 25, 31, 32, 33, 34, 35, 41, 42, 43, 44, 45});
 constexpr SquareSet OddRows = AllSquares & ~EvenRows;
 constexpr SquareSet RightColumn = SetOf({5, 15, 25, 35, 45});
 constexpr SquareSet LeftColumn = SetOf({6, 16, 26, 36, 46});
@@ -94,8 +95,7 @@ constexpr SquareSet Step(SquareSet x) {
         return (((x & EvenRows & ~RightColumn) >> 4) | ((x & OddRows) >> 5)) & AllSquares;
     else if constexpr (d == 2)
         return (((x & EvenRows & ~RightColumn) << 6) | ((x & OddRows) << 5)) & AllSquares;
-    else
-        return (((x & EvenRows) << 5) | ((x & OddRows & ~LeftColumn) << 4)) & AllSquares;
+    else return (((x & EvenRows) << 5) | ((x & OddRows & ~LeftColumn) << 4)) & AllSquares;
 }
 
 // Checked against the numbering: row r holds 5r+1..5r+5, in the odd columns
@@ -503,10 +503,8 @@ void ClearCandidateStore() {
 }
 
 void GenerateMoves(std::uint8_t side) {
-    if (side == HumanSide)
-        CapturesOrQuietMoves<true>();
-    else
-        CapturesOrQuietMoves<false>();
+    if (side == HumanSide) CapturesOrQuietMoves<true>();
+    else CapturesOrQuietMoves<false>();
 }
 
 void GenerateHumanCaptures() {
@@ -565,7 +563,8 @@ MoveEffects MakeMove() {
     const Board& parent = Stack.BoardStack[Stack.ParentPly];
 
     std::uint8_t balance = Stack.MaterialBalance[Stack.ParentPly];
-    std::uint8_t humanMen = Stack.HumanMenCount[Stack.ParentPly], computerMen = Stack.ComputerMenCount[Stack.ParentPly];
+    std::uint8_t humanMen = Stack.HumanMenCount[Stack.ParentPly],
+                 computerMen = Stack.ComputerMenCount[Stack.ParentPly];
     std::uint8_t humanKings = Stack.HumanKingsCount[Stack.ParentPly];
     std::uint8_t computerKings = Stack.ComputerKingsCount[Stack.ParentPly];
 
@@ -574,10 +573,22 @@ MoveEffects MakeMove() {
     if (capture) {
         for (int i = 1; i <= n; i += 2) {
             switch (parent[m[i]]) {
-                case HumanMan: ++balance; --humanMen; break;
-                case ComputerMan: --balance; --computerMen; break;
-                case HumanKing: balance += 3; --humanKings; break;
-                case ComputerKing: balance -= 3; --computerKings; break;
+                case HumanMan:
+                    ++balance;
+                    --humanMen;
+                    break;
+                case ComputerMan:
+                    --balance;
+                    --computerMen;
+                    break;
+                case HumanKing:
+                    balance += 3;
+                    --humanKings;
+                    break;
+                case ComputerKing:
+                    balance -= 3;
+                    --computerKings;
+                    break;
                 default: break;
             }
         }
@@ -594,7 +605,8 @@ MoveEffects MakeMove() {
         --computerMen;
         ++computerKings;
     }
-    const bool nearCrowning = BuildBoard(parent, Stack.BoardStack[Stack.Ply], m, n, capture, placed);
+    const bool nearCrowning =
+        BuildBoard(parent, Stack.BoardStack[Stack.Ply], m, n, capture, placed);
 
     Stack.MaterialBalance[Stack.Ply] = balance;
     Stack.HumanMenCount[Stack.Ply] = humanMen;

@@ -9,7 +9,7 @@
 
 namespace rules {
 
-constexpr int MaxCaptures = 20;                 // the most pieces one capture takes
+constexpr int MaxCaptures = 20;  // the most pieces one capture takes
 constexpr int RecordLength = 2 * MaxCaptures + 1;
 using MoveRecord = std::array<Square, RecordLength>;
 

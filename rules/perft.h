@@ -22,7 +22,6 @@ int DistinctMoveCount();
 // (depth at most MaxPerftDepth). *overflowed tells whether some position had
 // more moves than a list holds, so that the count is too small.
 constexpr int MaxPerftDepth = PlyCount - 1;
-std::uint64_t Perft(const Board& start, std::uint8_t side, int depth,
-                    bool* overflowed = nullptr);
+std::uint64_t Perft(const Board& start, std::uint8_t side, int depth, bool* overflowed = nullptr);
 
 }  // namespace rules

@@ -17,7 +17,6 @@
 
 namespace savedgames {
 
-
 namespace {
 
 constexpr int CopyPut = 0;
@@ -207,8 +206,8 @@ void ChooseFromList() {
             int cursor = std::max(1, std::min<int>(Chooser.ListCursor + 1, Chooser.FileCount));
             if (cursor == ListLines + 1) {
                 cursor = ListLines;
-                Chooser.ListTop = static_cast<std::uint8_t>(
-                    std::max(1, std::min<int>(Chooser.ListTop + 1, Chooser.FileCount - (ListLines - 1))));
+                Chooser.ListTop = static_cast<std::uint8_t>(std::max(
+                    1, std::min<int>(Chooser.ListTop + 1, Chooser.FileCount - (ListLines - 1))));
             }
             Chooser.ListCursor = static_cast<std::uint8_t>(cursor);
         }
@@ -234,8 +233,10 @@ void ChooseAndLoadFile() {
         if (Chooser.FileCount >= FileListSize) break;
         // Files from the old system carry their names in capitals.
         if (name.size() <= extension.size() ||
-            !std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+            !std::equal(
+                extension.begin(), extension.end(),
+                name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
             continue;
         const std::string base = name.substr(0, name.size() - extension.size());
         if (!IsPlainName(base)) continue;

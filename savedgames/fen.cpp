@@ -102,7 +102,8 @@ bool ReadFen(std::string_view text, FenPosition& position, std::string* error) {
     if (side != 'W' && side != 'B') return Fail(error, "trait ni W ni B");
     read.whiteToMove = side == 'W';
     std::string_view rest = Trim(text.substr(1));
-    if (rest.empty() || rest.front() != ':') return Fail(error, "deux-points attendu après le trait");
+    if (rest.empty() || rest.front() != ':')
+        return Fail(error, "deux-points attendu après le trait");
 
     bool seen[2] = {false, false};
     while (!rest.empty()) {
@@ -163,8 +164,7 @@ rules::Board BoardFromFen(const FenPosition& position, bool computerIsWhite) {
     return board;
 }
 
-FenPosition FenFromBoard(const rules::Board& board, bool computerIsWhite,
-                         std::uint8_t sideToMove) {
+FenPosition FenFromBoard(const rules::Board& board, bool computerIsWhite, std::uint8_t sideToMove) {
     const SquareMapping mapping{computerIsWhite};
     FenPosition position;
     for (int k = 1; k <= 50; ++k) {
@@ -174,8 +174,9 @@ FenPosition FenFromBoard(const rules::Board& board, bool computerIsWhite,
         if (!human && !computer) continue;  // empty, or a mark the rules left
         const bool king = c == rules::HumanKing || c == rules::ComputerKing;
         const bool white = computer == computerIsWhite;
-        position.squares[mapping.Pdn(k)] = white ? (king ? FenPiece::WhiteKing : FenPiece::WhiteMan)
-                                                 : (king ? FenPiece::BlackKing : FenPiece::BlackMan);
+        position.squares[mapping.Pdn(k)] = white
+                                               ? (king ? FenPiece::WhiteKing : FenPiece::WhiteMan)
+                                               : (king ? FenPiece::BlackKing : FenPiece::BlackMan);
     }
     position.whiteToMove = (sideToMove == rules::ComputerSide) == computerIsWhite;
     return position;

@@ -18,7 +18,9 @@ namespace savedgames {
 
 namespace {
 
-std::string SystemError(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string SystemError(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -63,7 +65,7 @@ namespace {
 // While it lives, a write past the file size limit fails with EFBIG instead
 // of the signal ending the game.
 class FileSizeSignalIgnored {
-public:
+  public:
     FileSizeSignalIgnored() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -76,7 +78,7 @@ public:
     FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
-private:
+  private:
     struct sigaction previous_ {};
     bool kept_ = false;
 };
@@ -140,8 +142,8 @@ bool WriteTemporary(const std::string& path, std::string_view content, std::stri
     // A name of this run's own; one left by an earlier run is passed over.
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + "/" + std::string(TemporaryPrefix) + std::to_string(::getpid()) +
-                    "-" + std::to_string(serial++) + std::string(TemporarySuffix);
+        temporary = folder + "/" + std::string(TemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                    std::to_string(serial++) + std::string(TemporarySuffix);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -171,7 +173,8 @@ bool WriteTemporary(const std::string& path, std::string_view content, std::stri
 
 void SyncFolder(const std::string& path) {
     // The new name itself is on disk once the folder is.
-    if (const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
@@ -261,12 +264,9 @@ bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* erro
         // The files already replaced get their older content back.
         for (std::size_t j = 0; j < i; ++j) {
             Replaced& done = replaced[j];
-            if (!done.existed)
-                ::unlink(done.path.c_str());
-            else if (::rename(done.backup.c_str(), done.path.c_str()) == 0)
-                done.existed = false;
-            else
-                done.keepBackup = true;
+            if (!done.existed) ::unlink(done.path.c_str());
+            else if (::rename(done.backup.c_str(), done.path.c_str()) == 0) done.existed = false;
+            else done.keepBackup = true;
         }
         removeAll();
         return false;

@@ -63,16 +63,19 @@ void AppendLine(std::string& out, std::string_view line) {
 
 // Flag positions 1..11 of line 9; position 6 is the '1' of a file to continue.
 std::array<std::uint8_t*, 11> FlagVariables() {
-    return {&game::Settings.ShowThinking,     &game::Settings.ReservedFlag,    &game::Settings.SetupDone,
-            &game::Settings.GameMode,         &game::Settings.ComputerStarts,  nullptr,
-            &game::Settings.RandomFirstMove,  &game::Settings.ComputerAtBottom, &game::Settings.NumbersInverted,
-            &game::Game.HumanPasses,      &game::Settings.PositionPrepared};
+    return {&game::Settings.ShowThinking,    &game::Settings.ReservedFlag,
+            &game::Settings.SetupDone,       &game::Settings.GameMode,
+            &game::Settings.ComputerStarts,  nullptr,
+            &game::Settings.RandomFirstMove, &game::Settings.ComputerAtBottom,
+            &game::Settings.NumbersInverted, &game::Game.HumanPasses,
+            &game::Settings.PositionPrepared};
 }
 
 // The seven number lines, in file order.
 std::array<std::uint8_t*, 7> NumberVariables() {
-    return {&engine::Settings.SearchDepth,       &engine::Settings.CaptureHorizon, &engine::Settings.WideThreshold,
-            &engine::Settings.LevelPlyAllowance, &engine::Settings.MaterialMargin, &game::Game.MoveNumber,
+    return {&engine::Settings.SearchDepth,    &engine::Settings.CaptureHorizon,
+            &engine::Settings.WideThreshold,  &engine::Settings.LevelPlyAllowance,
+            &engine::Settings.MaterialMargin, &game::Game.MoveNumber,
             &game::Game.TakeBackCount};
 }
 
@@ -83,10 +86,8 @@ std::array<std::uint8_t*, 7> NumberVariables() {
 void ApplyDrawCounts(const GameFile& file) {
     game::GameState& g = game::Game;
     const std::uint8_t side = g.HumanPasses ? rules::ComputerSide : rules::HumanSide;
-    if (file.drawsRead && game::DrawsEndOn(file.draws, file.board, side))
-        g.Draws = file.draws;
-    else
-        g.Draws = rules::StartingDrawState(file.board, side);
+    if (file.drawsRead && game::DrawsEndOn(file.draws, file.board, side)) g.Draws = file.draws;
+    else g.Draws = rules::StartingDrawState(file.board, side);
 
     // The positions not yet passed, going back; a full list stopped growing
     // and tells no more when each came.
@@ -245,10 +246,11 @@ ReadStatus LoadGameText(std::string_view content, Marker* marker) {
 std::string GameFileText() {
     std::string out;
     AppendLine(out, rules::Stack.BoardStack[0].Text());
-    const std::uint8_t numbers[7] = {engine::Settings.StartDepth,     engine::Settings.CaptureHorizon,
-                                     engine::Settings.WideThreshold,  engine::Settings.LevelPlyAllowance,
-                                     engine::Settings.MaterialMargin, game::Game.MoveNumber,
-                                     game::Game.TakeBackCount};
+    const std::uint8_t numbers[7] = {
+        engine::Settings.StartDepth,     engine::Settings.CaptureHorizon,
+        engine::Settings.WideThreshold,  engine::Settings.LevelPlyAllowance,
+        engine::Settings.MaterialMargin, game::Game.MoveNumber,
+        game::Game.TakeBackCount};
     for (std::uint8_t n : numbers) AppendLine(out, std::to_string(n));
     std::string flagLine;
     const auto flags = FlagVariables();
@@ -287,10 +289,16 @@ std::size_t SequenceLength(std::string_view text) {
     if (b0 < 0x80) return 1;
     std::size_t length = 0;
     std::uint32_t code = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; code = b0 & 0x1F; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) { length = 3; code = b0 & 0x0F; }
-    else if (b0 >= 0xF0 && b0 <= 0xF4) { length = 4; code = b0 & 0x07; }
-    else return 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        code = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        code = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        code = b0 & 0x07;
+    } else return 0;
     if (text.size() < length) return 0;
     for (std::size_t i = 1; i < length; ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -319,18 +327,17 @@ void AppendUtf8(std::string& out, std::uint32_t code) {
 
 // Code page 850, bytes 0x80..0xFF.
 constexpr std::array<std::uint16_t, 128> Cp850High{
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1,
-    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD,
-    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2,
-    0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534,
-    0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-    0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
-    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4,
-    0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD,
-    0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0,
-    0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB,
+    0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
+    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
 }  // namespace
 

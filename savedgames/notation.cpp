@@ -20,11 +20,16 @@ bool Fail(std::string* error, std::string_view reason) {
 // Generation works on the rules' ply 0, which may hold the game's own list in
 // the middle of a turn: everything it touches there is put back on leaving.
 class BorrowedPlyZero {
-public:
+  public:
     BorrowedPlyZero()
-        : ply_(rules::Stack.Ply), parent_(rules::Stack.ParentPly), board_(rules::Stack.BoardStack[0]),
-          count_(rules::Stack.MoveCount), slots_(rules::Stack.CaptureSlots[0]), flag_(rules::Stack.CaptureFlag[0]),
-          dropped_(rules::Stack.MovesDropped), list_(std::make_unique<rules::MoveList>(rules::Stack.PlyMoveLists[0])) {}
+        : ply_(rules::Stack.Ply),
+          parent_(rules::Stack.ParentPly),
+          board_(rules::Stack.BoardStack[0]),
+          count_(rules::Stack.MoveCount),
+          slots_(rules::Stack.CaptureSlots[0]),
+          flag_(rules::Stack.CaptureFlag[0]),
+          dropped_(rules::Stack.MovesDropped),
+          list_(std::make_unique<rules::MoveList>(rules::Stack.PlyMoveLists[0])) {}
     ~BorrowedPlyZero() {
         rules::Stack.PlyMoveLists[0] = *list_;
         rules::Stack.MovesDropped = dropped_;
@@ -38,7 +43,7 @@ public:
     BorrowedPlyZero(const BorrowedPlyZero&) = delete;
     BorrowedPlyZero& operator=(const BorrowedPlyZero&) = delete;
 
-private:
+  private:
     std::uint8_t ply_, parent_;
     rules::Board board_;
     int count_;
@@ -129,7 +134,8 @@ int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int
     for (int i = 0; i < count; ++i) {
         const rules::MoveRecord& m = list[i];
         if (m[0] != origin || m[captureSlots + 1] != final) continue;
-        if (move.squares.size() > 2 && !(IsCapture(m) && LandingsFit(move, m, captureSlots, mapping)))
+        if (move.squares.size() > 2 &&
+            !(IsCapture(m) && LandingsFit(move, m, captureSlots, mapping)))
             continue;
         if (found < 0) {
             found = i;
@@ -141,8 +147,8 @@ int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int
     return found;
 }
 
-PdnMove MoveToPdn(const rules::MoveRecord& move, int captureSlots,
-                  const rules::MoveRecord* list, int count, SquareMapping mapping) {
+PdnMove MoveToPdn(const rules::MoveRecord& move, int captureSlots, const rules::MoveRecord* list,
+                  int count, SquareMapping mapping) {
     assert(captureSlots >= 1 && captureSlots + 1 < rules::RecordLength);
     PdnMove out;
     out.capture = IsCapture(move);
@@ -168,8 +174,8 @@ std::string PdnMoveText(const PdnMove& move) {
     return out;
 }
 
-std::string MoveText(const rules::MoveRecord& move, int captureSlots,
-                     const rules::MoveRecord* list, int count, SquareMapping mapping) {
+std::string MoveText(const rules::MoveRecord& move, int captureSlots, const rules::MoveRecord* list,
+                     int count, SquareMapping mapping) {
     return PdnMoveText(MoveToPdn(move, captureSlots, list, count, mapping));
 }
 
@@ -180,11 +186,13 @@ bool ReplayMoves(rules::Board& board, std::uint8_t& side, const std::vector<PdnM
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const int slots = GenerateAtPlyZero(board, side);
         std::string why;
-        const int found = MatchMove(moves[i], rules::Stack.PlyMoveLists[0].data() + 1, rules::Stack.MoveCount,
-                                    slots, mapping, &why);
+        const int found = MatchMove(moves[i], rules::Stack.PlyMoveLists[0].data() + 1,
+                                    rules::Stack.MoveCount, slots, mapping, &why);
         if (found < 0) {
-            return Fail(error, "coup " + MoveLabel(static_cast<int>(i), blackFirst,
-                                                   firstMoveNumber, moves[i]) + " : " + why);
+            return Fail(error,
+                        "coup " +
+                            MoveLabel(static_cast<int>(i), blackFirst, firstMoveNumber, moves[i]) +
+                            " : " + why);
         }
         // Played in place on ply 0 by the rules' own move making.
         rules::Stack.ParentPly = 0;
@@ -195,8 +203,8 @@ bool ReplayMoves(rules::Board& board, std::uint8_t& side, const std::vector<PdnM
     return true;
 }
 
-bool ReplayGame(const PdnGame& game, bool computerIsWhite, rules::Board& board,
-                std::uint8_t& side, std::string* error) {
+bool ReplayGame(const PdnGame& game, bool computerIsWhite, rules::Board& board, std::uint8_t& side,
+                std::string* error) {
     FenPosition start;
     if (!GameStart(game, start, error)) return false;
     rules::Board played = BoardFromFen(start, computerIsWhite);

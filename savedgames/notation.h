@@ -51,8 +51,7 @@ std::string WriteFen(const FenPosition& position);
 
 // The person's pieces ('1', '3') are White's when the computer is not white.
 rules::Board BoardFromFen(const FenPosition& position, bool computerIsWhite);
-FenPosition FenFromBoard(const rules::Board& board, bool computerIsWhite,
-                         std::uint8_t sideToMove);
+FenPosition FenFromBoard(const rules::Board& board, bool computerIsWhite, std::uint8_t sideToMove);
 // rules::HumanSide or rules::ComputerSide.
 std::uint8_t SideToMove(const FenPosition& position, bool computerIsWhite);
 
@@ -77,9 +76,9 @@ struct PdnTag {
 };
 
 struct PdnGame {
-    std::vector<PdnTag> tags;       // in file order
-    std::vector<PdnMove> moves;     // the main line
-    std::string result;             // the terminator, empty when there is none
+    std::vector<PdnTag> tags;    // in file order
+    std::vector<PdnMove> moves;  // the main line
+    std::string result;          // the terminator, empty when there is none
     int firstMoveNumber = 1;
 
     // The value of the tag, or nullptr.
@@ -100,8 +99,7 @@ bool GameStart(const PdnGame& game, FenPosition& start, std::string* error = nul
 
 // The legal moves of `side` on `board`, generated complete at ply 0. Returns
 // the list's CaptureSlots: the final square of every move is at that index + 1.
-int LegalMoves(const rules::Board& board, std::uint8_t side,
-               std::vector<rules::MoveRecord>& moves);
+int LegalMoves(const rules::Board& board, std::uint8_t side, std::vector<rules::MoveRecord>& moves);
 
 // Whether two records of one list are the same move: the same origin, final
 // square and pieces taken (two routes round the same pieces are one move).
@@ -116,10 +114,10 @@ int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int
 
 // The PDN form of a legal move: "32-28", "19x28", or the full path "26x37x48"
 // when another legal capture shares its origin and final square.
-PdnMove MoveToPdn(const rules::MoveRecord& move, int captureSlots,
-                  const rules::MoveRecord* list, int count, SquareMapping mapping);
-std::string MoveText(const rules::MoveRecord& move, int captureSlots,
-                     const rules::MoveRecord* list, int count, SquareMapping mapping);
+PdnMove MoveToPdn(const rules::MoveRecord& move, int captureSlots, const rules::MoveRecord* list,
+                  int count, SquareMapping mapping);
+std::string MoveText(const rules::MoveRecord& move, int captureSlots, const rules::MoveRecord* list,
+                     int count, SquareMapping mapping);
 std::string PdnMoveText(const PdnMove& move);
 
 // Plays the moves from `board` with `side` to move, each one matched against
@@ -130,8 +128,8 @@ bool ReplayMoves(rules::Board& board, std::uint8_t& side, const std::vector<PdnM
                  SquareMapping mapping, int firstMoveNumber = 1, std::string* error = nullptr);
 // From the game's start to its last move; board and side change only when
 // every move is legal.
-bool ReplayGame(const PdnGame& game, bool computerIsWhite, rules::Board& board,
-                std::uint8_t& side, std::string* error = nullptr);
+bool ReplayGame(const PdnGame& game, bool computerIsWhite, rules::Board& board, std::uint8_t& side,
+                std::string* error = nullptr);
 
 // ---------------------------------------------------------------------------
 // PDN writing.

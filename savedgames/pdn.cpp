@@ -9,8 +9,8 @@ namespace savedgames {
 namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-constexpr std::array<std::string_view, 8> Results = {"2-0", "0-2", "1-1", "0-0",
-                                                      "1-0", "0-1", "1/2-1/2", "*"};
+constexpr std::array<std::string_view, 8> Results = {"2-0", "0-2", "1-1",     "0-0",
+                                                     "1-0", "0-1", "1/2-1/2", "*"};
 constexpr std::size_t MaxLine = 80;
 constexpr std::string_view LineEnd = "\r\n";
 
@@ -19,7 +19,7 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     bool Run(std::vector<PdnGame>& games, std::string* error) {
@@ -31,19 +31,19 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t at_ = 0;
     int line_ = 1;
     std::string reason_;
 
     std::vector<PdnGame> games_;
-    bool inGame_ = false;       // a game has begun and has no result yet
-    bool inMoves_ = false;      // its move text has begun
-    bool ended_ = false;        // the last game read ended with a result
-    int depth_ = 0;             // variations open
-    int blackFirst_ = 0;        // 1 when Black makes the game's first move
-    bool numbered_ = false;     // a move number fixed the numbering
+    bool inGame_ = false;    // a game has begun and has no result yet
+    bool inMoves_ = false;   // its move text has begun
+    bool ended_ = false;     // the last game read ended with a result
+    int depth_ = 0;          // variations open
+    int blackFirst_ = 0;     // 1 when Black makes the game's first move
+    bool numbered_ = false;  // a move number fixed the numbering
 
     bool Fail(std::string_view reason) {
         reason_ = std::string(reason);
@@ -251,9 +251,9 @@ private:
     bool ReadNumberToken() {
         const std::size_t start = at_;
         std::size_t end = at_;
-        while (end < text_.size() && (IsDigit(text_[end]) || text_[end] == '-' ||
-                                      text_[end] == 'x' || text_[end] == 'X' ||
-                                      text_[end] == ':' || text_[end] == '/'))
+        while (end < text_.size() &&
+               (IsDigit(text_[end]) || text_[end] == '-' || text_[end] == 'x' ||
+                text_[end] == 'X' || text_[end] == ':' || text_[end] == '/'))
             ++end;
         const std::string_view token = text_.substr(start, end - start);
         for (std::string_view r : Results)
@@ -353,7 +353,7 @@ void AppendTag(std::string& out, std::string_view name, std::string_view value) 
 
 // Words joined by blanks into lines of at most MaxLine characters.
 class LineFiller {
-public:
+  public:
     explicit LineFiller(std::string& out) : out_(out) {}
     void Add(const std::string& word) {
         if (!line_.empty() && line_.size() + 1 + word.size() > MaxLine) Flush();
@@ -367,7 +367,7 @@ public:
         line_.clear();
     }
 
-private:
+  private:
     std::string& out_;
     std::string line_;
 };
@@ -400,11 +400,14 @@ bool GameStart(const PdnGame& game, FenPosition& start, std::string* error) {
 std::string WritePdnGame(const PdnGame& game) {
     constexpr std::array<std::string_view, 4> Named = {"Event", "Date", "White", "Black"};
     constexpr std::array<std::string_view, 8> Written = {"Event",  "Date",     "White", "Black",
-                                                          "Result", "GameType", "FEN",   "SetUp"};
+                                                         "Result", "GameType", "FEN",   "SetUp"};
     std::string out;
     for (std::string_view name : Named) {
         const std::string* value = game.Tag(name);
-        AppendTag(out, name, value ? std::string_view(*value) : name == "Date" ? "????.??.??" : "?");
+        AppendTag(out, name,
+                  value            ? std::string_view(*value)
+                  : name == "Date" ? "????.??.??"
+                                   : "?");
     }
     // The terminator closes the move text, so it must be one a reader takes.
     const auto isResult = [](const std::string* r) {
@@ -418,8 +421,8 @@ std::string WritePdnGame(const PdnGame& game) {
     AppendTag(out, "GameType", "20");
 
     FenPosition start = OpeningFen();
-    if (const std::string* fen = game.Tag("FEN"); fen && ReadFen(*fen, start) &&
-                                                  !(start == OpeningFen()))
+    if (const std::string* fen = game.Tag("FEN");
+        fen && ReadFen(*fen, start) && !(start == OpeningFen()))
         AppendTag(out, "FEN", WriteFen(start));
     for (const PdnTag& tag : game.tags)
         if (std::find(Written.begin(), Written.end(), tag.name) == Written.end())
@@ -432,10 +435,8 @@ std::string WritePdnGame(const PdnGame& game) {
         const std::size_t turn = i + (blackFirst ? 1 : 0);
         const std::string number = std::to_string(game.firstMoveNumber + turn / 2) + ".";
         std::string word = PdnMoveText(game.moves[i]);
-        if (turn % 2 == 0)
-            word = number + " " + word;
-        else if (i == 0)
-            word = number + " ... " + word;
+        if (turn % 2 == 0) word = number + " " + word;
+        else if (i == 0) word = number + " ... " + word;
         lines.Add(word);
     }
     lines.Add(result);

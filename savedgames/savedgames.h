@@ -30,7 +30,7 @@ bool ReadGameFile(std::string_view fileName);
 // The file chooser.
 
 constexpr int FileListSize = 200;
-constexpr int ExerciseLines = 9;            // lines of an exercise statement
+constexpr int ExerciseLines = 9;  // lines of an exercise statement
 constexpr int FileEntryLength = 10;
 constexpr int ListLines = 5;
 
@@ -66,17 +66,16 @@ int SelectedEntry();
 
 constexpr std::string_view SavedGameExtension = ".orv";
 constexpr std::string_view ExerciseExtension = ".dat";
-constexpr int NameLength = 8;                  // characters of a typed name kept
-constexpr int TakeBackLinesRead = 20;          // entries 0..19 are read back
+constexpr int NameLength = 8;          // characters of a typed name kept
+constexpr int TakeBackLinesRead = 20;  // entries 0..19 are read back
 constexpr int ExerciseLinesShown = 8;
-constexpr int ExerciseLineLength = 50;         // characters, not bytes
-constexpr std::size_t MaxFileSize = 16 * 1024; // a real file has under 2 KiB
+constexpr int ExerciseLineLength = 50;          // characters, not bytes
+constexpr std::size_t MaxFileSize = 16 * 1024;  // a real file has under 2 KiB
 
 // The search's per-ply tables end at ply rules::PlyCount - 1 (21), and the
 // replies to a capture at the horizon go two plies beyond it.
 constexpr std::uint8_t MaxCaptureHorizon = rules::PlyCount - 3;
 constexpr std::uint8_t MaxTakeBackCount = 20;
-
 
 enum class Marker { SavedGame, Exercise, Other };
 
@@ -88,7 +87,7 @@ struct GameFile {
     std::array<std::uint8_t, 7> numbers{};
     std::array<char, 11> flags{};
     Marker marker = Marker::Other;
-    int takeBackRead = 0;                        // board lines read after "*"
+    int takeBackRead = 0;  // board lines read after "*"
     std::array<rules::Board, TakeBackLinesRead> takeBack{};
     // The draw counts after the empty line behind the take-back boards, when
     // there are some and they read.
@@ -99,13 +98,13 @@ struct GameFile {
 
 enum class ReadStatus {
     Loaded,
-    CannotOpen,   // missing, unreadable, a folder...
+    CannotOpen,  // missing, unreadable, a folder...
     TooLarge,
-    NotText,      // control characters: a binary file
-    Truncated,    // fewer than ten lines
-    BadBoard,     // line 1 or a take-back line is not a board
-    BadNumber,    // a number out of its range
-    BadFlags,     // fewer than eleven flag characters
+    NotText,    // control characters: a binary file
+    Truncated,  // fewer than ten lines
+    BadBoard,   // line 1 or a take-back line is not a board
+    BadNumber,  // a number out of its range
+    BadFlags,   // fewer than eleven flag characters
 };
 
 // Checks a whole file; fills `file` only when it passes.

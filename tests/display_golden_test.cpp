@@ -113,8 +113,7 @@ RgbImage DiffImage(const RgbImage& actual, const RgbImage& expected) {
     if (actual.width != expected.width || actual.height != expected.height)
         failure << name << ": screen " << actual.width << " x " << actual.height << ", golden "
                 << expected.width << " x " << expected.height;
-    else
-        failure << name << ": " << differing << " pixels differ";
+    else failure << name << ": " << differing << " pixels differ";
     return failure << "; see " << name << ".actual.png and " << name << ".diff.png";
 }
 

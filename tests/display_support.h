@@ -41,9 +41,7 @@ inline void OpenScreen(std::string_view adapter) {
     platform::ClearTextLog();
 }
 
-inline void RunTitleScreen() {
-    display::TitleScreen();
-}
+inline void RunTitleScreen() { display::TitleScreen(); }
 
 // The title screen cut short by a key at once: it makes the square images.
 inline void MakeSquareImages(std::uint32_t seed = 1) {

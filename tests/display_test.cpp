@@ -183,11 +183,11 @@ TEST_F(VgaSquares, KingsAreTwoDiscsStacked) {
     PaintSquare("3", 4, 1);
     Corner c = SquareCorner(4, 1);
     int cx = c.x + 23, b = c.y + 479 / 25;
-    EXPECT_EQ(Pixel(cx, b - 7 - 10), 12);   // the face one layer up
-    EXPECT_EQ(Pixel(cx, b + 10), 12);       // first rim
-    EXPECT_EQ(Pixel(cx, b + 7 + 10), 12);   // second rim
-    EXPECT_EQ(Pixel(cx + 5, b - 7), 4);     // inner ring filled
-    EXPECT_EQ(Pixel(cx, b + 13), 4);        // the lower band solid
+    EXPECT_EQ(Pixel(cx, b - 7 - 10), 12);  // the face one layer up
+    EXPECT_EQ(Pixel(cx, b + 10), 12);      // first rim
+    EXPECT_EQ(Pixel(cx, b + 7 + 10), 12);  // second rim
+    EXPECT_EQ(Pixel(cx + 5, b - 7), 4);    // inner ring filled
+    EXPECT_EQ(Pixel(cx, b + 13), 4);       // the lower band solid
     EXPECT_EQ(ColoursIn(cx - 2, b + 4, cx + 2, b + 5), (std::set<int>{0, 5}));  // upper band shaded
     PaintSquare("4", 4, 3);
     c = SquareCorner(4, 3);
@@ -213,7 +213,8 @@ TEST(Pieces, InSchemesOneAndFourAManIsUnshadedAndAKingShaded) {
     for (const char* adapter : {"ega", "cga"}) {
         OpenScreen(adapter);
         ClearScreen();
-        const int H = display::Layout.CellHeight, maxX = display::Layout.ScreenMaxX, maxY = display::Layout.ScreenMaxY;
+        const int H = display::Layout.CellHeight, maxX = display::Layout.ScreenMaxX,
+                  maxY = display::Layout.ScreenMaxY;
         const int t = maxY / 60, u = maxY / 100;
         PaintSquare("1", 2, 1);
         PaintSquare("2", 2, 3);
@@ -237,7 +238,8 @@ TEST(Pieces, TheFiveImagesDifferOnEveryAdapter) {
         MakeSquareImages();
         for (int a = 0; a < 5; ++a)
             for (int b = a + 1; b < 5; ++b)
-                EXPECT_NE(ImagePixels(display::Drawing.SquareImages[a]), ImagePixels(display::Drawing.SquareImages[b]))
+                EXPECT_NE(ImagePixels(display::Drawing.SquareImages[a]),
+                          ImagePixels(display::Drawing.SquareImages[b]))
                     << adapter << " images " << a << " and " << b;
         // Inside the frame the second side's pieces show none of the
         // starter's colour, except on two colours, where the starter's are
@@ -293,9 +295,9 @@ TEST_F(ShownSquares, TheStarterOwnsTheStarterColour) {
         char piece;
         int image;
     };
-    for (Case c : {Case{1, '1', 1}, Case{1, '2', 2}, Case{1, '3', 3}, Case{1, '4', 4},
-                   Case{0, '1', 2}, Case{0, '2', 1}, Case{0, '3', 4}, Case{0, '4', 3},
-                   Case{0, '0', 0}, Case{1, '0', 0}}) {
+    for (Case c :
+         {Case{1, '1', 1}, Case{1, '2', 2}, Case{1, '3', 3}, Case{1, '4', 4}, Case{0, '1', 2},
+          Case{0, '2', 1}, Case{0, '3', 4}, Case{0, '4', 3}, Case{0, '0', 0}, Case{1, '0', 0}}) {
         game::Settings.ComputerStarts = c.computerStarts;
         ClearScreen();
         const char text[2] = {c.piece, 0};
@@ -333,8 +335,8 @@ TEST_F(ShownSquares, ABlinkRecoloursOnlyTheInnerFrameAndLastsFourHundredMs) {
         for (int x = 0; x <= 44; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * 45 + x;
             // The ring three pixels wide, centred three pixels inside the edge.
-            const bool ring = x >= 2 && x <= 42 && y >= 2 && y <= 39 &&
-                              (x <= 4 || x >= 40 || y <= 4 || y >= 37);
+            const bool ring =
+                x >= 2 && x <= 42 && y >= 2 && y <= 39 && (x <= 4 || x >= 40 || y <= 4 || y >= 37);
             if (ring) {
                 EXPECT_EQ(after[i], 13) << x << "," << y;
             } else {
@@ -396,7 +398,8 @@ TEST_F(VgaBoard, NumbersStandUnderTheLeftOfEachDarkSquare) {
         platform::SetColor(15);
         display::RedrawBoard(game::View());
         for (int s = 1; s <= 50; ++s) {
-            const int x = rules::ColumnOfSquare[s] * 44 + 6, y = (rules::RowOfSquare[s] + 1) * 41 + 2;
+            const int x = rules::ColumnOfSquare[s] * 44 + 6,
+                      y = (rules::RowOfSquare[s] + 1) * 41 + 2;
             const int n = c.inverted ? 51 - s : s;
             EXPECT_TRUE(HasText(x, y, std::to_string(n))) << "square " << s;
         }
@@ -439,8 +442,10 @@ TEST_F(VgaBoard, RedrawBoardKeepsItsFloodOnTheBoardWhateverPenIsLeft) {
     platform::SetFillPattern(display::SolidPattern, 0);
     display::RedrawBoard(game::View());
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    EXPECT_EQ(ColoursIn(10 * W + 4, 15, display::Layout.ScreenMaxX - 2, 10 * H - 1), std::set<int>{0});
-    EXPECT_EQ(ColoursIn(0, 10 * H + 12, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY), std::set<int>{0});
+    EXPECT_EQ(ColoursIn(10 * W + 4, 15, display::Layout.ScreenMaxX - 2, 10 * H - 1),
+              std::set<int>{0});
+    EXPECT_EQ(ColoursIn(0, 10 * H + 12, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY),
+              std::set<int>{0});
     // The numbers still show on the light squares.
     EXPECT_GT(ColoursIn(6, H + 2, 13, H + 9).size(), 1u);
 }
@@ -489,8 +494,10 @@ class Panel : public ::testing::Test {
         return moves;
     }
     static void Record(int k, int a, int b, int c, int d) {
-        game::Game.GameRecord[k][1] = {0, static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
-        game::Game.GameRecord[k][2] = {0, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
+        game::Game.GameRecord[k][1] = {0, static_cast<std::uint8_t>(a),
+                                       static_cast<std::uint8_t>(b)};
+        game::Game.GameRecord[k][2] = {0, static_cast<std::uint8_t>(c),
+                                       static_cast<std::uint8_t>(d)};
     }
 };
 
@@ -567,8 +574,8 @@ TEST_F(Panel, AMoveLineHasItsTextsAtFixedColumns) {
     game::Game.MoveNumber = 12;
     game::ShowMoveList();
     const int y = 35 + 10 * 10;  // the eleventh line shown, from move 2 on
-    for (auto [x, text] : {std::pair{445, "12:"}, {475, "32"}, {495, "- 28"}, {540, "19"},
-                           {560, "- 23"}})
+    for (auto [x, text] :
+         {std::pair{445, "12:"}, {475, "32"}, {495, "- 28"}, {540, "19"}, {560, "- 23"}})
         EXPECT_TRUE(HasText(x, y, text)) << text;
 }
 
@@ -652,13 +659,15 @@ TEST(Title, BoxAndTextsStandWhereTheyShould) {
     bool title = false, version = false;
     for (const auto& t : Texts()) {
         title = title || (t.x == 264 && t.y == 184 && t.text == "ORVANDE" && t.colour == 12);
-        version = version || (t.x == 253 && t.y == 205 && t.text == "Version V 3.11" && t.colour == 12);
+        version =
+            version || (t.x == 253 && t.y == 205 && t.text == "Version V 3.11" && t.colour == 12);
     }
     EXPECT_TRUE(title);
     EXPECT_TRUE(version);
     // The five sample squares on row 1, in the title places of squares 1 to 5.
     for (int k = 1; k <= 5; ++k)
-        EXPECT_EQ(SquarePixels(1, 2 * k + 1), ImagePixels(display::Drawing.SquareImages[k % 5])) << k;
+        EXPECT_EQ(SquarePixels(1, 2 * k + 1), ImagePixels(display::Drawing.SquareImages[k % 5]))
+            << k;
     // Every title place outside the board's dark squares keeps colour 3.
     EXPECT_EQ(ColoursIn(0, 0, 639, 40), std::set<int>{3});
     EXPECT_EQ(ColoursIn(529, 0, 639, 479), std::set<int>{3});
@@ -730,11 +739,13 @@ TEST(Mouse, OnlyTheLeftButtonAloneOnTheBoardIsAClick) {
         platform::headless::PushClick(c.x, c.y, c.buttons, false);
         platform::headless::PushKey(' ');
         platform::ReadKey();  // the script reaches the press
-        display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons);
+        display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY,
+                           display::Mouse.MouseButtons);
         EXPECT_EQ(display::Mouse.MouseX, c.x);
         EXPECT_EQ(display::Mouse.MouseY, c.y);
         EXPECT_EQ(display::Mouse.MouseButtons, c.buttons);
-        EXPECT_EQ(display::IsBoardClick(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons),
+        EXPECT_EQ(display::IsBoardClick(display::Mouse.MouseX, display::Mouse.MouseY,
+                                        display::Mouse.MouseButtons),
                   c.click)
             << c.x << "," << c.y << " buttons " << c.buttons;
     }

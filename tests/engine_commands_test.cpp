@@ -29,7 +29,8 @@ CommandRun Orvande(const std::string& arguments) {
     std::string out;
     std::array<char, 4096> buffer;
     std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
@@ -44,7 +45,8 @@ TEST(EngineCommands, EvalPrintsTheScoreAtPlyZero) {
 
 TEST(EngineCommands, ThinkPrintsIterationsRootsAndCandidates) {
     // Human man on 46, computer men on 36 and 37.
-    const CommandRun run = Orvande("think 000000000000000000000000000000000002200000000100007 --level 0 --fixed-clock");
+    const CommandRun run = Orvande(
+        "think 000000000000000000000000000000000002200000000100007 --level 0 --fixed-clock");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "iteration 1 1 6\n"
@@ -56,8 +58,10 @@ TEST(EngineCommands, ThinkPrintsIterationsRootsAndCandidates) {
 }
 
 TEST(EngineCommands, ThinkWithoutASearch) {
-    EXPECT_EQ(Orvande("think 000000000000000000000000000000000002000000000000007 --level 3 --fixed-clock").out,
-              "candidates 1\nmove 36 0 41\n");
+    EXPECT_EQ(
+        Orvande("think 000000000000000000000000000000000002000000000000007 --level 3 --fixed-clock")
+            .out,
+        "candidates 1\nmove 36 0 41\n");
     EXPECT_EQ(Orvande("think 000000000000000000000000000000000001000000000000007 --level 3").out,
               "candidates 0\n");
 }
@@ -66,7 +70,8 @@ TEST(EngineCommands, BadArgumentsExitWithTwo) {
     for (const char* arguments :
          {"eval", "eval nowhere", "eval 0000000000000000000000000000000000000000000000000008",
           "think start", "think start --level 6", "think start --level x", "think bad --level 1",
-          "think start --level 1 --move-number 300", "think start --level 1 --fast", "bench extra"}) {
+          "think start --level 1 --move-number 300", "think start --level 1 --fast",
+          "bench extra"}) {
         const CommandRun run = Orvande(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
@@ -96,12 +101,17 @@ constexpr bool FastBuild = true;
 // visits changes them.
 TEST(BenchSignature, SampleCases) {
     game::PrepareThinkScreen(engine::Pace::Fixed);
-    struct Case { const char* name; int level; long long positions; };
-    for (Case c : {Case{"long-king", 5, 45498}, Case{"middle-9", 3, 48596},
-                   Case{"king-ahead", 5, 66260}}) {
+    struct Case {
+        const char* name;
+        int level;
+        long long positions;
+    };
+    for (Case c :
+         {Case{"long-king", 5, 45498}, Case{"middle-9", 3, 48596}, Case{"king-ahead", 5, 66260}}) {
         for (const engine::BenchPosition& p : engine::BenchSuite)
             if (p.name == std::string(c.name)) {
-                EXPECT_EQ(PositionsMadeFor(p, c.level), c.positions) << c.name << " level " << c.level;
+                EXPECT_EQ(PositionsMadeFor(p, c.level), c.positions)
+                    << c.name << " level " << c.level;
             }
     }
     platform::headless::FreezeClock(false);
@@ -124,8 +134,8 @@ TEST(BenchSignature, WholeSuite) {
 TEST(EngineCommands, ThinkPacesAreRepeatable) {
     const std::string middle = "202202022220222200202000001000110011001101110011117";
     for (int level : {0, 3, 5}) {
-        const std::string think = "think " + middle + " --level " + std::to_string(level) +
-                                  " --move-number 17";
+        const std::string think =
+            "think " + middle + " --level " + std::to_string(level) + " --move-number 17";
         const CommandRun first = Orvande(think + " --pace period");
         EXPECT_EQ(first.status, 0);
         EXPECT_NE(first.out.find("candidates"), std::string::npos);

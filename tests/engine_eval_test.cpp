@@ -22,7 +22,7 @@ struct Pieces {
 // Board[ply] holds exactly these pieces, with its counters; no capture at
 // ply 1 and the line's moves lead nowhere in particular.
 class Evaluation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (auto& list : rules::Stack.PlyMoveLists) list = MoveList{};
         rules::Stack.MoveIndex.fill(1);
@@ -46,7 +46,8 @@ protected:
             CountPieces();
             rules::Stack.Ply = static_cast<std::uint8_t>(ply);
         }
-        if (computerMenAtRoot >= 0) rules::Stack.ComputerMenCount[0] = static_cast<std::uint8_t>(computerMenAtRoot);
+        if (computerMenAtRoot >= 0)
+            rules::Stack.ComputerMenCount[0] = static_cast<std::uint8_t>(computerMenAtRoot);
         engine::Evaluate();
         rules::Stack.Ply = 0;
         return engine::Search.EvalScore;
@@ -124,20 +125,20 @@ namespace {
 
 // The evaluation square by square as the rules of the evaluation read, with
 // NeighbourTable walks, to check the fast form against.
-constexpr int HumanManMidgame[51] = {0,
-    15, 15, 15, 15, 15, 10, 12, 12, 12, 12, 4, 4, 4, 4, 8, 4, 3, 2, 2, 4, 2, 3, 4, 3, 3,
-    2, 3, 8, 3, 2, 1, 6, 6, 3, 4, 4, 4, 6, 4, 2, 0, 4, 4, 3, 6, 2, 5, 8, 5, 1};
-constexpr int ComputerManMidgame[51] = {0,
-    2, 4, 8, 4, 1, 6, 3, 4, 4, 0, 2, 4, 6, 4, 4, 4, 3, 6, 6, 1, 2, 5, 8, 5, 2,
+constexpr int HumanManMidgame[51] = {0, 15, 15, 15, 15, 15, 10, 12, 12, 12, 12, 4, 4, 4, 4, 8, 4,
+                                     3, 2,  2,  4,  2,  3,  4,  3,  3,  2,  3,  8, 3, 2, 1, 6, 6,
+                                     3, 4,  4,  4,  6,  4,  2,  0,  4,  4,  3,  6, 2, 5, 8, 5, 1};
+constexpr int ComputerManMidgame[51] = {
+    0, 2, 4, 8, 4, 1, 6, 3, 4, 4, 0, 2, 4, 6, 4, 4,  4,  3,  6,  6,  1,  2,  5,  8,  5, 2,
     3, 3, 4, 3, 2, 4, 2, 2, 3, 4, 8, 4, 4, 4, 4, 12, 12, 12, 12, 10, 15, 15, 15, 15, 15};
-constexpr int HumanManEndgame[51] = {0,
-    70, 70, 70, 70, 80, 47, 46, 46, 46, 47, 32, 31, 31, 31, 32, 23, 22, 22, 22, 23,
-    17, 16, 16, 16, 17, 12, 11, 11, 11, 12, 8, 7, 7, 7, 8, 5, 4, 4, 4, 5, 3, 2, 2, 2, 3,
-    1, 1, 2, 1, 1};
-constexpr int ComputerManEndgame[51] = {0,
-    1, 1, 2, 1, 1, 3, 2, 2, 2, 3, 5, 4, 4, 4, 5, 8, 7, 7, 7, 8, 12, 11, 11, 11, 12,
-    17, 16, 16, 16, 17, 23, 22, 22, 22, 23, 32, 31, 31, 31, 32, 87, 46, 46, 46, 47,
-    80, 70, 70, 70, 70};
+constexpr int HumanManEndgame[51] = {0,  70, 70, 70, 70, 80, 47, 46, 46, 46, 47, 32, 31,
+                                     31, 31, 32, 23, 22, 22, 22, 23, 17, 16, 16, 16, 17,
+                                     12, 11, 11, 11, 12, 8,  7,  7,  7,  8,  5,  4,  4,
+                                     4,  5,  3,  2,  2,  2,  3,  1,  1,  2,  1,  1};
+constexpr int ComputerManEndgame[51] = {0,  1,  1,  2,  1,  1,  3,  2,  2,  2,  3,  5,  4,
+                                        4,  4,  5,  8,  7,  7,  7,  8,  12, 11, 11, 11, 12,
+                                        17, 16, 16, 16, 17, 23, 22, 22, 22, 23, 32, 31, 31,
+                                        31, 32, 87, 46, 46, 46, 47, 80, 70, 70, 70, 70};
 
 int ReferenceEvaluation() {
     const Board& b = rules::Stack.BoardStack[rules::Stack.Ply];
@@ -232,10 +233,19 @@ int ReferenceEvaluation() {
     if (b[25] == CM && b[30] == HM) e += 30;
     if (b[20] == CM && !empty(25) && empty(15)) e -= 20;
     if (b[11] == CM && !empty(16) && empty(6)) e -= 20;
-    if (rules::Stack.HumanKingsCount[rules::Stack.Ply] >= 1 && rules::Stack.HumanMenCount[rules::Stack.Ply] < 3 && rules::Stack.ComputerKingsCount[rules::Stack.Ply] == 0) e -= 30;
-    if (rules::Stack.ComputerKingsCount[rules::Stack.Ply] >= 1 && rules::Stack.ComputerMenCount[rules::Stack.Ply] < 3 && rules::Stack.HumanKingsCount[rules::Stack.Ply] == 0) e += 30;
+    if (rules::Stack.HumanKingsCount[rules::Stack.Ply] >= 1 &&
+        rules::Stack.HumanMenCount[rules::Stack.Ply] < 3 &&
+        rules::Stack.ComputerKingsCount[rules::Stack.Ply] == 0)
+        e -= 30;
+    if (rules::Stack.ComputerKingsCount[rules::Stack.Ply] >= 1 &&
+        rules::Stack.ComputerMenCount[rules::Stack.Ply] < 3 &&
+        rules::Stack.HumanKingsCount[rules::Stack.Ply] == 0)
+        e += 30;
     if (rules::Stack.Ply >= 1) {
-        const int f = rules::Stack.PlyMoveLists[rules::Stack.Ply - 1][rules::Stack.MoveIndex[rules::Stack.Ply]][rules::Stack.CaptureSlots[rules::Stack.Ply - 1] + 1];
+        const int f =
+            rules::Stack
+                .PlyMoveLists[rules::Stack.Ply - 1][rules::Stack.MoveIndex[rules::Stack.Ply]]
+                             [rules::Stack.CaptureSlots[rules::Stack.Ply - 1] + 1];
         if (b[f] == HM && f <= 10) e -= 10;
         if (b[f] == CM && f >= 40) e += 10;
         const MoveRecord& first = rules::Stack.PlyMoveLists[0][rules::Stack.MoveIndex[1]];
@@ -272,7 +282,10 @@ TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
         for (int s = 1; s <= 50; ++s) {
             if (pick(10) >= density) continue;
             const int kind = pick(10);
-            b[s] = kind < 4 ? HumanMan : kind < 8 ? ComputerMan : kind == 8 ? HumanKing : ComputerKing;
+            b[s] = kind < 4    ? HumanMan
+                   : kind < 8  ? ComputerMan
+                   : kind == 8 ? HumanKing
+                               : ComputerKing;
         }
         rules::Stack.Ply = static_cast<std::uint8_t>(ply);
         CountPieces();
@@ -288,8 +301,8 @@ TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
         engine::Search.MoveNumber = static_cast<std::uint8_t>(pick(30));
         const int expected = ReferenceEvaluation();
         engine::Evaluate();
-        ASSERT_EQ(engine::Search.EvalScore, expected) << "round " << round << " ply " << ply << " board "
-                                               << b.Text();
+        ASSERT_EQ(engine::Search.EvalScore, expected)
+            << "round " << round << " ply " << ply << " board " << b.Text();
     }
     rules::Stack.Ply = 0;
 }

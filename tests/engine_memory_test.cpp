@@ -30,7 +30,7 @@ Result Lookup(const rules::Board& b, int ply) {
 }
 
 class PositionMemoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { CreatePositionMemory(); }
     void TearDown() override { FreePositionMemory(); }
 };
@@ -77,7 +77,8 @@ TEST_F(PositionMemoryTest, WalkLimitOfEachPly) {
         const int limit = MemoryWalkLimit[ply];
         for (int n = 0; n <= limit; ++n) {
             ASSERT_FALSE(Lookup(Numbered(n), ply).found) << "ply " << ply << " entry " << n;
-            StorePosition(Numbered(n), 100, static_cast<std::uint8_t>(n % 200), static_cast<std::uint8_t>(ply));
+            StorePosition(Numbered(n), 100, static_cast<std::uint8_t>(n % 200),
+                          static_cast<std::uint8_t>(ply));
         }
         ASSERT_EQ(PositionMemorySize(ply), limit + 1) << "ply " << ply;
 

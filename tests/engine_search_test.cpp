@@ -48,11 +48,16 @@ struct Iteration {
 
 std::vector<Iteration>* Recorded = nullptr;
 void Record() {
-    Iteration it{engine::Search.IterationDepth, engine::Settings.BaseSearchDepth, engine::Settings.PositionsMade, engine::Search.MoveLimit[1], {}};
+    Iteration it{engine::Search.IterationDepth,
+                 engine::Settings.BaseSearchDepth,
+                 engine::Settings.PositionsMade,
+                 engine::Search.MoveLimit[1],
+                 {}};
     const int last = rules::Stack.CaptureSlots[0] + 1;
     for (int k = 1; k <= engine::Search.RootMoveCount; ++k)
-        it.roots.push_back({rules::Stack.PlyMoveLists[0][k][0], rules::Stack.PlyMoveLists[0][k][last],
-                            engine::Search.RootScore[k], engine::Search.RootTieScore[k]});
+        it.roots.push_back({rules::Stack.PlyMoveLists[0][k][0],
+                            rules::Stack.PlyMoveLists[0][k][last], engine::Search.RootScore[k],
+                            engine::Search.RootTieScore[k]});
     Recorded->push_back(it);
 }
 
@@ -63,14 +68,14 @@ int ClockStep = 0;
 platform::ClockTime ControlledClock() {
     ClockNow = (ClockNow + ClockStep) % 86400;
     return {static_cast<std::uint16_t>(ClockNow / 3600),
-            static_cast<std::uint16_t>(ClockNow / 60 % 60), static_cast<std::uint16_t>(ClockNow % 60),
-            0};
+            static_cast<std::uint16_t>(ClockNow / 60 % 60),
+            static_cast<std::uint16_t>(ClockNow % 60), 0};
 }
 
 // The thinking display with a hook after every iteration, where the tools
 // print them.
 class IterationHook : public game::ThinkingDisplay {
-public:
+  public:
     void (*hook)() = nullptr;
     void IterationEnds() override {
         ThinkingDisplay::IterationEnds();
@@ -81,7 +86,7 @@ IterationHook Hook;
 
 // The computer's turn of a new game at a level, as orvande think runs it.
 class ComputerChoice : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game::PrepareThinkScreen(engine::Pace::Fixed);
         ClockNow = 12 * 3600;
@@ -111,7 +116,8 @@ protected:
         std::vector<std::vector<int>> moves;
         for (int k = 1; k <= rules::Stack.MoveCount; ++k) {
             std::vector<int> m;
-            for (int x = 0; x <= rules::Stack.CaptureSlots[0] + 1; ++x) m.push_back(rules::Stack.PlyMoveLists[0][k][x]);
+            for (int x = 0; x <= rules::Stack.CaptureSlots[0] + 1; ++x)
+                m.push_back(rules::Stack.PlyMoveLists[0][k][x]);
             moves.push_back(m);
         }
         return moves;
@@ -123,7 +129,9 @@ protected:
 }  // namespace
 
 TEST(BackUp, EqualPairsKeepTheFirstAndCutOffsNeedBetter) {
-    struct Case { int s, t, ps, pt, wantPs, wantPt; };
+    struct Case {
+        int s, t, ps, pt, wantPs, wantPt;
+    };
     // Maximum: a larger Score, or the same Score with a larger TieScore.
     for (Case c : {Case{101, 90, 100, 200, 101, 90}, Case{100, 120, 100, 110, 100, 120},
                    Case{100, 110, 100, 110, 100, 110}, Case{99, 250, 100, 10, 100, 10},
@@ -142,7 +150,10 @@ TEST(BackUp, EqualPairsKeepTheFirstAndCutOffsNeedBetter) {
         EXPECT_EQ(ps, c.wantPs) << c.s << "/" << c.t << " into " << c.ps << "/" << c.pt;
         EXPECT_EQ(pt, c.wantPt) << c.s << "/" << c.t << " into " << c.ps << "/" << c.pt;
     }
-    struct Cut { int s, t, gs, gt; bool cut; };
+    struct Cut {
+        int s, t, gs, gt;
+        bool cut;
+    };
     for (Cut c : {Cut{101, 0, 100, 200, true}, Cut{100, 121, 100, 120, true},
                   Cut{100, 120, 100, 120, false}, Cut{150, 250, 0, 0, false},
                   Cut{100, 121, 100, 0, false}, Cut{99, 250, 100, 1, false}}) {
@@ -254,7 +265,8 @@ TEST_F(ComputerChoice, TheFirstIterationIsNeverCutShort) {
     Choose(b, 2);
     ASSERT_EQ(iterations.size(), 1u) << "no second iteration after the time is up";
     EXPECT_EQ(iterations[0].moveLimit, 9);
-    for (const RootLine& r : iterations[0].roots) EXPECT_GT(r.score, 0) << r.origin << "-" << r.final;
+    for (const RootLine& r : iterations[0].roots)
+        EXPECT_GT(r.score, 0) << r.origin << "-" << r.final;
 }
 
 namespace {
@@ -455,8 +467,9 @@ TEST(PositionsMadeDisplay, ShortCountsArePaddedWithBlanks) {
     const struct {
         std::int32_t positions;
         const char* text;
-    } cases[] = {{7, "7      "}, {70, "70     "}, {4096, "4096   "}, {12345, "12345  "},
-                 {123456, "123456 "}, {1234567, "1234567"}, {123456789, "1234567"}};
+    } cases[] = {{7, "7      "},        {70, "70     "},     {4096, "4096   "},
+                 {12345, "12345  "},    {123456, "123456 "}, {1234567, "1234567"},
+                 {123456789, "1234567"}};
     for (const auto& c : cases) {
         display::ShowPositionsMade(c.positions);
         EXPECT_EQ(platform::TextLog().back().text, std::string(c.text)) << c.positions;
@@ -468,7 +481,7 @@ TEST(PositionsMadeDisplay, ShortCountsArePaddedWithBlanks) {
 // at chosen moments of the search, so that each rule meets its threshold
 // exactly.
 class PacedChoice : public ComputerChoice {
-protected:
+  protected:
     void SetUp() override {
         ComputerChoice::SetUp();
         engine::Clock.SearchPace = engine::Pace::Period;
@@ -485,7 +498,8 @@ protected:
         void RootMoveScored(int i) override {
             IterationHook::RootMoveScored(i);
             const int at = rootMove == 0 ? engine::Search.MoveLimit[1] : rootMove;
-            if (iterationsSeen + 1 == iteration && i == at) engine::Settings.PositionsMade = positions;
+            if (iterationsSeen + 1 == iteration && i == at)
+                engine::Settings.PositionsMade = positions;
         }
         void IterationEnds() override {
             ++iterationsSeen;
@@ -508,16 +522,15 @@ TEST_F(PacedChoice, NewIterationOnlyWithinAFifthOfTheBudget) {
         std::int32_t positionsAfterFirst;
         std::size_t iterations;  // 0: more than one
     };
-    for (Case c : {Case{0, 2999, 0}, Case{0, 3000, 1}, Case{5, 18 * 3000 - 1, 2},
-                   Case{5, 18 * 3000, 1}}) {
+    for (Case c :
+         {Case{0, 2999, 0}, Case{0, 3000, 1}, Case{5, 18 * 3000 - 1, 2}, Case{5, 18 * 3000, 1}}) {
         iterations.clear();
         work = {};
         work.hook = Record;
         work.iteration = 1;
         work.positions = c.positionsAfterFirst;
         Choose(Middle(), c.level, 17);
-        if (c.iterations == 0)
-            EXPECT_GT(iterations.size(), 1u) << "level " << c.level;
+        if (c.iterations == 0) EXPECT_GT(iterations.size(), 1u) << "level " << c.level;
         else
             EXPECT_EQ(iterations.size(), c.iterations)
                 << "level " << c.level << ", " << c.positionsAfterFirst << " positions";

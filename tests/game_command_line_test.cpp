@@ -23,14 +23,13 @@ TEST(CommandLine, ParseNumberTakesPlainDigitsInRange) {
         int low, high;
         std::optional<int> value;
     };
-    for (const Case& c : {Case{"0", 0, 5, 0}, Case{"5", 0, 5, 5}, Case{"007", 0, 10, 7},
-                          Case{"2147483647", 0, INT_MAX, INT_MAX}, Case{"6", 0, 5, {}},
-                          Case{"1", 2, 5, {}}, Case{"+1", 0, 5, {}}, Case{"-0", 0, 5, {}},
-                          Case{" 2", 0, 5, {}}, Case{"2 ", 0, 5, {}}, Case{"", 0, 5, {}},
-                          Case{"1e2", 0, 500, {}}, Case{"0x1", 0, 5, {}},
-                          Case{"2147483648", 0, INT_MAX, {}},
-                          Case{"99999999999999999999", 0, INT_MAX, {}},
-                          Case{"18446744073709551621", 0, 255, {}}}) {
+    for (const Case& c :
+         {Case{"0", 0, 5, 0}, Case{"5", 0, 5, 5}, Case{"007", 0, 10, 7},
+          Case{"2147483647", 0, INT_MAX, INT_MAX}, Case{"6", 0, 5, {}}, Case{"1", 2, 5, {}},
+          Case{"+1", 0, 5, {}}, Case{"-0", 0, 5, {}}, Case{" 2", 0, 5, {}}, Case{"2 ", 0, 5, {}},
+          Case{"", 0, 5, {}}, Case{"1e2", 0, 500, {}}, Case{"0x1", 0, 5, {}},
+          Case{"2147483648", 0, INT_MAX, {}}, Case{"99999999999999999999", 0, INT_MAX, {}},
+          Case{"18446744073709551621", 0, 255, {}}}) {
         EXPECT_EQ(game::ParseNumber(c.text, c.low, c.high), c.value)
             << "'" << c.text << "' in " << c.low << ".." << c.high;
     }
@@ -46,9 +45,9 @@ TEST(CommandLine, ParseClockTakesTwoDigitFieldsOfADay) {
     ASSERT_TRUE(last);
     EXPECT_EQ(last->hour * 3600 + last->minute * 60 + last->second, 86399);
     EXPECT_TRUE(game::ParseClock("00:00:00"));
-    for (const char* text : {"25:61:61", "24:00:00", "12:60:00", "12:00:60", "1:02:03",
-                             "01:02:3", "012:00:0", "01-02-03", "+1:00:00", " 1:00:00",
-                             "12:00:00 ", "12:00", "", "12:0a:00"}) {
+    for (const char* text :
+         {"25:61:61", "24:00:00", "12:60:00", "12:00:60", "1:02:03", "01:02:3", "012:00:0",
+          "01-02-03", "+1:00:00", " 1:00:00", "12:00:00 ", "12:00", "", "12:0a:00"}) {
         EXPECT_FALSE(game::ParseClock(text)) << "'" << text << "'";
     }
 }
@@ -220,9 +219,9 @@ TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
     EXPECT_EQ(run.err, "");
 
     // Options in any order; the human man on 46, the computer's on 36.
-    run = RunOrvande({"think", "--fixed-clock", "--level", "3",
-                      "000000000000000000000000000000000002000000000000007", "--move-number",
-                      "007"});
+    run =
+        RunOrvande({"think", "--fixed-clock", "--level", "3",
+                    "000000000000000000000000000000000002000000000000007", "--move-number", "007"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "candidates 1\nmove 36 0 41\n");
     EXPECT_EQ(run.err, "");

@@ -9,8 +9,7 @@
 #include "rules/stack.h"
 #include "tests/game_flow_fixture.h"
 
-namespace game {
-}
+namespace game {}
 
 using namespace game;
 using namespace rules;
@@ -29,7 +28,7 @@ Board Position(std::initializer_list<int> computerMen, std::initializer_list<int
 }  // namespace
 
 class ComputerTurnTest : public GameFlowTest {
-protected:
+  protected:
     void SetUp() override {
         GameFlowTest::SetUp();
         game::Settings = game::GameSettings{};
@@ -96,7 +95,8 @@ TEST_F(ComputerTurnTest, FirstMoveOfADefaultGameIsAnOpeningMoveWithoutSearch) {
     EXPECT_EQ(game::Settings.RandomFirstMove, 0);
     ASSERT_GE(game::Game.ComputerChoice, 1);
     ASSERT_LE(game::Game.ComputerChoice, 9);
-    const Square from = legal[game::Game.ComputerChoice][0], to = legal[game::Game.ComputerChoice][2];
+    const Square from = legal[game::Game.ComputerChoice][0],
+                 to = legal[game::Game.ComputerChoice][2];
     Board expected = Position({}, {});
     SetOpeningPosition(expected);
     expected[from] = EmptySquare;
@@ -130,7 +130,8 @@ TEST_F(ComputerTurnTest, SearchRunsFromTheSecondMoveOn) {
     // What was played is one of the legal moves, recorded under move 2.
     bool found = false;
     for (int k = 1; k <= legalCount; ++k)
-        found |= game::Game.GameRecord[2][1][1] == 51 - legal[k][0] && game::Game.GameRecord[2][1][2] == 51 - legal[k][2];
+        found |= game::Game.GameRecord[2][1][1] == 51 - legal[k][0] &&
+                 game::Game.GameRecord[2][1][2] == 51 - legal[k][2];
     EXPECT_TRUE(found);
 }
 
@@ -192,8 +193,8 @@ TEST_F(ComputerTurnTest, RecordUsesTheNumberingInForce) {
     struct Case {
         int atBottom, inverted, from, to;
     };
-    for (Case c : {Case{0, 1, 32, 27}, Case{0, 0, 19, 24}, Case{1, 1, 19, 24},
-                   Case{1, 0, 32, 27}}) {
+    for (Case c :
+         {Case{0, 1, 32, 27}, Case{0, 0, 19, 24}, Case{1, 1, 19, 24}, Case{1, 0, 32, 27}}) {
         platform::ClearTextLog();
         SetOpeningPosition(rules::Stack.BoardStack[0]);
         game::Settings.ComputerAtBottom = static_cast<std::uint8_t>(c.atBottom);

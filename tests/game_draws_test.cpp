@@ -49,7 +49,7 @@ void PushKingShuttle() {
 
 // A folder of the test's own as the current folder.
 class TestFolder {
-public:
+  public:
     TestFolder() {
         previous_ = std::filesystem::current_path();
         // The process in the name too: two runs of the suite may overlap.
@@ -65,7 +65,7 @@ public:
         std::filesystem::remove_all(folder_);
     }
 
-private:
+  private:
     std::filesystem::path previous_, folder_;
 };
 
@@ -94,7 +94,7 @@ struct ThreeSecondIterations : game::ThinkingDisplay {
 // moves each.
 
 class DrawnGameRun : public HumanTest {
-protected:
+  protected:
     void SetUp() override {
         HumanTest::SetUp();
         engine::Observer = &clockHook;
@@ -110,9 +110,9 @@ protected:
 TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
     struct Case {
         const char* name;
-        int counted;    // half-moves of the ending the file counted already; 0: no counts
+        int counted;  // half-moves of the ending the file counted already; 0: no counts
         bool rules;
-        int drawnAt;    // the half-move from the file's position that draws; 0: none
+        int drawnAt;  // the half-move from the file's position that draws; 0: none
     };
     const Case cases[] = {
         {"six counted: the computer's second move draws", 6, true, 4},
@@ -134,7 +134,8 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
                 << board << "\r\n";
             if (c.counted)
                 out << "\r\n=\r\n"
-                    << c.counted << ' ' << c.counted << " 1\r\n" << board << " 0\r\n";
+                    << c.counted << ' ' << c.counted << " 1\r\n"
+                    << board << " 0\r\n";
         }
         platform::headless::PushKey(' ');          // the title
         platform::headless::PushKey(keys::Enter);  // the setup screen; the computer opens
@@ -179,7 +180,7 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
 // Cycles of the king ending with the person to start, against the search.
 
 class DrawCountsInPlay : public HumanTest {
-protected:
+  protected:
     void SetUp() override {
         HumanTest::SetUp();
         engine::Observer = &clockHook;
@@ -310,7 +311,8 @@ TEST(DrawRulesOption, TheOptionAndTheEnvironmentTurnTheRulesOff) {
         {
             std::ofstream out("fin.orv", std::ios::binary);
             out << board << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n"
-                << board << "\r\n\r\n=\r\n6 6 1\r\n" << board << " 0\r\n";
+                << board << "\r\n\r\n=\r\n6 6 1\r\n"
+                << board << " 0\r\n";
         }
         {
             std::ofstream script("jeu.script");
@@ -380,7 +382,7 @@ TEST_F(DrawnGameRun, AnEditedPositionStartsTheCountsWhateverTheGameBeforeLeft) {
 // wins: the game ends as it would without the counts.
 
 class DrawOrBlock : public HumanTest {
-protected:
+  protected:
     void TearDown() override {
         platform::headless::Reset();
         HumanTest::TearDown();
@@ -398,8 +400,7 @@ TEST_F(DrawOrBlock, TheFifthMoveDrawsUnlessItLeavesTheLoneKingNoMove) {
         SCOPED_TRACE(c.name);
         SetPosition({{28, HumanKing}, {c.man, rules::HumanMan}, {46, ComputerKing}});
         // Nine half-moves of the five-move ending played: the person's fifth move ends it.
-        game::Game.Draws =
-            rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
+        game::Game.Draws = rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
         game::Game.Draws.kingMoves = game::Game.Draws.endingMoves = 9;
         game::Game.GameOver = game::Game.GameDrawn = 0;
         platform::ClearTextLog();

@@ -45,7 +45,7 @@ bool RunProgramUntilTheScriptEnds() {
 }  // namespace
 
 class EditorTest : public HumanTest {
-protected:
+  protected:
     // A point inside internal square s on the turned board of the editor.
     std::pair<int, int> TurnedPoint(Square s) const {
         const int row = 9 - rules::RowOfSquare[s], column = 9 - rules::ColumnOfSquare[s];
@@ -54,8 +54,8 @@ protected:
 };
 
 TEST_F(EditorTest, ProblemModeOpensOnAnEmptyTurnedBoardAndSpaceCyclesThePiece) {
-    const char cycle[] = {EmptySquare, rules::ComputerMan, rules::ComputerKing, rules::HumanMan,
-                          rules::HumanKing, EmptySquare};
+    const char cycle[] = {EmptySquare,     rules::ComputerMan, rules::ComputerKing,
+                          rules::HumanMan, rules::HumanKing,   EmptySquare};
     for (int spaces = 0; spaces <= 5; ++spaces) {
         PushProblemMode();
         for (int i = 0; i < spaces; ++i) platform::headless::PushKey(' ');

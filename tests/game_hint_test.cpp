@@ -50,7 +50,7 @@ struct TurnSnapshot {
 };
 
 class HintTest : public HumanTest {
-protected:
+  protected:
     void SetUp() override {
         HumanTest::SetUp();
         game::ResetHint();
@@ -97,8 +97,8 @@ protected:
 
 // The first exercise shipped: three men for one after a man given.
 const std::initializer_list<std::pair<int, char>> ShotPosition{
-    {3, ComputerMan},  {12, ComputerMan}, {16, ComputerMan}, {23, ComputerMan}, {24, ComputerMan},
-    {33, HumanMan},    {34, HumanMan},    {38, HumanMan},    {42, HumanMan},    {45, HumanMan}};
+    {3, ComputerMan}, {12, ComputerMan}, {16, ComputerMan}, {23, ComputerMan}, {24, ComputerMan},
+    {33, HumanMan},   {34, HumanMan},    {38, HumanMan},    {42, HumanMan},    {45, HumanMan}};
 
 // One move wins: 33-29, the reply's capture is forced, then three men are
 // taken. The hint names it in the numbering in force and plays nothing.
@@ -112,7 +112,8 @@ TEST_F(HintTest, TheOneWinningMoveIsSuggestedInTheNumberingInForce) {
         game::Settings.ComputerAtBottom = c.atBottom;
         game::Settings.NumbersInverted = c.inverted;
         RunTurn(ShotPosition, {keys::F1});
-        EXPECT_EQ(Messages(), std::vector<std::string>{c.text}) << int(c.atBottom) << int(c.inverted);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.text})
+            << int(c.atBottom) << int(c.inverted);
         EXPECT_EQ(rules::Stack.BoardStack[0][33], HumanMan);
         EXPECT_EQ(rules::Stack.BoardStack[0][29], rules::EmptySquare);
     }
@@ -201,12 +202,12 @@ TEST(HintMessage, TooLongATextLosesItsLabelThenIsCut) {
         int columns;
         const char* shown;
     };
-    for (Case c : {Case{"Solution : 33-29 24x33 38x7", 55, "Solution : 33-29 24x33 38x7"},
-                   Case{"Solution : 33-29 24x33 38x7", 22, "33-29 24x33 38x7"},
-                   Case{"Solution : 33-29 24x33 38x7 12x23 45x34", 22, "33-29 24x33 38x7 12x23"},
-                   Case{"CONSEIL : 32 21 12", 22, "CONSEIL : 32 21 12"},
-                   Case{"sans étiquette, bien trop longue", 16, "sans étiquette, "},
-                   Case{"", 22, ""}})
+    for (Case c :
+         {Case{"Solution : 33-29 24x33 38x7", 55, "Solution : 33-29 24x33 38x7"},
+          Case{"Solution : 33-29 24x33 38x7", 22, "33-29 24x33 38x7"},
+          Case{"Solution : 33-29 24x33 38x7 12x23 45x34", 22, "33-29 24x33 38x7 12x23"},
+          Case{"CONSEIL : 32 21 12", 22, "CONSEIL : 32 21 12"},
+          Case{"sans étiquette, bien trop longue", 16, "sans étiquette, "}, Case{"", 22, ""}})
         EXPECT_EQ(game::FitMessage(c.text, c.columns), c.shown) << c.text << " / " << c.columns;
 }
 

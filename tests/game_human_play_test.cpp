@@ -25,7 +25,8 @@ struct FirstMove {
         const auto moves = PersonMoves(slots);
         ASSERT_FALSE(moves.empty());
         for (Square s : SquaresToType(moves, moves[0], slots)) {
-            for (char c : std::to_string(ShownNumber(s))) keys.push_back(static_cast<std::uint8_t>(c));
+            for (char c : std::to_string(ShownNumber(s)))
+                keys.push_back(static_cast<std::uint8_t>(c));
             keys.push_back(keys::Enter);
         }
     }
@@ -49,7 +50,7 @@ const Half NoMove{0, 0, 0};
 // Each iteration of the search takes three seconds of the headless
 // clock, so the level's time budget ends the search as it would at play.
 class HumanPlayTest : public HumanTest {
-protected:
+  protected:
     struct ThreeSecondIterations : game::ThinkingDisplay {
         void IterationEnds() override {
             ThinkingDisplay::IterationEnds();
@@ -256,12 +257,11 @@ void PlayWholeGame(const char* level) {
         ++cycles;
     }
     EXPECT_EQ(game::Game.GameOver, 1) << "no end after " << cycles << " cycles";
-    const int won = std::count_if(platform::TextLog().begin(), platform::TextLog().end(),
-                                  [](const auto& e) {
-                                      return e.text == " VOUS AVEZ GAGNE !" ||
-                                             e.text == " VOUS AVEZ PERDU ! " ||
-                                             e.text == " PARTIE NULLE !";
-                                  });
+    const int won =
+        std::count_if(platform::TextLog().begin(), platform::TextLog().end(), [](const auto& e) {
+            return e.text == " VOUS AVEZ GAGNE !" || e.text == " VOUS AVEZ PERDU ! " ||
+                   e.text == " PARTIE NULLE !";
+        });
     EXPECT_EQ(won, 1);
     EXPECT_EQ(std::count_if(platform::TextLog().begin(), platform::TextLog().end(),
                             [](const auto& e) { return e.text == "COUP INTERDIT"; }),
@@ -273,10 +273,6 @@ void PlayWholeGame(const char* level) {
     }
 }
 
-TEST_F(HumanPlayTest, WholeGameAtLevel0) {
-    PlayWholeGame("0");
-}
+TEST_F(HumanPlayTest, WholeGameAtLevel0) { PlayWholeGame("0"); }
 
-TEST_F(HumanPlayTest, WholeGameAtLevel2) {
-    PlayWholeGame("2");
-}
+TEST_F(HumanPlayTest, WholeGameAtLevel2) { PlayWholeGame("2"); }

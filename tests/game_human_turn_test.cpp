@@ -20,7 +20,10 @@ using rules::HumanMan;
 class HumanTurnTest : public HumanTest {};
 
 TEST_F(HumanTurnTest, UniqueCaptureOfThreeIsEnteredByItsOriginAlone) {
-    SetPosition({{32, HumanMan}, {27, ComputerMan}, {17, ComputerMan}, {8, ComputerMan},
+    SetPosition({{32, HumanMan},
+                 {27, ComputerMan},
+                 {17, ComputerMan},
+                 {8, ComputerMan},
                  {50, ComputerMan}});
     GeneratePersonCaptures();
     ASSERT_EQ(rules::Stack.MoveCount, 1);
@@ -240,13 +243,14 @@ TEST_F(HumanTurnTest, F9TogglesTheThinkingDisplayAndTheEntryStartsAgain) {
 
 // Files of the test in a folder of its own, the current folder meanwhile.
 class HumanFilesTest : public HumanTurnTest {
-protected:
+  protected:
     void SetUp() override {
         HumanTurnTest::SetUp();
         previous = std::filesystem::current_path();
-        folder = std::filesystem::temp_directory_path() /
-                 ("orvande-human-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("orvande-human-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
@@ -261,8 +265,10 @@ protected:
     static void WriteGame(const std::string& name, const rules::Board& board, int moveNumber,
                           const std::string& flags, const std::vector<rules::Board>& takeBack) {
         std::ofstream out(name, std::ios::binary);
-        out << board.Text() << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n" << moveNumber << "\r\n"
-            << takeBack.size() << "\r\n" << flags << "\r\n*\r\n";
+        out << board.Text() << "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n"
+            << moveNumber << "\r\n"
+            << takeBack.size() << "\r\n"
+            << flags << "\r\n*\r\n";
         for (const auto& b : takeBack) out << b.Text() << "\r\n";
     }
 
@@ -357,7 +363,8 @@ TEST_F(HumanFilesTest, F7LeavesTheMoveListWhole) {
         SCOPED_TRACE(load ? "loaded" : "cancelled");
         SetPosition({{31, HumanMan}, {5, ComputerMan}});
         ResetRecord();
-        for (int n = 1; n <= 3; ++n) game::Game.GameRecord[n] = {{{0, 0, 0}, {0, 31, 27}, {0, 18, 22}}};
+        for (int n = 1; n <= 3; ++n)
+            game::Game.GameRecord[n] = {{{0, 0, 0}, {0, 31, 27}, {0, 18, 22}}};
         game::Game.MoveNumber = 3;
         game::ShowMoveList();
         platform::ClearTextLog();

@@ -97,8 +97,8 @@ TEST_F(GameLoopTest, EnterAtOnceAndTheComputerOpens) {
     platform::GetImage(ColumnOfSquare[1] * W, RowOfSquare[1] * H, (ColumnOfSquare[1] + 1) * W,
                        (RowOfSquare[1] + 1) * H, square);
     EXPECT_EQ(square, display::Drawing.SquareImages[2]);
-    platform::GetImage(ColumnOfSquare[50] * W, RowOfSquare[50] * H,
-                       (ColumnOfSquare[50] + 1) * W, (RowOfSquare[50] + 1) * H, square);
+    platform::GetImage(ColumnOfSquare[50] * W, RowOfSquare[50] * H, (ColumnOfSquare[50] + 1) * W,
+                       (RowOfSquare[50] + 1) * H, square);
     EXPECT_EQ(square, display::Drawing.SquareImages[1]);
 }
 
@@ -150,7 +150,9 @@ TEST_F(GameLoopTest, MovesAreNumberedFromTheSideThatStarted) {
     EXPECT_NE(game::Game.GameRecord[2][1][1], 0);
     EXPECT_EQ(game::Game.GameRecord[2][2][1], 0);
     EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
-    EXPECT_EQ(Count(rules::Stack.BoardStack[0], ComputerMan) + Count(rules::Stack.BoardStack[0], ComputerKing), 20);
+    EXPECT_EQ(Count(rules::Stack.BoardStack[0], ComputerMan) +
+                  Count(rules::Stack.BoardStack[0], ComputerKing),
+              20);
 }
 
 TEST_F(GameLoopTest, EveryCycleStartsFromEmptyMoveLists) {

@@ -82,9 +82,9 @@ TEST_F(MoveEntryTest, CursorKeysWrapInSquareOrder) {
         std::uint8_t atBottom, from, key, to;
     };
     const Case cases[] = {
-        {0, 1, keys::Left, 50},  {0, 5, keys::PgUp, 1},  {0, 3, keys::Up, 48},
+        {0, 1, keys::Left, 50},  {0, 5, keys::PgUp, 1},   {0, 3, keys::Up, 48},
         {0, 48, keys::Down, 3},  {0, 50, keys::Right, 1}, {0, 28, keys::Home, 22},
-        {0, 28, keys::PgUp, 23}, {0, 28, keys::End, 32}, {0, 28, keys::PgDn, 33},
+        {0, 28, keys::PgUp, 23}, {0, 28, keys::End, 32},  {0, 28, keys::PgDn, 33},
         {0, 46, keys::End, 1},   {1, 50, keys::Left, 1},  {1, 28, keys::PgDn, 22},
         {1, 28, keys::End, 23},  {1, 10, keys::Down, 5},  {0, 28, keys::F1, 28},
     };
@@ -93,21 +93,21 @@ TEST_F(MoveEntryTest, CursorKeysWrapInSquareOrder) {
         game::Game.CursorSquare = c.from;
         platform::headless::PushExtendedKey(c.key);
         WaitForInput();
-        EXPECT_EQ(game::Game.CursorSquare, c.to) << "from " << int(c.from) << " key " << int(c.key)
-                                      << " turned " << int(c.atBottom);
+        EXPECT_EQ(game::Game.CursorSquare, c.to)
+            << "from " << int(c.from) << " key " << int(c.key) << " turned " << int(c.atBottom);
     }
 }
 
 TEST_F(MoveEntryTest, TypedNumbersGoThroughTheShownNumbers) {
     struct Case {
         const char* typed;
-        std::uint8_t last;   // the key after the number
-        std::uint8_t square; // shown number entered, 0 for none
+        std::uint8_t last;    // the key after the number
+        std::uint8_t square;  // shown number entered, 0 for none
     };
     const Case cases[] = {
-        {"32", keys::Enter, 32}, {"7", keys::Enter, 7},   {"32", keys::Escape, 32},
-        {"50", keys::Enter, 50}, {"1", keys::Space, 1},   {"10", keys::Enter, 10},
-        {"51", keys::Enter, 0},  {"99", keys::Enter, 0},  {"60", keys::Escape, 0},
+        {"32", keys::Enter, 32}, {"7", keys::Enter, 7},  {"32", keys::Escape, 32},
+        {"50", keys::Enter, 50}, {"1", keys::Space, 1},  {"10", keys::Enter, 10},
+        {"51", keys::Enter, 0},  {"99", keys::Enter, 0}, {"60", keys::Escape, 0},
     };
     for (std::uint8_t inverted : {0, 1}) {
         for (const Case& c : cases) {
@@ -136,8 +136,8 @@ TEST_F(MoveEntryTest, TypedNumbersGoThroughTheShownNumbers) {
 
 TEST_F(MoveEntryTest, KeysThatEnterTheCursorSquareAndKeysThatDoNot) {
     game::Game.CursorSquare = 21;
-    for (std::uint8_t key : {keys::Enter, keys::Space, keys::Escape, keys::Backspace,
-                             std::uint8_t('-')}) {
+    for (std::uint8_t key :
+         {keys::Enter, keys::Space, keys::Escape, keys::Backspace, std::uint8_t('-')}) {
         game::Turn.EntryIndex = 2;
         game::Turn.EnteredPath.fill(0);
         platform::headless::PushKey(key);

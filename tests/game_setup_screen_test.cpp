@@ -45,7 +45,7 @@ bool BoardIsEmpty(const rules::Board& b) {
 }  // namespace
 
 class SetupScreenTest : public GameFlowTest {
-protected:
+  protected:
     // The texts of the screen as the last redraw left it, by their line.
     std::string LastTextAt(int x, int y) const {
         const auto found = TextsAt(x, y);
@@ -217,9 +217,10 @@ TEST_F(SetupScreenTest, ProblemModeOpensTheEditorOnAnEmptyBoard) {
 
 TEST_F(SetupScreenTest, OtherKeysChangeNothingButRedrawTheScreen) {
     // Plain keys with the codes of F1, F2, F3 (";", "<", "=") are not those keys.
-    const std::vector<Key> script = {Plain('6'), Plain('8'), Plain('9'), Plain('x'),
-                                     Plain(';'), Plain('<'), Plain('='), Plain(keys::Escape),
-                                     Extended(keys::F4), Extended(keys::Up), Plain(keys::Enter)};
+    const std::vector<Key> script = {Plain('6'),         Plain('8'),          Plain('9'),
+                                     Plain('x'),         Plain(';'),          Plain('<'),
+                                     Plain('='),         Plain(keys::Escape), Extended(keys::F4),
+                                     Extended(keys::Up), Plain(keys::Enter)};
     ASSERT_TRUE(RunSetup(script));
     EXPECT_EQ(game::Settings.GameMode, 1);
     EXPECT_EQ(game::Settings.ComputerStarts, 1);
@@ -273,7 +274,8 @@ TEST_F(SetupScreenTest, NothingCarriesOverFromThePreviousGame) {
     EXPECT_EQ(engine::Settings.LevelMaterialMargin, 0);
     EXPECT_EQ(engine::Settings.CaptureHorizon, 18);
     EXPECT_EQ(CountText("NIVEAU :"), 2) << "both keys were read by the screen";
-    for (int p = 1; p < rules::PlyCount; ++p) EXPECT_TRUE(BoardIsEmpty(rules::Stack.BoardStack[p])) << p;
+    for (int p = 1; p < rules::PlyCount; ++p)
+        EXPECT_TRUE(BoardIsEmpty(rules::Stack.BoardStack[p])) << p;
 }
 
 TEST_F(SetupScreenTest, F3LeavesAtOnceForTheExercises) {

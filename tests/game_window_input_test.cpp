@@ -58,7 +58,7 @@ SDL_Event Quit() {
 }
 
 class WindowPlay : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous = platform::CurrentBackend();
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);

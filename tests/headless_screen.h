@@ -18,7 +18,7 @@
 #include "platform/headless.h"
 
 class HeadlessScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::UseBackend(platform::Backend::Headless);
         platform::headless::Reset();
@@ -56,14 +56,13 @@ protected:
     }
     static int CountText(std::string_view text) {
         const auto& log = platform::TextLog();
-        return static_cast<int>(std::count_if(log.begin(), log.end(),
-                                              [&](const auto& e) { return e.text == text; }));
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [&](const auto& e) { return e.text == text; }));
     }
     static int CountTextAt(std::string_view text, int y) {
         const auto& log = platform::TextLog();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& e) {
-            return e.text == text && e.y == y;
-        }));
+        return static_cast<int>(std::count_if(
+            log.begin(), log.end(), [&](const auto& e) { return e.text == text && e.y == y; }));
     }
     // The log from the last occurrence of `text` on.
     static std::vector<platform::TextEvent> LogFromLast(std::string_view text) {

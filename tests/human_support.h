@@ -43,7 +43,7 @@ inline void ResetRecord() {
 }
 
 class HumanTest : public HeadlessScreenTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessScreenTest::SetUp();
         game::Settings = game::GameSettings{};
@@ -115,7 +115,8 @@ inline std::vector<rules::MoveRecord> PersonMoves(int& slots) {
     std::vector<rules::MoveRecord> moves;
     if (rules::Stack.CaptureSlots[0] != 0) {
         slots = rules::Stack.CaptureSlots[0];
-        for (int r = 1; r <= rules::Stack.MoveCount; ++r) moves.push_back(rules::Stack.PlyMoveLists[0][r]);
+        for (int r = 1; r <= rules::Stack.MoveCount; ++r)
+            moves.push_back(rules::Stack.PlyMoveLists[0][r]);
         return moves;
     }
     const int saved = rules::Stack.MoveCount;
@@ -145,9 +146,9 @@ inline std::vector<Square> SquaresToType(const std::vector<rules::MoveRecord>& m
         std::vector<const rules::MoveRecord*> fit;
         for (const auto& r : moves)
             if (r[2 * k] == move[2 * k]) fit.push_back(&r);
-        while (k < landings &&
-               std::all_of(fit.begin(), fit.end(),
-                           [&](const rules::MoveRecord* r) { return (*r)[2 * k + 2] == (*fit[0])[2 * k + 2]; }))
+        while (k < landings && std::all_of(fit.begin(), fit.end(), [&](const rules::MoveRecord* r) {
+                   return (*r)[2 * k + 2] == (*fit[0])[2 * k + 2];
+               }))
             ++k;
         if (k < landings) {
             ++k;
@@ -191,7 +192,8 @@ inline void NewGameFromPushedKeys() {
     engine::Settings.WideThresholdSaved = engine::Settings.WideThreshold;
     for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
     game::Game.TakeBackCount = 0;
-    game::Game.HumanTimeBefore = game::Game.ComputerTimeBefore = game::Game.ComputerClock = game::Game.HumanClock = 0;
+    game::Game.HumanTimeBefore = game::Game.ComputerTimeBefore = game::Game.ComputerClock =
+        game::Game.HumanClock = 0;
     game::Turn.TakeBackDone = 0;
 }
 
@@ -212,7 +214,8 @@ bool RunCycle(Person person) {
     rules::GenerateMoves(rules::ComputerSide);
     game::Game.HumanPasses = 0;
     // The key that dismisses " VOUS AVEZ GAGNE !".
-    if (game::Game.ComputerMovesThisCycle && rules::Stack.MoveCount == 0) platform::headless::PushKey(' ');
+    if (game::Game.ComputerMovesThisCycle && rules::Stack.MoveCount == 0)
+        platform::headless::PushKey(' ');
     // A draw waits for a key after the computer's move: a script without one
     // runs out there.
     if (game::Game.ComputerMovesThisCycle) {

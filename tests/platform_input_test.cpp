@@ -41,22 +41,43 @@ TEST(PlatformKeys, KeyDownEventsGiveTheirDosCodes) {
         V codes;
     };
     const Case table[] = {
-        {SDLK_RETURN, 0, {13}},        {SDLK_KP_ENTER, KMOD_NUM, {13}}, {SDLK_ESCAPE, 0, {27}},
-        {SDLK_BACKSPACE, 0, {8}},      {SDLK_TAB, 0, {9}},
-        {SDLK_F1, 0, {0, 59}},         {SDLK_F2, KMOD_SHIFT, {0, 60}},  {SDLK_F5, 0, {0, 63}},
-        {SDLK_F9, 0, {0, 67}},         {SDLK_F10, 0, {0, 68}},
-        {SDLK_UP, 0, {0, 72}},         {SDLK_DOWN, 0, {0, 80}},        {SDLK_LEFT, 0, {0, 75}},
-        {SDLK_RIGHT, 0, {0, 77}},      {SDLK_HOME, 0, {0, 71}},        {SDLK_END, 0, {0, 79}},
-        {SDLK_PAGEUP, 0, {0, 73}},     {SDLK_PAGEDOWN, 0, {0, 81}},
+        {SDLK_RETURN, 0, {13}},
+        {SDLK_KP_ENTER, KMOD_NUM, {13}},
+        {SDLK_ESCAPE, 0, {27}},
+        {SDLK_BACKSPACE, 0, {8}},
+        {SDLK_TAB, 0, {9}},
+        {SDLK_F1, 0, {0, 59}},
+        {SDLK_F2, KMOD_SHIFT, {0, 60}},
+        {SDLK_F5, 0, {0, 63}},
+        {SDLK_F9, 0, {0, 67}},
+        {SDLK_F10, 0, {0, 68}},
+        {SDLK_UP, 0, {0, 72}},
+        {SDLK_DOWN, 0, {0, 80}},
+        {SDLK_LEFT, 0, {0, 75}},
+        {SDLK_RIGHT, 0, {0, 77}},
+        {SDLK_HOME, 0, {0, 71}},
+        {SDLK_END, 0, {0, 79}},
+        {SDLK_PAGEUP, 0, {0, 73}},
+        {SDLK_PAGEDOWN, 0, {0, 81}},
         // The keypad without NumLock is the cursor block; with it, digits
         // arrive as text.
-        {SDLK_KP_8, 0, {0, 72}},       {SDLK_KP_2, 0, {0, 80}},        {SDLK_KP_4, 0, {0, 75}},
-        {SDLK_KP_6, 0, {0, 77}},       {SDLK_KP_7, 0, {0, 71}},        {SDLK_KP_9, 0, {0, 73}},
-        {SDLK_KP_1, 0, {0, 79}},       {SDLK_KP_3, 0, {0, 81}},
-        {SDLK_KP_8, KMOD_NUM, {}},     {SDLK_KP_5, 0, {}},
+        {SDLK_KP_8, 0, {0, 72}},
+        {SDLK_KP_2, 0, {0, 80}},
+        {SDLK_KP_4, 0, {0, 75}},
+        {SDLK_KP_6, 0, {0, 77}},
+        {SDLK_KP_7, 0, {0, 71}},
+        {SDLK_KP_9, 0, {0, 73}},
+        {SDLK_KP_1, 0, {0, 79}},
+        {SDLK_KP_3, 0, {0, 81}},
+        {SDLK_KP_8, KMOD_NUM, {}},
+        {SDLK_KP_5, 0, {}},
         // Printable keys come as text input, not here.
-        {SDLK_a, 0, {}},               {SDLK_a, KMOD_SHIFT, {}},       {SDLK_SPACE, 0, {}},
-        {SDLK_3, 0, {}},               {SDLK_c, KMOD_LCTRL, {3}},      {SDLK_LSHIFT, KMOD_SHIFT, {}},
+        {SDLK_a, 0, {}},
+        {SDLK_a, KMOD_SHIFT, {}},
+        {SDLK_SPACE, 0, {}},
+        {SDLK_3, 0, {}},
+        {SDLK_c, KMOD_LCTRL, {3}},
+        {SDLK_LSHIFT, KMOD_SHIFT, {}},
     };
     for (const Case& c : table) {
         const MappedKey k = MapKeyDown(c.key, c.mod);
@@ -71,14 +92,15 @@ TEST(PlatformKeys, KeyDownEventsGiveTheirDosCodes) {
 TEST(PlatformKeys, TextInputGivesCharacterCodes) {
     using V = std::vector<std::uint8_t>;
     const std::pair<const char*, V> table[] = {
-        {"a", {'a'}}, {"A", {'A'}}, {" ", {32}}, {"7", {'7'}}, {"é", {0x82}}, {"è", {0x8A}},
-        {"à", {0x85}}, {"ç", {0x87}}, {"É", {0x90}}, {"€", {'?'}}, {"ab", {'a', 'b'}}, {"\x01", {}},
+        {"a", {'a'}},  {"A", {'A'}},  {" ", {32}},        {"7", {'7'}},
+        {"é", {0x82}}, {"è", {0x8A}}, {"à", {0x85}},      {"ç", {0x87}},
+        {"É", {0x90}}, {"€", {'?'}},  {"ab", {'a', 'b'}}, {"\x01", {}},
     };
     for (auto& [text, codes] : table) EXPECT_EQ(MapTextInput(text), codes) << text;
 }
 
 class PlatformHeadless : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(headless::Start("vga"));
         char pattern[] = "/tmp/orvande-platform-XXXXXX";
@@ -98,16 +120,16 @@ protected:
 
 TEST_F(PlatformHeadless, ScriptKeysArriveInOrderWithTheirCodes) {
     std::string error;
-    ASSERT_TRUE(headless::LoadScript(
-        "# a comment\n"
-        "key Enter\n"
-        "\n"
-        "key f2\n"
-        "key 65\n"
-        "text aé b\n"
-        "key PgDn\r\n"
-        "key Esc",
-        &error))
+    ASSERT_TRUE(
+        headless::LoadScript("# a comment\n"
+                             "key Enter\n"
+                             "\n"
+                             "key f2\n"
+                             "key 65\n"
+                             "text aé b\n"
+                             "key PgDn\r\n"
+                             "key Esc",
+                             &error))
         << error;
     const std::vector<std::uint8_t> expected{13, 0, 60, 65, 'a', 0x82, ' ', 'b', 0, 81, 27};
     std::vector<std::uint8_t> got;
@@ -215,7 +237,8 @@ TEST_F(PlatformHeadless, ControlledClockFreezesAndWrapsAtMidnight) {
 TEST_F(PlatformHeadless, ClickHoldsItsButtonsUntilReadThenReleases) {
     PointerSetRange(640, 480);
     std::string error;
-    ASSERT_TRUE(headless::LoadScript("click 100 50\nclick 700 900 2\nkey Space\n", &error)) << error;
+    ASSERT_TRUE(headless::LoadScript("click 100 50\nclick 700 900 2\nkey Space\n", &error))
+        << error;
     std::int16_t x = -1, y = -1, b = -1;
     EXPECT_FALSE(KeyPressed());
     PointerRead(x, y, b);
@@ -431,10 +454,10 @@ TEST(PlatformWindow, FrameIsScaledByAWholeFactorAndLetterboxed) {
         platform::Letterbox box;
     };
     const Case table[] = {
-        {640, 480, 640, 480, {0, 0, 640, 480}},      {1280, 960, 640, 480, {0, 0, 1280, 960}},
-        {1000, 700, 640, 480, {180, 110, 640, 480}}, {1400, 960, 640, 480, {60, 0, 1280, 960}},
+        {640, 480, 640, 480, {0, 0, 640, 480}},        {1280, 960, 640, 480, {0, 0, 1280, 960}},
+        {1000, 700, 640, 480, {180, 110, 640, 480}},   {1400, 960, 640, 480, {60, 0, 1280, 960}},
         {1920, 1080, 320, 200, {160, 40, 1600, 1000}}, {1440, 700, 720, 348, {0, 2, 1440, 696}},
-        {400, 300, 640, 480, {0, 0, 400, 300}},      {640, 200, 640, 480, {187, 0, 266, 200}},
+        {400, 300, 640, 480, {0, 0, 400, 300}},        {640, 200, 640, 480, {187, 0, 266, 200}},
     };
     for (const Case& c : table) {
         const platform::Letterbox b = platform::FitFrame(c.dw, c.dh, c.fw, c.fh);
@@ -450,12 +473,17 @@ TEST(PlatformWindow, PointerPositionsMapToFramebufferPixels) {
         int wx, wy, ww, wh, dw, dh, fx, fy;
     };
     const Case table[] = {
-        {0, 0, 640, 480, 640, 480, 0, 0},          {639, 479, 640, 480, 640, 480, 639, 479},
-        {60, 0, 1400, 960, 1400, 960, 0, 0},       {61, 1, 1400, 960, 1400, 960, 0, 0},
-        {62, 2, 1400, 960, 1400, 960, 1, 1},       {1339, 959, 1400, 960, 1400, 960, 639, 479},
-        {59, 10, 1400, 960, 1400, 960, -1, 5},     {1340, 10, 1400, 960, 1400, 960, 640, 5},
+        {0, 0, 640, 480, 640, 480, 0, 0},
+        {639, 479, 640, 480, 640, 480, 639, 479},
+        {60, 0, 1400, 960, 1400, 960, 0, 0},
+        {61, 1, 1400, 960, 1400, 960, 0, 0},
+        {62, 2, 1400, 960, 1400, 960, 1, 1},
+        {1339, 959, 1400, 960, 1400, 960, 639, 479},
+        {59, 10, 1400, 960, 1400, 960, -1, 5},
+        {1340, 10, 1400, 960, 1400, 960, 640, 5},
         // A high-density screen: the window counts half the drawable pixels.
-        {30, 0, 700, 480, 1400, 960, 0, 0},        {350, 240, 700, 480, 1400, 960, 320, 240},
+        {30, 0, 700, 480, 1400, 960, 0, 0},
+        {350, 240, 700, 480, 1400, 960, 320, 240},
     };
     for (const Case& c : table) {
         int fx = 0, fy = 0;

@@ -21,14 +21,15 @@ constexpr FillPattern Halftone{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 constexpr FillPattern Empty{};
 
 class PlatformRaster : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(headless::Start("vga"));
         SetFillPattern(Solid, 0);
         Bar(0, 0, GetMaxX(), GetMaxY());
     }
     // Pixels of colour c within a box.
-    static std::set<std::pair<int, int>> PixelsOf(int c, int x1 = 0, int y1 = 0, int x2 = 639, int y2 = 479) {
+    static std::set<std::pair<int, int>> PixelsOf(int c, int x1 = 0, int y1 = 0, int x2 = 639,
+                                                  int y2 = 479) {
         std::set<std::pair<int, int>> out;
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x)
@@ -46,8 +47,10 @@ TEST_F(PlatformRaster, BarIncludesBothCornersAndNothingBeyond) {
     SetFillPattern(Solid, 5);
     Bar(10, 20, 13, 22);
     EXPECT_EQ(Count(5), 4 * 3);
-    for (auto [x, y] : {std::pair{10, 20}, {13, 20}, {10, 22}, {13, 22}}) EXPECT_EQ(GetPixel(x, y), 5);
-    for (auto [x, y] : {std::pair{9, 20}, {14, 22}, {10, 19}, {13, 23}}) EXPECT_EQ(GetPixel(x, y), 0);
+    for (auto [x, y] : {std::pair{10, 20}, {13, 20}, {10, 22}, {13, 22}})
+        EXPECT_EQ(GetPixel(x, y), 5);
+    for (auto [x, y] : {std::pair{9, 20}, {14, 22}, {10, 19}, {13, 23}})
+        EXPECT_EQ(GetPixel(x, y), 0);
     // Corners in the other order make the same bar.
     SetFillPattern(Solid, 6);
     Bar(13, 22, 10, 20);
@@ -63,7 +66,8 @@ TEST_F(PlatformRaster, FillPatternsAreAlignedToTheScreen) {
     SetFillPattern(Stripes, 14);
     Bar(3, 5, 20, 12);
     for (int y = 5; y <= 12; ++y)
-        for (int x = 3; x <= 20; ++x) EXPECT_EQ(GetPixel(x, y), x % 2 == 0 ? 14 : 0) << x << "," << y;
+        for (int x = 3; x <= 20; ++x)
+            EXPECT_EQ(GetPixel(x, y), x % 2 == 0 ? 14 : 0) << x << "," << y;
     SetFillPattern(Halftone, 9);
     Bar(1, 1, 17, 17);
     for (int y = 1; y <= 17; ++y)
@@ -134,8 +138,12 @@ TEST_F(PlatformRaster, EllipseArcRunsCounterClockwiseFromStartToEnd) {
     EXPECT_EQ(GetPixel(300, 230), 10);  // 270
     EXPECT_EQ(GetPixel(300, 170), 0);   // 90 is not on it
     const double r160 = 160 * M_PI / 180, r20 = 20 * M_PI / 180;
-    EXPECT_EQ(GetPixel(300 + int(std::lround(40 * std::cos(r160))), 200 - int(std::lround(30 * std::sin(r160)))), 10);
-    EXPECT_EQ(GetPixel(300 + int(std::lround(40 * std::cos(r20))), 200 - int(std::lround(30 * std::sin(r20)))), 10);
+    EXPECT_EQ(GetPixel(300 + int(std::lround(40 * std::cos(r160))),
+                       200 - int(std::lround(30 * std::sin(r160)))),
+              10);
+    EXPECT_EQ(GetPixel(300 + int(std::lround(40 * std::cos(r20))),
+                       200 - int(std::lround(30 * std::sin(r20)))),
+              10);
     for (auto [x, y] : PixelsOf(10)) EXPECT_GE(y, 200 - 11) << x << "," << y;
 }
 
@@ -143,7 +151,8 @@ TEST_F(PlatformRaster, CircleIsClosedAndSymmetric) {
     SetColor(9);
     Circle(50, 60, 10);
     const auto pixels = PixelsOf(9);
-    for (auto [x, y] : {std::pair{60, 60}, {40, 60}, {50, 50}, {50, 70}}) EXPECT_TRUE(pixels.count({x, y}));
+    for (auto [x, y] : {std::pair{60, 60}, {40, 60}, {50, 50}, {50, 70}})
+        EXPECT_TRUE(pixels.count({x, y}));
     EXPECT_EQ(GetPixel(50, 60), 0);
     for (auto [x, y] : pixels) {
         EXPECT_TRUE(pixels.count({100 - x, y}));
@@ -212,7 +221,8 @@ std::array<std::uint8_t, 8> FontGlyph(int code) {
     EXPECT_NE(f, nullptr);
     if (!f) return glyph;
     std::vector<std::uint8_t> data(4 + 256 * 8);
-    EXPECT_EQ(gzread(f, data.data(), static_cast<unsigned>(data.size())), static_cast<int>(data.size()));
+    EXPECT_EQ(gzread(f, data.data(), static_cast<unsigned>(data.size())),
+              static_cast<int>(data.size()));
     gzclose(f);
     for (int r = 0; r < 8; ++r) glyph[r] = data[4 + code * 8 + r];
     return glyph;
@@ -225,7 +235,8 @@ void ExpectGlyphAt(int x, int y, int code, int colour, int background) {
         for (int c = 0; c < 8; ++c) {
             const bool bit = (glyph[r] >> (7 - c)) & 1;
             on += bit;
-            EXPECT_EQ(GetPixel(x + c, y + r), bit ? colour : background) << "code " << code << " at " << c << "," << r;
+            EXPECT_EQ(GetPixel(x + c, y + r), bit ? colour : background)
+                << "code " << code << " at " << c << "," << r;
         }
     EXPECT_GT(on, 0) << "glyph " << code << " is blank";
 }
@@ -249,9 +260,8 @@ TEST_F(PlatformRaster, TextPaintsOnlyTheGlyphsPixels) {
 
 TEST_F(PlatformRaster, TextMapsTheGamesAccentsAndMarksUnknownCharacters) {
     const std::pair<const char*, int> table[] = {
-        {"é", 0x82}, {"è", 0x8A}, {"à", 0x85}, {"ù", 0x97}, {"ç", 0x87}, {"ê", 0x88},
-        {"â", 0x83}, {"ô", 0x93}, {"î", 0x8C}, {"É", 0x90}, {"°", 0xF8}, {"€", '?'},
-        {"\xff", '?'}, {"中", '?'},
+        {"é", 0x82}, {"è", 0x8A}, {"à", 0x85}, {"ù", 0x97}, {"ç", 0x87}, {"ê", 0x88},   {"â", 0x83},
+        {"ô", 0x93}, {"î", 0x8C}, {"É", 0x90}, {"°", 0xF8}, {"€", '?'},  {"\xff", '?'}, {"中", '?'},
     };
     int x = 0;
     SetColor(15);
@@ -282,7 +292,8 @@ TEST_F(PlatformRaster, GetImageThenPutImageRestoresTheRegion) {
     // Put elsewhere, it is the same picture.
     PutImage(300, 300, saved, 0);
     for (int y = 0; y <= 16; ++y)
-        for (int x = 0; x <= 22; ++x) EXPECT_EQ(GetPixel(300 + x, 300 + y), GetPixel(30 + x, 40 + y));
+        for (int x = 0; x <= 22; ++x)
+            EXPECT_EQ(GetPixel(300 + x, 300 + y), GetPixel(30 + x, 40 + y));
 }
 
 TEST_F(PlatformRaster, NothingIsWrittenOutsideTheScreen) {
@@ -330,9 +341,9 @@ struct AdapterCase {
 
 TEST(PlatformAdapters, ReportTheirDriverModeResolutionAndLayoutUnits) {
     const AdapterCase cases[] = {
-        {"vga", VGA, 2, 639, 479, 16, 44, 41},      {"ega", EGA, 1, 639, 349, 16, 44, 30},
-        {"ega64", EGA64, 1, 639, 349, 16, 44, 30},  {"herc", HercMono, 0, 719, 347, 2, 51, 30},
-        {"cga", CGA, 4, 319, 199, 4, 18, 17},       {"mcga", MCGA, 5, 639, 479, 2, 44, 41},
+        {"vga", VGA, 2, 639, 479, 16, 44, 41},     {"ega", EGA, 1, 639, 349, 16, 44, 30},
+        {"ega64", EGA64, 1, 639, 349, 16, 44, 30}, {"herc", HercMono, 0, 719, 347, 2, 51, 30},
+        {"cga", CGA, 4, 319, 199, 4, 18, 17},      {"mcga", MCGA, 5, 639, 479, 2, 44, 41},
     };
     for (const AdapterCase& c : cases) {
         SCOPED_TRACE(c.name);

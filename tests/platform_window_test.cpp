@@ -18,7 +18,7 @@ using namespace platform;
 namespace {
 
 class WindowInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous = CurrentBackend();
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -21,7 +21,9 @@ TEST(Geometry, RowsAndColumnsFollowTheNumbering) {
     for (int s = 1; s <= 50; ++s) {
         EXPECT_EQ(SquareAt(RowOfSquare[s], ColumnOfSquare[s]), s) << "square " << s;
     }
-    struct Case { int square, row, column; };
+    struct Case {
+        int square, row, column;
+    };
     for (Case c : {Case{1, 0, 1}, Case{5, 0, 9}, Case{6, 1, 0}, Case{46, 9, 0}, Case{50, 9, 8}}) {
         EXPECT_EQ(RowOfSquare[c.square], c.row) << c.square;
         EXPECT_EQ(ColumnOfSquare[c.square], c.column) << c.square;
@@ -37,10 +39,12 @@ TEST(Geometry, NeighboursFollowTheNumbering) {
             EXPECT_EQ(NeighbourTable[d][s], expected) << "direction " << d << " square " << s;
         }
     }
-    struct Case { int direction, square, neighbour; };
-    for (Case c : {Case{0, 7, 1}, Case{1, 6, 1}, Case{2, 1, 7}, Case{3, 1, 6}, Case{0, 6, 51},
-                   Case{1, 15, 51}, Case{2, 46, 51}, Case{3, 36, 51}, Case{2, 45, 51},
-                   Case{3, 41, 46}}) {
+    struct Case {
+        int direction, square, neighbour;
+    };
+    for (Case c :
+         {Case{0, 7, 1}, Case{1, 6, 1}, Case{2, 1, 7}, Case{3, 1, 6}, Case{0, 6, 51},
+          Case{1, 15, 51}, Case{2, 46, 51}, Case{3, 36, 51}, Case{2, 45, 51}, Case{3, 41, 46}}) {
         EXPECT_EQ(NeighbourTable[c.direction][c.square], c.neighbour)
             << "direction " << c.direction << " square " << c.square;
     }
@@ -80,7 +84,8 @@ TEST(BoardModel, OpeningPositionAndCounts) {
 
 TEST(BoardModel, TextFormIsChecked) {
     Board b;
-    const std::string good = std::string(20, '2') + std::string(10, '0') + std::string(20, '3') + "7";
+    const std::string good =
+        std::string(20, '2') + std::string(10, '0') + std::string(20, '3') + "7";
     EXPECT_TRUE(BoardFromText(good, b));
     EXPECT_EQ(b.Text(), good);
     for (const std::string& bad : {good.substr(0, 50), good + "7", good.substr(0, 50) + "0",

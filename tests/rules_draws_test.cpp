@@ -79,8 +79,12 @@ struct Tours {
 
 // Men on squares no tour crosses, so that no ending applies.
 Board TouringBoard() {
-    return BoardWith({{46, HumanKing}, {1, ComputerKing}, {31, HumanMan}, {26, HumanMan},
-                      {6, ComputerMan}, {16, ComputerMan}});
+    return BoardWith({{46, HumanKing},
+                      {1, ComputerKing},
+                      {31, HumanMan},
+                      {26, HumanMan},
+                      {6, ComputerMan},
+                      {16, ComputerMan}});
 }
 
 }  // namespace
@@ -130,9 +134,9 @@ TEST(DrawRepetition, ACaptureOrAMansMoveStartsTheListAgain) {
     };
     struct Case {
         const char* name;
-        Piece extra;                // a computer man for the capture
-        Step irreversible;          // the person's
-        int kingFrom, kingTo;       // the person's king, back and forth after it
+        Piece extra;           // a computer man for the capture
+        Step irreversible;     // the person's
+        int kingFrom, kingTo;  // the person's king, back and forth after it
     };
     const Case cases[] = {
         {"man's move", {11, ComputerMan}, {31, 27, 0}, 46, 41},
@@ -148,14 +152,13 @@ TEST(DrawRepetition, ACaptureOrAMansMoveStartsTheListAgain) {
             ASSERT_EQ(p.Move(s.from, s.to), DrawReason::None);
         if (c.irreversible.taken)
             p.Move(c.irreversible.from, c.irreversible.to, {c.irreversible.taken});
-        else
-            p.Move(c.irreversible.from, c.irreversible.to);
+        else p.Move(c.irreversible.from, c.irreversible.to);
         EXPECT_EQ(p.state.seenCount, 1);
         EXPECT_EQ(p.state.kingMoves, 0);
         // The position it left is the first of the new list: a third time
         // after eight more half-moves.
-        const Step cycle[4] = {{1, 7, 0}, {c.kingFrom, c.kingTo, 0}, {7, 1, 0},
-                               {c.kingTo, c.kingFrom, 0}};
+        const Step cycle[4] = {
+            {1, 7, 0}, {c.kingFrom, c.kingTo, 0}, {7, 1, 0}, {c.kingTo, c.kingFrom, 0}};
         for (int half = 1; half <= 8; ++half) {
             const Step s = cycle[(half - 1) % 4];
             EXPECT_EQ(p.Move(s.from, s.to), half == 8 ? DrawReason::Repetition : DrawReason::None)
@@ -198,8 +201,7 @@ TEST(DrawKingMoves, AMansMoveOrACaptureStartsTheCountAgain) {
         ASSERT_EQ(p.toMove, HumanSide);
         ASSERT_EQ(p.board[46], HumanKing);
         if (c.taken) p.board[c.taken] = ComputerMan;  // a man of the computer to take
-        const DrawReason r =
-            c.taken ? p.Move(c.from, c.to, {c.taken}) : p.Move(c.from, c.to);
+        const DrawReason r = c.taken ? p.Move(c.from, c.to, {c.taken}) : p.Move(c.from, c.to);
         EXPECT_EQ(r, DrawReason::None);
         EXPECT_EQ(p.state.kingMoves, 0);
         if (c.from == 46) t.human = 2;  // the king now stands on 37
@@ -265,7 +267,10 @@ TEST(DrawEndings, TheCountStartsWithTheCaptureThatMakesTheEnding) {
     // A king and two men against a king and a man. The computer's man steps
     // into the long diagonal and the person's king takes it: a king and two
     // men against a lone king from there.
-    Play p(BoardWith({{46, HumanKing}, {31, HumanMan}, {26, HumanMan}, {1, ComputerKing},
+    Play p(BoardWith({{46, HumanKing},
+                      {31, HumanMan},
+                      {26, HumanMan},
+                      {1, ComputerKing},
                       {36, ComputerMan}}),
            HumanSide);
     Tours t;
@@ -307,7 +312,7 @@ TEST(DrawEndings, ACaptureInsideTheSixteenMovesStartsTheFiveMoveCount) {
     EXPECT_EQ(p.state.endingMoves, 0);
     for (int half = 1; half <= FiveMoveLimit; ++half) {
         // The lone king goes back and forth between 38 and 42.
-        const DrawReason r = p.toMove == HumanSide ? t.Next(p)
+        const DrawReason r = p.toMove == HumanSide         ? t.Next(p)
                              : p.board[38] == ComputerKing ? p.Move(38, 42)
                                                            : p.Move(42, 38);
         EXPECT_EQ(r, half == FiveMoveLimit ? DrawReason::FiveMoveEnding : DrawReason::None)
@@ -325,7 +330,7 @@ TEST(DrawEndings, ACaptureInsideTheFiveMovesStartsThemAgain) {
     EXPECT_EQ(p.Move(12, 21, {17}), DrawReason::None);
     EXPECT_EQ(p.state.endingMoves, 0);
     for (int half = 1; half <= FiveMoveLimit; ++half) {
-        const DrawReason r = p.toMove == HumanSide ? t.Next(p)
+        const DrawReason r = p.toMove == HumanSide         ? t.Next(p)
                              : p.board[21] == ComputerKing ? p.Move(21, 16)
                                                            : p.Move(16, 21);
         EXPECT_EQ(r, half == FiveMoveLimit ? DrawReason::FiveMoveEnding : DrawReason::None)
@@ -370,8 +375,8 @@ TEST(DrawRecording, FlagsReadFromTheBoardsMatchTheCallersFlags) {
          HumanSide, false, false},
         {"man move", kings, BoardWith({{46, HumanKing}, {1, ComputerKing}, {27, HumanMan}}),
          HumanSide, false, true},
-        {"king takes", kings, BoardWith({{46, HumanKing}, {36, ComputerKing}}), ComputerSide,
-         true, false},
+        {"king takes", kings, BoardWith({{46, HumanKing}, {36, ComputerKing}}), ComputerSide, true,
+         false},
         {"crowning", BoardWith({{46, HumanKing}, {1, ComputerKing}, {7, HumanMan}}),
          BoardWith({{46, HumanKing}, {1, ComputerKing}, {2, HumanKing}}), HumanSide, false, true},
         {"man takes",
@@ -509,11 +514,12 @@ TEST(DrawText, RefusesWhatRecordingCannotLeave) {
         {"a lone CR", "=\r1 0 2\n" + k + " 0\n" + m + " 1\n"},
         {"a CR ending the text", good.substr(0, good.size() - 1) + "\r"},
         {"more positions than king moves allow", "=\n0 0 2\n" + k + " 0\n" + m + " 1\n"},
-        {"past the capacity", "=\n255 0 52\n" + [&] {
-             std::string s;
-             for (int i = 0; i < 52; ++i) s += k + " 0\n";
-             return s;
-         }()},
+        {"past the capacity", "=\n255 0 52\n" +
+                                  [&] {
+                                      std::string s;
+                                      for (int i = 0; i < 52; ++i) s += k + " 0\n";
+                                      return s;
+                                  }()},
         {"material changed inside the list", "=\n1 0 2\n" + k + " 0\n" + f + " 1\n"},
         {"an ending count without an ending", "=\n1 3 2\n" + k + " 0\n" + m + " 1\n"},
         {"counts with no position", "=\n4 0 0\n"},

@@ -45,7 +45,8 @@ Paths ListedMoves() {
     Paths out;
     for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
         Path p;
-        for (int k = 0; k <= rules::Stack.CaptureSlots[rules::Stack.Ply] + 1; ++k) p.push_back(rules::Stack.PlyMoveLists[rules::Stack.Ply][i][k]);
+        for (int k = 0; k <= rules::Stack.CaptureSlots[rules::Stack.Ply] + 1; ++k)
+            p.push_back(rules::Stack.PlyMoveLists[rules::Stack.Ply][i][k]);
         out.push_back(p);
     }
     return out;
@@ -232,55 +233,142 @@ std::vector<Piece> OpeningPieces() {
 INSTANTIATE_TEST_SUITE_P(
     Rules, MoveListCases,
     ::testing::Values(
-        ListCase{"OpeningHuman", OpeningPieces(), HumanSide,
-                 {{31, 0, 26}, {31, 0, 27}, {32, 0, 27}, {32, 0, 28}, {33, 0, 28}, {33, 0, 29},
-                  {34, 0, 29}, {34, 0, 30}, {35, 0, 30}},
+        ListCase{"OpeningHuman",
+                 OpeningPieces(),
+                 HumanSide,
+                 {{31, 0, 26},
+                  {31, 0, 27},
+                  {32, 0, 27},
+                  {32, 0, 28},
+                  {33, 0, 28},
+                  {33, 0, 29},
+                  {34, 0, 29},
+                  {34, 0, 30},
+                  {35, 0, 30}},
                  0},
-        ListCase{"OpeningComputer", OpeningPieces(), ComputerSide,
-                 {{16, 0, 21}, {17, 0, 22}, {17, 0, 21}, {18, 0, 23}, {18, 0, 22}, {19, 0, 24},
-                  {19, 0, 23}, {20, 0, 25}, {20, 0, 24}},
+        ListCase{"OpeningComputer",
+                 OpeningPieces(),
+                 ComputerSide,
+                 {{16, 0, 21},
+                  {17, 0, 22},
+                  {17, 0, 21},
+                  {18, 0, 23},
+                  {18, 0, 22},
+                  {19, 0, 24},
+                  {19, 0, 23},
+                  {20, 0, 25},
+                  {20, 0, 24}},
                  0},
-        ListCase{"LoneKingOn1", {{1, HK}}, HumanSide,
-                 {{1, 0, 7}, {1, 0, 12}, {1, 0, 18}, {1, 0, 23}, {1, 0, 29}, {1, 0, 34},
-                  {1, 0, 40}, {1, 0, 45}, {1, 0, 6}},
+        ListCase{"LoneKingOn1",
+                 {{1, HK}},
+                 HumanSide,
+                 {{1, 0, 7},
+                  {1, 0, 12},
+                  {1, 0, 18},
+                  {1, 0, 23},
+                  {1, 0, 29},
+                  {1, 0, 34},
+                  {1, 0, 40},
+                  {1, 0, 45},
+                  {1, 0, 6}},
                  0},
-        ListCase{"LoneKingOn23", {{23, CK}}, ComputerSide,
-                 {{23, 0, 18}, {23, 0, 12}, {23, 0, 7}, {23, 0, 1}, {23, 0, 19}, {23, 0, 14},
-                  {23, 0, 10}, {23, 0, 5}, {23, 0, 29}, {23, 0, 34}, {23, 0, 40}, {23, 0, 45},
-                  {23, 0, 28}, {23, 0, 32}, {23, 0, 37}, {23, 0, 41}, {23, 0, 46}},
+        ListCase{"LoneKingOn23",
+                 {{23, CK}},
+                 ComputerSide,
+                 {{23, 0, 18},
+                  {23, 0, 12},
+                  {23, 0, 7},
+                  {23, 0, 1},
+                  {23, 0, 19},
+                  {23, 0, 14},
+                  {23, 0, 10},
+                  {23, 0, 5},
+                  {23, 0, 29},
+                  {23, 0, 34},
+                  {23, 0, 40},
+                  {23, 0, 45},
+                  {23, 0, 28},
+                  {23, 0, 32},
+                  {23, 0, 37},
+                  {23, 0, 41},
+                  {23, 0, 46}},
                  0},
-        ListCase{"ManTakesTwo", {{32, HM}, {45, HM}, {27, CM}, {17, CM}}, HumanSide,
-                 {{32, 27, 21, 17, 12}}, 2},
+        ListCase{"ManTakesTwo",
+                 {{32, HM}, {45, HM}, {27, CM}, {17, CM}},
+                 HumanSide,
+                 {{32, 27, 21, 17, 12}},
+                 2},
         ListCase{"BackwardCapture", {{28, HM}, {33, CM}}, HumanSide, {{28, 33, 39}}, 1},
         ListCase{"ComputerManBackward", {{28, CM}, {23, HK}}, ComputerSide, {{28, 23, 19}}, 1},
-        ListCase{"CircleRoundFour", {{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}}, HumanSide,
-                 {{28, 22, 17, 12, 8, 13, 19, 23, 28}, {28, 23, 19, 13, 8, 12, 17, 22, 28}}, 8},
-        ListCase{"KingTwoPiecesNineCandidates", {{46, HK}, {37, CM}, {24, CM}}, HumanSide,
-                 {{46, 37, 19, 24, 30}, {46, 37, 19, 24, 35}}, 9},
-        ListCase{"KingSameDiagonalNineMoves", {{46, HK}, {37, CM}, {19, CM}}, HumanSide,
-                 {{46, 37, 32, 19, 14}, {46, 37, 32, 19, 10}, {46, 37, 32, 19, 5},
-                  {46, 37, 28, 19, 14}, {46, 37, 28, 19, 10}, {46, 37, 28, 19, 5},
-                  {46, 37, 23, 19, 14}, {46, 37, 23, 19, 10}, {46, 37, 23, 19, 5}},
-                 12},
-        ListCase{"KingBeatsMan", {{42, HM}, {50, HK}, {37, CM}, {44, CM}}, HumanSide,
-                 {{50, 44, 28, 37, 41}, {50, 44, 28, 37, 46}}, -1},
-        ListCase{"ManAndKingEqual", {{42, HM}, {46, HK}, {37, CM}}, HumanSide,
-                 {{42, 37, 31}, {46, 37, 32}, {46, 37, 28}, {46, 37, 23}, {46, 37, 19},
-                  {46, 37, 14}, {46, 37, 10}, {46, 37, 5}},
+        ListCase{"CircleRoundFour",
+                 {{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}},
+                 HumanSide,
+                 {{28, 22, 17, 12, 8, 13, 19, 23, 28}, {28, 23, 19, 13, 8, 12, 17, 22, 28}},
                  8},
-        ListCase{"KingTakesKing", {{1, CK}, {12, HK}, {50, HM}}, ComputerSide,
+        ListCase{"KingTwoPiecesNineCandidates",
+                 {{46, HK}, {37, CM}, {24, CM}},
+                 HumanSide,
+                 {{46, 37, 19, 24, 30}, {46, 37, 19, 24, 35}},
+                 9},
+        ListCase{"KingSameDiagonalNineMoves",
+                 {{46, HK}, {37, CM}, {19, CM}},
+                 HumanSide,
+                 {{46, 37, 32, 19, 14},
+                  {46, 37, 32, 19, 10},
+                  {46, 37, 32, 19, 5},
+                  {46, 37, 28, 19, 14},
+                  {46, 37, 28, 19, 10},
+                  {46, 37, 28, 19, 5},
+                  {46, 37, 23, 19, 14},
+                  {46, 37, 23, 19, 10},
+                  {46, 37, 23, 19, 5}},
+                 12},
+        ListCase{"KingBeatsMan",
+                 {{42, HM}, {50, HK}, {37, CM}, {44, CM}},
+                 HumanSide,
+                 {{50, 44, 28, 37, 41}, {50, 44, 28, 37, 46}},
+                 -1},
+        ListCase{"ManAndKingEqual",
+                 {{42, HM}, {46, HK}, {37, CM}},
+                 HumanSide,
+                 {{42, 37, 31},
+                  {46, 37, 32},
+                  {46, 37, 28},
+                  {46, 37, 23},
+                  {46, 37, 19},
+                  {46, 37, 14},
+                  {46, 37, 10},
+                  {46, 37, 5}},
+                 8},
+        ListCase{"KingTakesKing",
+                 {{1, CK}, {12, HK}, {50, HM}},
+                 ComputerSide,
                  {{1, 12, 18}, {1, 12, 23}, {1, 12, 29}, {1, 12, 34}, {1, 12, 40}, {1, 12, 45}},
                  6},
         // Two pieces in a row, an own piece, a piece at the edge: no capture.
         ListCase{"NoCaptureThroughTwoOrOwnOrEdge",
                  {{46, HK}, {37, CM}, {32, CM}, {50, HK}, {44, HM}, {6, HM}, {1, CM}},
-                 HumanSide, {{44, 0, 39}, {44, 0, 40}, {46, 0, 41}, {50, 0, 45}}, 0},
+                 HumanSide,
+                 {{44, 0, 39}, {44, 0, 40}, {46, 0, 41}, {50, 0, 45}},
+                 0},
         ListCase{"OnlyBlockedPieces",
-                 {{6, HM}, {1, CM}, {46, HK}, {41, CM}, {37, CM}, {50, HM}, {44, CM}, {45, CM},
+                 {{6, HM},
+                  {1, CM},
+                  {46, HK},
+                  {41, CM},
+                  {37, CM},
+                  {50, HM},
+                  {44, CM},
+                  {45, CM},
                   {39, CM}},
-                 HumanSide, {}, 0},
-        ListCase{"CapturingManCrossesTopRowAsMan", {{13, HM}, {8, CM}, {7, CM}}, HumanSide,
-                 {{13, 8, 2, 7, 11}}, 2}),
+                 HumanSide,
+                 {},
+                 0},
+        ListCase{"CapturingManCrossesTopRowAsMan",
+                 {{13, HM}, {8, CM}, {7, CM}},
+                 HumanSide,
+                 {{13, 8, 2, 7, 11}},
+                 2}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -315,7 +403,8 @@ TEST(Captures, OnePieceAtATimeIntoTheStore) {
     EXPECT_EQ(rules::Stack.CaptureSlots[0], 3);
     ASSERT_EQ(rules::detail::KeptCandidates, 1);
     EXPECT_EQ(rules::detail::CandidateLengths[1], 4);
-    EXPECT_EQ((Path(rules::detail::CandidateCaptures[1].begin(), rules::detail::CandidateCaptures[1].begin() + 5)),
+    EXPECT_EQ((Path(rules::detail::CandidateCaptures[1].begin(),
+                    rules::detail::CandidateCaptures[1].begin() + 5)),
               (Path{32, 27, 21, 17, 12}));
     EXPECT_EQ(rules::detail::CapturingSquare, 32);
     EXPECT_EQ(rules::detail::PathLength, 0);
@@ -400,8 +489,17 @@ TEST(GamePosition, MoreThanFiftyQuietMovesAllListed) {
 
 TEST(GamePosition, MoreThanFortyCandidatesAllListed) {
     // Four kings each with a choice of landing squares behind two pieces.
-    const Board b = MakeBoard({{46, HK}, {37, CM}, {19, CM}, {50, HK}, {44, CM}, {22, CM},
-                               {5, HK}, {10, CM}, {1, HK}, {7, CM}, {29, CM}});
+    const Board b = MakeBoard({{46, HK},
+                               {37, CM},
+                               {19, CM},
+                               {50, HK},
+                               {44, CM},
+                               {22, CM},
+                               {5, HK},
+                               {10, CM},
+                               {1, HK},
+                               {7, CM},
+                               {29, CM}});
     const Paths moves = Generate(b, HumanSide);
     EXPECT_GT(rules::detail::CandidateCount, 40);
     EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
@@ -439,7 +537,8 @@ TEST(MoveListClear, NothingWrittenByGenerationSurvives) {
     ClearMoveLists(1, 20);
     for (int p = 1; p <= 20; ++p)
         for (int r = 0; r <= MaxMoves; ++r)
-            for (Square x : rules::Stack.PlyMoveLists[p][r]) ASSERT_EQ(x, 0) << "ply " << p << " record " << r;
+            for (Square x : rules::Stack.PlyMoveLists[p][r])
+                ASSERT_EQ(x, 0) << "ply " << p << " record " << r;
     // A list written again after the clear is cleared again.
     Generate(opening, HumanSide, 3);
     ClearMoveLists(1, 20);
@@ -503,8 +602,17 @@ TEST(SearchPly, LimitsAgreeWithReferenceOnCrowdedPositions) {
 TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
     // More than 40 capture steps in all: below ply 0 the steps already begun
     // are finished, no new one begins.
-    const Board b = MakeBoard({{46, HK}, {37, CM}, {19, CM}, {50, HK}, {44, CM}, {22, CM},
-                               {5, HK}, {10, CM}, {1, HK}, {7, CM}, {29, CM}});
+    const Board b = MakeBoard({{46, HK},
+                               {37, CM},
+                               {19, CM},
+                               {50, HK},
+                               {44, CM},
+                               {22, CM},
+                               {5, HK},
+                               {10, CM},
+                               {1, HK},
+                               {7, CM},
+                               {29, CM}});
     Generate(b, HumanSide, 0);
     const int completeCount = rules::detail::CandidateCount;
     const Paths limited = Generate(b, HumanSide, 1);
@@ -512,7 +620,8 @@ TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
     EXPECT_LT(rules::detail::CandidateCount, completeCount);
     EXPECT_EQ(rules::Stack.BoardStack[1], b);
     // Whatever is listed is a capture of the longest length found.
-    for (const Path& m : limited) EXPECT_EQ(static_cast<int>(m.size()), rules::Stack.CaptureSlots[1] + 2);
+    for (const Path& m : limited)
+        EXPECT_EQ(static_cast<int>(m.size()), rules::Stack.CaptureSlots[1] + 2);
 
     rules::detail::CompleteGeneration = true;
     const Paths full = Generate(b, HumanSide, 1);
@@ -523,7 +632,7 @@ TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
 
 // MakeMove.
 class MakeMoveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Settings = engine::SearchSettings{};
         rules::detail::CompleteGeneration = false;
@@ -533,9 +642,9 @@ protected:
         rules::Stack.Ply = 0;
         rules::Stack.BoardStack[0] = b;
         CountPieces();
-        rules::Stack.MaterialBalance[0] = static_cast<std::uint8_t>(100 + rules::Stack.ComputerMenCount[0] +
-                                                       3 * rules::Stack.ComputerKingsCount[0] -
-                                                       rules::Stack.HumanMenCount[0] - 3 * rules::Stack.HumanKingsCount[0]);
+        rules::Stack.MaterialBalance[0] = static_cast<std::uint8_t>(
+            100 + rules::Stack.ComputerMenCount[0] + 3 * rules::Stack.ComputerKingsCount[0] -
+            rules::Stack.HumanMenCount[0] - 3 * rules::Stack.HumanKingsCount[0]);
         GenerateMoves(side);
         const Paths moves = ListedMoves();
         int index = 0;
@@ -550,8 +659,10 @@ protected:
     void ExpectCountsAgree() {
         const std::uint8_t saved = rules::Stack.Ply;
         const std::uint8_t balance = rules::Stack.MaterialBalance[rules::Stack.Ply];
-        const auto hm = rules::Stack.HumanMenCount[rules::Stack.Ply], cm = rules::Stack.ComputerMenCount[rules::Stack.Ply];
-        const auto hk = rules::Stack.HumanKingsCount[rules::Stack.Ply], ck = rules::Stack.ComputerKingsCount[rules::Stack.Ply];
+        const auto hm = rules::Stack.HumanMenCount[rules::Stack.Ply],
+                   cm = rules::Stack.ComputerMenCount[rules::Stack.Ply];
+        const auto hk = rules::Stack.HumanKingsCount[rules::Stack.Ply],
+                   ck = rules::Stack.ComputerKingsCount[rules::Stack.Ply];
         CountPieces();
         EXPECT_EQ(rules::Stack.HumanMenCount[rules::Stack.Ply], hm);
         EXPECT_EQ(rules::Stack.ComputerMenCount[rules::Stack.Ply], cm);
@@ -594,8 +705,17 @@ TEST_F(MakeMoveTest, CircularCaptureEndsOnItsOrigin) {
 }
 
 TEST_F(MakeMoveTest, CrowningOnTheFinalSquareOnly) {
-    const Board tenMen = MakeBoard({{8, HM}, {46, HM}, {47, HM}, {48, HM}, {49, HM}, {50, HM},
-                                    {1, CM}, {2, CM}, {4, CM}, {5, CM}, {25, CM}});
+    const Board tenMen = MakeBoard({{8, HM},
+                                    {46, HM},
+                                    {47, HM},
+                                    {48, HM},
+                                    {49, HM},
+                                    {50, HM},
+                                    {1, CM},
+                                    {2, CM},
+                                    {4, CM},
+                                    {5, CM},
+                                    {25, CM}});
     Play(tenMen, HumanSide, {8, 0, 3});
     EXPECT_EQ(rules::Stack.BoardStack[1][3], HumanKing);
     EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 2);
@@ -611,8 +731,7 @@ TEST_F(MakeMoveTest, CrowningOnTheFinalSquareOnly) {
     ExpectCountsAgree();
 
     // Over the top row and down again: still a man.
-    Play(MakeBoard({{13, HM}, {8, CM}, {7, CM}, {40, HM}, {45, CM}}), HumanSide,
-         {13, 8, 2, 7, 11});
+    Play(MakeBoard({{13, HM}, {8, CM}, {7, CM}, {40, HM}, {45, CM}}), HumanSide, {13, 8, 2, 7, 11});
     EXPECT_EQ(rules::Stack.BoardStack[1][11], HumanMan);
     EXPECT_EQ(rules::Stack.BoardStack[1][2], EmptySquare);
     EXPECT_EQ(rules::Stack.HumanKingsCount[1], 0);
@@ -632,8 +751,7 @@ TEST_F(MakeMoveTest, CrowningOnTheFinalSquareOnly) {
 }
 
 TEST_F(MakeMoveTest, KingCountsThreeAndManOne) {
-    Play(MakeBoard({{28, CM}, {23, HK}, {1, CM}, {2, CM}, {45, HM}}), ComputerSide,
-         {28, 23, 19});
+    Play(MakeBoard({{28, CM}, {23, HK}, {1, CM}, {2, CM}, {45, HM}}), ComputerSide, {28, 23, 19});
     EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] + 3);
     EXPECT_EQ(rules::Stack.HumanKingsCount[1], 0);
     ExpectCountsAgree();
@@ -670,8 +788,8 @@ TEST_F(MakeMoveTest, FewMenRule) {
     engine::Settings.LevelMaterialMargin = 2;
     engine::Settings.BaseSearchDepth = 6;
     // Nine men after the move (kings do not count).
-    std::vector<Piece> nine = {{46, HM}, {47, HM}, {48, HM}, {49, HM}, {50, HM},
-                               {1, CM},  {2, CM},  {3, CM},  {36, HM}, {25, CK}, {24, HK}};
+    std::vector<Piece> nine = {{46, HM}, {47, HM}, {48, HM}, {49, HM}, {50, HM}, {1, CM},
+                               {2, CM},  {3, CM},  {36, HM}, {25, CK}, {24, HK}};
     Board b;
     ClearBoard(b);
     for (Piece p : nine) b[p.square] = p.code;
@@ -727,7 +845,7 @@ TEST_F(MakeMoveTest, InPlaceOnTheGamePosition) {
     GenerateMoves(ComputerSide);
     rules::Stack.ParentPly = 0;
     rules::Stack.MoveIndex[0] = 2;  // 17-22
-    engine::MakeSearchMove();  // the rules' move and the search's step after it
+    engine::MakeSearchMove();       // the rules' move and the search's step after it
     EXPECT_EQ(rules::Stack.BoardStack[0][17], EmptySquare);
     EXPECT_EQ(rules::Stack.BoardStack[0][22], ComputerMan);
     EXPECT_EQ(rules::Stack.ComputerMenCount[0], 20);
@@ -802,7 +920,9 @@ TEST(Perft, ListsLongerThanAByteCountedWhole) {
 
 // Settings.
 TEST(Settings, SetDepthParametersTable) {
-    struct Case { int depth, wide, allowance, depthAfter; };
+    struct Case {
+        int depth, wide, allowance, depthAfter;
+    };
     for (Case c : {Case{1, 8, 1, 1}, Case{2, 10, 2, 2}, Case{3, 12, 3, 3}, Case{4, 14, 3, 4},
                    Case{5, 15, 4, 5}, Case{6, 16, 4, 6}, Case{7, 16, 4, 6}, Case{8, 16, 4, 8}}) {
         engine::Settings = engine::SearchSettings{};
@@ -926,9 +1046,8 @@ TEST(Commands, BadArgumentsGiveOneLineAndExitTwo) {
           "moves 2222222222222222222200000000001111111111111111111118 --side human",
           "moves 2222222222222222222200000000001111111111111111111197 --side human",
           "moves start extra --side human", "moves start --side human --fast",
-          "perft start --side human", "perft start x --side human",
-          "perft start -1 --side human", "perft start 99 --side human",
-          "perft start 3", "perft start 3 4 --side human"}) {
+          "perft start --side human", "perft start x --side human", "perft start -1 --side human",
+          "perft start 99 --side human", "perft start 3", "perft start 3 4 --side human"}) {
         const CommandRun r = RunOrvande(arguments);
         EXPECT_EQ(r.code, 2) << arguments;
         EXPECT_EQ(r.out, "") << arguments;

@@ -99,8 +99,10 @@ TEST(SavedCounts, EachTakeBackPositionGetsTheCountsItHadWhileThePositionsKeptRea
     // Two king moves, then the person's man moves: the positions kept begin
     // there. Three turns of the person follow, each saved for take-back with
     // the counts the game had then.
-    rules::Board board = With({{46, rules::HumanKing}, {1, rules::ComputerKing},
-                               {31, rules::HumanMan}, {16, rules::ComputerMan}});
+    rules::Board board = With({{46, rules::HumanKing},
+                               {1, rules::ComputerKing},
+                               {31, rules::HumanMan},
+                               {16, rules::ComputerMan}});
     rules::DrawState draws = rules::StartingDrawState(board, rules::HumanSide);
     std::vector<std::pair<rules::Board, rules::DrawState>> turns;  // oldest first
     std::uint8_t side = rules::HumanSide;
@@ -114,7 +116,7 @@ TEST(SavedCounts, EachTakeBackPositionGetsTheCountsItHadWhileThePositionsKeptRea
     };
     turns.emplace_back(board, draws);
     play(46, 41), play(1, 7);
-    play(31, 27), play(7, 1);   // the man's move
+    play(31, 27), play(7, 1);  // the man's move
     play(41, 46), play(1, 7);
     play(46, 41), play(7, 1);
     ASSERT_EQ(turns.size(), 5u);

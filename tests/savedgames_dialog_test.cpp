@@ -32,7 +32,8 @@ namespace headless = platform::headless;
 
 namespace {
 
-const std::string Opening = std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
+const std::string Opening =
+    std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -43,7 +44,8 @@ std::string ReadBytes(const fs::path& p) {
 
 std::string GameText(const std::string& board, const std::string& marker = "*",
                      const std::vector<std::string>& tail = {}) {
-    std::string out = board + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n6\r\n0\r\n00011110101\r\n" + marker + "\r\n";
+    std::string out =
+        board + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n6\r\n0\r\n00011110101\r\n" + marker + "\r\n";
     for (const auto& l : tail) out += l + "\r\n";
     return out;
 }
@@ -55,7 +57,7 @@ std::string BoardWith(int square, char piece) {
 }
 
 class Dialogs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::UseBackend(platform::Backend::Headless);
         headless::Reset();
@@ -67,7 +69,8 @@ protected:
         H = display::Layout.CellHeight;
         // Something to restore: stripes of every colour over the screen.
         for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
-            for (int x = 0; x <= display::Layout.ScreenMaxX; ++x) platform::PutPixel(x, y, (x / 7 + y / 5) % 16);
+            for (int x = 0; x <= display::Layout.ScreenMaxX; ++x)
+                platform::PutPixel(x, y, (x / 7 + y / 5) % 16);
         platform::SetFillPattern(display::SolidPattern, 0);
         platform::ClearTextLog();
         SetDistinctiveGame();
@@ -272,7 +275,8 @@ TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
 }
 
 TEST_F(Dialogs, ChooserWithFewFilesStopsOnTheLast) {
-    for (const char* name : {"un", "deux", "trois"}) Write(std::string(name) + ".orv", GameText(Opening));
+    for (const char* name : {"un", "deux", "trois"})
+        Write(std::string(name) + ".orv", GameText(Opening));
     for (int i = 0; i < 5; ++i) headless::PushExtendedKey(keys::Down);
     headless::PushKey(keys::Escape);
     savedgames::ChooseAndLoadFile();
@@ -319,8 +323,10 @@ TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
     EXPECT_EQ(savedgames::Chooser.FileCount, 8);
     EXPECT_EQ(savedgames::Chooser.ListTop, 4);  // count - 4
     EXPECT_EQ(savedgames::Chooser.ListCursor, 5);
-    EXPECT_EQ(Page(), (std::vector<std::string>{savedgames::Chooser.FileList[4], savedgames::Chooser.FileList[5], savedgames::Chooser.FileList[6], savedgames::Chooser.FileList[7],
-                                                savedgames::Chooser.FileList[8]}));
+    EXPECT_EQ(Page(), (std::vector<std::string>{
+                          savedgames::Chooser.FileList[4], savedgames::Chooser.FileList[5],
+                          savedgames::Chooser.FileList[6], savedgames::Chooser.FileList[7],
+                          savedgames::Chooser.FileList[8]}));
     EXPECT_TRUE(savedgames::Chooser.FileLoaded);
     EXPECT_EQ(rules::Stack.BoardStack[0][25], rules::HumanKing);
 
@@ -434,8 +440,9 @@ TEST_F(Dialogs, MessagesAfterTheChooserAreOnAClearedBox) {
 }
 
 TEST_F(Dialogs, AnExerciseShowsEightLinesOfItsStatement) {
-    std::vector<std::string> text = {"Exercice : à vous !", "", "Trois", "Quatre", "Cinq",
-                                     "Six", "Sept", "Huit", "Neuf, jamais montrée"};
+    std::vector<std::string> text = {
+        "Exercice : à vous !", "", "Trois", "Quatre", "Cinq", "Six", "Sept", "Huit",
+        "Neuf, jamais montrée"};
     Write("ex1.dat", GameText(BoardWith(22, '1'), "#", text));
     Write("partie.orv", GameText(Opening));
     game::Settings.ExerciseChosen = 1;

@@ -82,8 +82,8 @@ std::string_view SectionOf(std::string_view file) {
 TEST(SavedDrawCounts, TheLoaderReadsTheTakeBackBoardsAsBefore) {
     for (const rules::DrawState& draws : {MidCount(), Full()}) {
         for (int boards : {0, 5, 20, 21}) {
-            SCOPED_TRACE(testing::Message() << boards << " boards, " << int(draws.seenCount)
-                                            << " positions");
+            SCOPED_TRACE(testing::Message()
+                         << boards << " boards, " << int(draws.seenCount) << " positions");
             const std::string file = SavedGame(boards, draws);
             GameFile parsed;
             ASSERT_EQ(ParseGameFile(file, parsed), ReadStatus::Loaded);

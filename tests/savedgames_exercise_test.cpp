@@ -73,13 +73,16 @@ TEST(ShippedExercises, LoadAndTheirSolutionsWin) {
         EXPECT_FALSE(savedgames::Chooser.ExerciseText[1].empty());
         for (int i = 1; i <= ExerciseLines; ++i) {
             EXPECT_TRUE(IsValidUtf8(savedgames::Chooser.ExerciseText[i])) << i;
-            EXPECT_EQ(CutToCharacters(savedgames::Chooser.ExerciseText[i], ExerciseLineLength), savedgames::Chooser.ExerciseText[i]) << i;
+            EXPECT_EQ(CutToCharacters(savedgames::Chooser.ExerciseText[i], ExerciseLineLength),
+                      savedgames::Chooser.ExerciseText[i])
+                << i;
         }
         EXPECT_EQ(game::Settings.PositionPrepared, 1);
 
         // The person is to move and has a legal move, none of them a capture:
         // the combination starts with a quiet move.
-        const std::uint8_t first = game::Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide;
+        const std::uint8_t first =
+            game::Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide;
         EXPECT_EQ(first, rules::HumanSide);
         rules::Stack.Ply = 0;
         rules::CountPieces();

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Opening = std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
+const std::string Opening =
+    std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
 
 // What a game at the opening, the person to move, writes after its boards:
 // an empty line and the draw counts, the opening the one position seen.
@@ -59,7 +60,7 @@ std::string ReadBytes(const fs::path& p) {
 }
 
 class SavedGameFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game::Settings = game::GameSettings{};
         engine::Settings = engine::SearchSettings{};
@@ -74,7 +75,7 @@ protected:
 
 // A folder of its own for each test, left again at the end.
 class FileSystem : public SavedGameFile {
-protected:
+  protected:
     void SetUp() override {
         SavedGameFile::SetUp();
         char name[] = "/tmp/orvande-savedgames-XXXXXX";
@@ -101,9 +102,9 @@ protected:
 }  // namespace
 
 TEST_F(SavedGameFile, NewGameIsWrittenByteForByte) {
-    EXPECT_EQ(GameFileText(),
-              Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n" +
-                  OpeningCounts);
+    EXPECT_EQ(
+        GameFileText(),
+        Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n" + OpeningCounts);
 }
 
 TEST_F(SavedGameFile, EntriesEmptiedByTheGameAreNotWritten) {
@@ -123,7 +124,7 @@ TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
     GameSnapshot after = GameSnapshot::Take();
 
     EXPECT_EQ(after.board0, before.board0);
-    EXPECT_EQ(engine::Settings.SearchDepth, 5);   // line 2 is the start depth
+    EXPECT_EQ(engine::Settings.SearchDepth, 5);  // line 2 is the start depth
     EXPECT_EQ(engine::Settings.CaptureHorizon, 18);
     EXPECT_EQ(game::Game.MoveNumber, 0);
     EXPECT_EQ(game::Game.TakeBackCount, 0);
@@ -176,8 +177,10 @@ TEST_F(SavedGameFile, AGameInProgressComesBackAsItWas) {
 }
 
 TEST_F(SavedGameFile, TwentyOneBoardsAreWrittenAndTwentyRead) {
-    for (int i = 0; i < game::TakeBackEntries; ++i) game::Game.TakeBackBoards[i] = rules::Stack.BoardStack[0];
-    for (int i = 0; i < game::TakeBackEntries; ++i) game::Game.TakeBackBoards[i][21 + i] = rules::HumanKing;
+    for (int i = 0; i < game::TakeBackEntries; ++i)
+        game::Game.TakeBackBoards[i] = rules::Stack.BoardStack[0];
+    for (int i = 0; i < game::TakeBackEntries; ++i)
+        game::Game.TakeBackBoards[i][21 + i] = rules::HumanKing;
     game::Game.TakeBackCount = 20;
     const std::string text = GameFileText();
     std::vector<std::string> lines;
@@ -209,7 +212,8 @@ TEST_F(SavedGameFile, EntriesTheFileDidNotFillAreEmpty) {
     std::size_t cut = 0;
     for (int line = 0; line < 13; ++line) cut = text.find("\r\n", cut) + 2;
     text.resize(cut);
-    for (int i = 0; i < game::TakeBackEntries; ++i) game::Game.TakeBackBoards[i][22] = rules::HumanKing;
+    for (int i = 0; i < game::TakeBackEntries; ++i)
+        game::Game.TakeBackBoards[i][22] = rules::HumanKing;
     ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
     for (int i = 0; i < game::TakeBackEntries; ++i)
         EXPECT_EQ(IsEmptyEntry(game::Game.TakeBackBoards[i]), i >= 3) << "entry " << i;
@@ -254,9 +258,9 @@ TEST_F(SavedGameFile, NumberLinesAsTheReaderConvertsThem) {
         std::uint8_t value;
     };
     // First five characters, leading blanks skipped, anything else gives 0.
-    for (Case c : {Case{"17", 17}, Case{"  17", 17}, Case{"017", 17}, Case{"", 0},
-                   Case{"abc", 0}, Case{"1x", 0}, Case{"-3", 0}, Case{"12 ", 0},
-                   Case{"00012345", 12}, Case{"255", 255}, Case{"    9", 9}}) {
+    for (Case c : {Case{"17", 17}, Case{"  17", 17}, Case{"017", 17}, Case{"", 0}, Case{"abc", 0},
+                   Case{"1x", 0}, Case{"-3", 0}, Case{"12 ", 0}, Case{"00012345", 12},
+                   Case{"255", 255}, Case{"    9", 9}}) {
         SetDistinctiveGame();
         auto lines = Header();
         lines[3] = c.line;  // WideThreshold
@@ -329,12 +333,14 @@ TEST_F(SavedGameFile, BadFilesChangeNothing) {
         {"number of five digits", with(1, "99999"), ReadStatus::BadNumber},
         {"horizon past the tables", with(2, "20"), ReadStatus::BadNumber},
         {"horizon 255", with(2, "255"), ReadStatus::BadNumber},
-        {"take-back count 21", tail(21, std::vector<std::string>(21, Opening)), ReadStatus::BadNumber},
+        {"take-back count 21", tail(21, std::vector<std::string>(21, Opening)),
+         ReadStatus::BadNumber},
         {"take-back board too short", tail(1, {Opening, Opening.substr(2)}), ReadStatus::BadBoard},
         {"take-back board of garbage", tail(0, {"hello"}), ReadStatus::BadBoard},
         {"ten flags", with(8, "0001111010"), ReadStatus::BadFlags},
         {"no flags", with(8, ""), ReadStatus::BadFlags},
-        {"zero byte", good.substr(0, 60) + std::string(1, '\0') + good.substr(60), ReadStatus::NotText},
+        {"zero byte", good.substr(0, 60) + std::string(1, '\0') + good.substr(60),
+         ReadStatus::NotText},
         {"carriage return alone", with(3, "12\r3"), ReadStatus::NotText},
         {"escape character", with(5, "\x1b[2J"), ReadStatus::NotText},
         {"over-long", good + std::string(MaxFileSize, ' '), ReadStatus::TooLarge},
@@ -381,9 +387,15 @@ TEST_F(SavedGameFile, DosEndOfFileMarkAndUtf8MarkAreIgnored) {
 
 TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
     auto lines = Header(Board('0', 28, '1'), "00010100101", "#");
-    const std::vector<std::string> text = {
-        "Les blancs jouent et gagnent.", "", "Sacrifiez un pion, prenez-en trois : à vous !",
-        "Éèêàçù ÀÇ œ", std::string(60, 'x'), "é" + std::string(55, 'e'), "7", "8", "neuf"};
+    const std::vector<std::string> text = {"Les blancs jouent et gagnent.",
+                                           "",
+                                           "Sacrifiez un pion, prenez-en trois : à vous !",
+                                           "Éèêàçù ÀÇ œ",
+                                           std::string(60, 'x'),
+                                           "é" + std::string(55, 'e'),
+                                           "7",
+                                           "8",
+                                           "neuf"};
     lines.insert(lines.end(), text.begin(), text.end());
     lines.push_back("a tenth line is not read");
     SetDistinctiveGame();
@@ -394,7 +406,8 @@ TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
     EXPECT_EQ(savedgames::Chooser.ExerciseText[3], text[2]);
     EXPECT_EQ(savedgames::Chooser.ExerciseText[4], text[3]);
     EXPECT_EQ(savedgames::Chooser.ExerciseText[5], std::string(50, 'x'));
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[6], "é" + std::string(49, 'e'));  // 50 characters, 51 bytes
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[6],
+              "é" + std::string(49, 'e'));  // 50 characters, 51 bytes
     EXPECT_EQ(savedgames::Chooser.ExerciseText[9], "neuf");
     EXPECT_EQ(game::Game.TakeBackBoards, takeBack);
     EXPECT_EQ(game::Settings.PositionPrepared, 1);
@@ -402,11 +415,16 @@ TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
 
     // The same statement from an old file: "à" "é" "è" "ç" in code page 850.
     lines = Header(Board('0', 28, '1'), "00010100101", "#");
-    lines.push_back("Voil\x85 un coup \x82l\x82gant : pi\x8A" "ce, fa\x87on. " + std::string(50, '-'));
+    lines.push_back(
+        "Voil\x85 un coup \x82l\x82gant : pi\x8A"
+        "ce, fa\x87on. " +
+        std::string(50, '-'));
     ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_TRUE(savedgames::Chooser.ExerciseText[1].starts_with("Voilà un coup élégant : pièce, façon. ---"))
+    EXPECT_TRUE(savedgames::Chooser.ExerciseText[1].starts_with(
+        "Voilà un coup élégant : pièce, façon. ---"))
         << savedgames::Chooser.ExerciseText[1];
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[1].size(), 50u + 5u);  // 50 characters, five of two bytes
+    EXPECT_EQ(savedgames::Chooser.ExerciseText[1].size(),
+              50u + 5u);  // 50 characters, five of two bytes
     EXPECT_TRUE(IsValidUtf8(savedgames::Chooser.ExerciseText[1]));
     EXPECT_EQ(savedgames::Chooser.ExerciseText[2], "");  // a short statement: the rest is empty
 
@@ -422,10 +440,10 @@ TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
 TEST(Utf8, ValidityAndCutting) {
     EXPECT_TRUE(IsValidUtf8("plain"));
     EXPECT_TRUE(IsValidUtf8("é à ─ €"));
-    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));       // Latin-1
-    EXPECT_FALSE(IsValidUtf8("\xC3"));            // cut sequence
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));        // overlong
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));    // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xE9t\xE9"));     // Latin-1
+    EXPECT_FALSE(IsValidUtf8("\xC3"));          // cut sequence
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
     EXPECT_EQ(CutToCharacters("ééé", 2), "éé");
     EXPECT_EQ(Cp850ToUtf8("\x80\x90\xC4\xFF"), "ÇÉ─\u00A0");
 }
@@ -452,8 +470,9 @@ TEST_F(FileSystem, WritesAndReplacesWhole) {
 TEST_F(FileSystem, TemporariesLeftByAnEarlierRunAreNotInTheWay) {
     // An earlier run with the same process number left its temporaries.
     for (int k = 0; k < 50; ++k) {
-        std::FILE* f = std::fopen((".orvande-" + std::to_string(::getpid()) + "-" +
-                                   std::to_string(k) + ".tmp").c_str(), "w");
+        std::FILE* f = std::fopen(
+            (".orvande-" + std::to_string(::getpid()) + "-" + std::to_string(k) + ".tmp").c_str(),
+            "w");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
     }
@@ -570,7 +589,8 @@ TEST_F(FileSystem, FilesThatCannotBeOpened) {
 // saved game with its take-back boards and a statement among them.
 TEST(FuzzSeeds, EverySeedLoads) {
     bool takeBack = false, statement = false;
-    for (const auto& e : fs::directory_iterator(fs::path(ORVANDE_SOURCE_DIR) / "tests/fuzz/seeds")) {
+    for (const auto& e :
+         fs::directory_iterator(fs::path(ORVANDE_SOURCE_DIR) / "tests/fuzz/seeds")) {
         SCOPED_TRACE(e.path().filename().string());
         Marker marker = Marker::Other;
         ASSERT_EQ(LoadGameFile(e.path().string(), &marker), ReadStatus::Loaded);

@@ -28,7 +28,8 @@ rules::Board BoardOf(const std::string& text) {
     return b;
 }
 
-const std::string Opening = std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
+const std::string Opening =
+    std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7";
 
 // ---------------------------------------------------------------------------
 // FEN
@@ -45,8 +46,8 @@ TEST(Fen, ReadsTheFormsInUseIntoTheBoardTheyDescribe) {
         {"W:W31-50:B1-20", false, Opening, true},
         {"w:w31-50:b1-20.", false, Opening, true},
         {"  B : W 31 - 50 : B 1-20 ", false, Opening, false},
-        {"\"W:W31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50:B1-20\"", false,
-         Opening, true},
+        {"\"W:W31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50:B1-20\"", false, Opening,
+         true},
         {"B:W31,32,K10:B1,2", false, BoardText({{{31, 32}, '1'}, {{10}, '3'}, {{1, 2}, '2'}}),
          false},
         {"W:WK10,31,32:BK45,1,2.", false,
@@ -85,26 +86,26 @@ TEST(Fen, SideToMoveFollowsWhoIsWhite) {
 
 TEST(Fen, RefusesEachFaultWithAReasonAndChangesNothing) {
     const std::vector<const char*> bad = {
-        "",                    // nothing
-        "  .",                 // a dot alone
-        "X:W31:B1",            // side neither W nor B
-        "W",                   // no lists
-        "W W31:B1",            // no colon after the side
-        "W:W51:B1",            // past 50
-        "W:W0:B1",             // before 1
-        "W:W3a:B1",            // not a number
-        "W:W31-28:B1",         // a range backwards
-        "W:W31-:B1",           // a range without its end
-        "W:W31,31:B1",         // a square twice
-        "W:W31:B31",           // one square for both colours
-        "W:W31-35:B1:W40",     // a colour twice
-        "W:W31",               // Black's list missing
-        "W:W31,,32:B1",        // an empty item
-        "W:Z1:B2",             // an unknown colour
-        "W:W31:B1:",           // an empty part at the end
-        "W:WKK31:B1",          // two K
-        "W:W 3 1:B1",          // a blank inside a number
-        "W:W31,32,:B1",        // a comma with nothing after it
+        "",                 // nothing
+        "  .",              // a dot alone
+        "X:W31:B1",         // side neither W nor B
+        "W",                // no lists
+        "W W31:B1",         // no colon after the side
+        "W:W51:B1",         // past 50
+        "W:W0:B1",          // before 1
+        "W:W3a:B1",         // not a number
+        "W:W31-28:B1",      // a range backwards
+        "W:W31-:B1",        // a range without its end
+        "W:W31,31:B1",      // a square twice
+        "W:W31:B31",        // one square for both colours
+        "W:W31-35:B1:W40",  // a colour twice
+        "W:W31",            // Black's list missing
+        "W:W31,,32:B1",     // an empty item
+        "W:Z1:B2",          // an unknown colour
+        "W:W31:B1:",        // an empty part at the end
+        "W:WKK31:B1",       // two K
+        "W:W 3 1:B1",       // a blank inside a number
+        "W:W31,32,:B1",     // a comma with nothing after it
     };
     for (const char* fen : bad) {
         FenPosition p = OpeningFen();
@@ -179,7 +180,7 @@ TEST(PdnRead, ReadsSeveralGamesResultsAndBlackFirst) {
         "[Event \"c\"]\n12... 20-25 13. 33-29 *\n"
         "[Event \"d\"]\n1. 32-28 1/2-1/2\n"
         "[Event \"e\"]\n1-0\n"
-        "[Event \"f\"]\n[FEN \"W:W28:B19\"]\n"   // a position with no move and no result
+        "[Event \"f\"]\n[FEN \"W:W28:B19\"]\n"  // a position with no move and no result
         "[Event \"g\"]\n1. 32-28 18-23 2. 33-29\n"
         "[Event \"h\"]\n[FEN \"B:W31-50:B1-20\"]\n1. 19-23 2. 32-28 *";  // "1." for Black
     const auto games = Read(text);
@@ -281,7 +282,8 @@ Listed Legal(const std::string& board, std::uint8_t side) {
 std::vector<std::string> AllTexts(const Listed& l, SquareMapping mapping = {}) {
     std::vector<std::string> out;
     for (const auto& m : l.moves)
-        out.push_back(MoveText(m, l.slots, l.moves.data(), static_cast<int>(l.moves.size()), mapping));
+        out.push_back(
+            MoveText(m, l.slots, l.moves.data(), static_cast<int>(l.moves.size()), mapping));
     return out;
 }
 
@@ -290,8 +292,8 @@ int Match(const Listed& l, const std::string& text, SquareMapping mapping = {},
     std::vector<PdnGame> games;
     EXPECT_TRUE(ReadPdn(text, games)) << text;
     if (games.empty() || games[0].moves.empty()) return -2;
-    return MatchMove(games[0].moves[0], l.moves.data(), static_cast<int>(l.moves.size()),
-                     l.slots, mapping, error);
+    return MatchMove(games[0].moves[0], l.moves.data(), static_cast<int>(l.moves.size()), l.slots,
+                     mapping, error);
 }
 
 // A person's king on 46 and computer men on 29, 33, 34, 38, 41: the king takes
@@ -353,11 +355,12 @@ TEST(PdnMoves, OtherMovesAreWrittenShort) {
     EXPECT_EQ(AllTexts(one), (std::vector<std::string>{"32x12"}));
     EXPECT_EQ(Match(one, "32x12"), 0);
     EXPECT_EQ(Match(one, "32x21x12"), 0);
-    EXPECT_EQ(Match(one, "32-12"), 0);  // the separator does not decide
+    EXPECT_EQ(Match(one, "32-12"), 0);   // the separator does not decide
     EXPECT_EQ(Match(one, "45-40"), -1);  // the capture is compulsory
 
     // Round a square of four men: two routes take the same pieces, one move.
-    const Listed circle = Legal(BoardText({{{32}, '1'}, {{27, 17, 18, 28}, '2'}}), rules::HumanSide);
+    const Listed circle =
+        Legal(BoardText({{{32}, '1'}, {{27, 17, 18, 28}, '2'}}), rules::HumanSide);
     ASSERT_EQ(circle.moves.size(), 2u);
     EXPECT_EQ(AllTexts(circle), (std::vector<std::string>{"32x32", "32x32"}));
     EXPECT_EQ(Match(circle, "32x32"), 0);
@@ -499,8 +502,11 @@ TEST(PdnGame, WrittenGamesReadBackTheSame) {
 
 TEST(PdnGame, AGameFromAPositionCarriesItsFenAndNumbersBlacksFirstMove) {
     PdnGame game;
-    game.tags = {{"Event", "Orvande, niveau 2"}, {"White", "VOUS"}, {"Black", "ORVAND"},
-                 {"FEN", "b:w28,k45:b19,23"}, {"Date", "2026.12.23"}};
+    game.tags = {{"Event", "Orvande, niveau 2"},
+                 {"White", "VOUS"},
+                 {"Black", "ORVAND"},
+                 {"FEN", "b:w28,k45:b19,23"},
+                 {"Date", "2026.12.23"}};
     game.result = "0-2";
     game.moves = {{{23, 32}, true}, {{45, 40}, false}, {{19, 24}, false}};
     const std::string text = WritePdnGame(game);

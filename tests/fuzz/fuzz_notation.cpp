@@ -34,7 +34,8 @@ void CheckFen(std::string_view text) {
     const FenPosition before = p;
     std::string error;
     if (!ReadFen(text, p, &error)) {
-        Check(p == before && !error.empty(), "a refused FEN changed the position or gave no reason");
+        Check(p == before && !error.empty(),
+              "a refused FEN changed the position or gave no reason");
         return;
     }
     FenPosition again;
@@ -57,7 +58,8 @@ void CheckLoaded(const savedgames::PdnGame& game, bool played, const rules::Boar
         Check(!why.empty(), "a refused game gave no reason");
         return;
     }
-    Check(checked.board == boards[checked.computerIsWhite ? 1 : 0], "the loader's position differs");
+    Check(checked.board == boards[checked.computerIsWhite ? 1 : 0],
+          "the loader's position differs");
     const game::GameHistory& h = checked.history;
     Check(h.moves.size() == game.moves.size() && h.current == checked.board &&
               h.SideToMove() == rules::HumanSide,
@@ -112,11 +114,13 @@ void CheckPdn(std::string_view text) {
         if (played[0]) {
             rules::Board check;
             Check(rules::BoardFromText(boards[0].Text(), check), "a replayed board is not a board");
-            Check(FenFromBoard(boards[0], false, sides[0]) == FenFromBoard(boards[1], true, sides[1]),
-                  "the two Whites reach different positions");
+            Check(
+                FenFromBoard(boards[0], false, sides[0]) == FenFromBoard(boards[1], true, sides[1]),
+                "the two Whites reach different positions");
         }
         CheckLoaded(game, played[0], boards);
-        Check(rules::Stack.BoardStack[0] == plyZero && rules::Stack.Ply == 0, "ply 0 was not given back");
+        Check(rules::Stack.BoardStack[0] == plyZero && rules::Stack.Ply == 0,
+              "ply 0 was not given back");
     }
 }
 
