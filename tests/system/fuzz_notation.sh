@@ -24,15 +24,5 @@ printf '[Event "a \\"b\\""]\r\n[FEN "W:WK46:B29,33,34,38,41"]\r\n\r\n1. 46x32x43
 printf '[Event "x"]\n1. 32-28 {c} 17-22 (17-21 (18-23) ; l\n) 2. 28x17 11x22 $1 3. 37-32! 2-0\n\n[Event "y"]\n[FEN "B:W31-50:B1-20"]\n1. ... 19-23 *\n' \
   > "$work/corpus/games.pdn"
 
-cd "$work"
-status=0
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ./fuzz_notation -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix="$work/" corpus >"$work/log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  grep -E "fuzz_notation:|ERROR|SUMMARY|runtime error|Base64" "$work/log" || tail -n 40 "$work/log"
-  echo "fuzz_notation: FAILED (exit $status)"
-  exit "$status"
-fi
-grep -E "^stat::number_of_executed_units|Done [0-9]+ runs" "$work/log" || true
-echo "fuzz_notation: no crash and no report in ${seconds} s"
+source "$here/tests/system/fuzz.bash"
+run_fuzzer fuzz_notation

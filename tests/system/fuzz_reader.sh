@@ -25,15 +25,5 @@ k3="000040000000000000000000000000000000000000000030007"
   printf '\r\n=\r\n7 7 3\r\n%s 0\r\n%s 1\r\n%s 0\r\n' "$k2" "$k3" "$k2"
 } > "$work/corpus/rois.orv"
 
-cd "$work"
-status=0
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ./fuzz_reader -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix="$work/" corpus >"$work/log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  grep -E "fuzz_reader:|ERROR|SUMMARY|runtime error|Base64" "$work/log" || tail -n 40 "$work/log"
-  echo "fuzz_reader: FAILED (exit $status)"
-  exit "$status"
-fi
-grep -E "^stat::number_of_executed_units|Done [0-9]+ runs" "$work/log" || true
-echo "fuzz_reader: no crash and no report in ${seconds} s"
+source "$here/tests/system/fuzz.bash"
+run_fuzzer fuzz_reader
