@@ -90,15 +90,27 @@ void BlankArea(int x1, int y1, int x2, int y2);
 
 // Side panel.
 void DrawSideLabels(bool computerAtBottom);
+// The bottom label's strip cleared; DrawSideLabels writes it again.
+void ClearBottomLabel();
 // One line of the game's record: half-moves 1 and 2, each with its shown
 // origin (1) and final square (2); 0 for no move.
 using RecordLine = std::array<std::array<std::uint8_t, 3>, 3>;
 // The last moves of the record (lines 1..200) up to the move number.
 void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool computerAtBottom);
 void ShowEditorPanel(int level, const BoardView& view);
-// Where the level's digit stands after its label: at 12 units, or after the
-// label where that is further (the 320-wide screen).
+// Where the level's digit stands after its label: at 12 units, or a blank
+// after the label where that is further (the 320-wide screen).
 int LevelDigitX(int labelX, std::string_view label);
+// The text, or its shorter form where the text would run past `right`: the
+// 320-wide screen's side panel holds 17 characters, its lines 40.
+std::string_view Fitted(std::string_view text, std::string_view shorter, int x, int right);
+// The same inside the side panel's frame, and on a line of the whole screen.
+std::string_view InPanel(std::string_view text, std::string_view shorter, int x);
+std::string_view OnLine(std::string_view text, std::string_view shorter, int x);
+// The three lines on choosing the level, at 1, 3/2 and 2 units down.
+void WriteLevelHelp(int x);
+// "ORVAND (jaune) COMMENCE" or "VOUS (jaune) COMMENCEZ", fitted to the panel.
+std::string_view StarterText(bool computerStarts, int x);
 
 // The thinking display of the computer's turn: the indicator drawn before
 // root move i, the line of root move i (squares as shown), the computer's

@@ -63,7 +63,10 @@ void DrawRootMoveLine(int i, int shownOrigin, int shownDestination, int score, i
         OutTextXY(10 * u + 35, y, destination);
         OutTextXY(10 * u + 60, y, scoreText);
         OutTextXY(10 * u + 93, y, tie);
-    } else if (i < 18) {
+    } else if (i < 18 && 10 * i + 40 + 8 <= 5 * v) {
+        // Only the lines above the indicator's strip at 5v: further down the
+        // indicator, its text and its face are drawn over them (15 lines on
+        // the 480-line screen, 10 on the 350-line ones, 3 on the 200-line one).
         const int y = 10 * i + 40;
         OutTextXY(10 * u + 4, y, origin);
         OutTextXY(10 * u + 20, y, "-");
@@ -117,7 +120,8 @@ void ShowPositionsMade(std::int32_t positions) {
 
 void ClearThinkingPanel(bool computerAtBottom) {
     const int u = Layout.CellWidth, v = Layout.CellHeight;
-    platform::Bar(10 * u + 3, 30, Layout.ScreenMaxX, Layout.ScreenMaxY);
+    // From the board's edge: the editor panel's texts start 2 pixels right of it.
+    platform::Bar(10 * u + 1, 30, Layout.ScreenMaxX, Layout.ScreenMaxY);
     DrawFrame(10 * u + 3, 0, Layout.ScreenMaxX - 1, 10 * v + 1);
     // The labels stand in the frame's edges, as over the move list.
     DrawSideLabels(computerAtBottom);

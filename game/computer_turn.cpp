@@ -80,7 +80,8 @@ void PlayComputerTurn() {
     Settings.RandomFirstMove = 0;
 
     if (rules::Stack.MoveCount == 0) {
-        platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2, " VOUS AVEZ GAGNE !");
+        platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2,
+                            display::OnLine(" VOUS AVEZ GAGNE !", "VOUS AVEZ GAGNE !", 10 * W));
         Game.GameOver = 1;
         Game.KeyCode = platform::ReadKey();
         if (Game.KeyCode == platform::keys::Extended) Game.KeyCode = platform::ReadKey();

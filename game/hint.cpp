@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/settings.h"
+#include "game/move_entry.h"
 #include "game/state.h"
 #include "platform/graphics.h"
 #include "rules/stack.h"
@@ -25,23 +26,15 @@ HintState Hint;
 
 namespace {
 
-constexpr int GlyphWidth = 8, GlyphHeight = 8;
+constexpr int GlyphWidth = 8;
 
-// The message line under the board, where "COUP INTERDIT" is written; on
-// the low screen, where the prompt below comes closer, raised to clear it.
-int MessageY() {
-    const int H = display::Layout.CellHeight;
-    return std::min((21 * H) / 2, (87 * H) / 8 - GlyphHeight);
-}
 int MessageColumns() { return (10 * display::Layout.CellWidth) / GlyphWidth; }
 
-void ClearMessage() {
-    display::BlankArea(0, MessageY(), 10 * display::Layout.CellWidth, MessageY() + GlyphHeight - 1);
-}
+void ClearMessage() { ClearMessageLine(10 * display::Layout.CellWidth); }
 
 void WriteMessage(std::string_view text) {
     ClearMessage();
-    platform::OutTextXY(0, MessageY(), FitMessage(text, MessageColumns()));
+    platform::OutTextXY(0, MessageLine(), FitMessage(text, MessageColumns()));
 }
 
 // Characters, not bytes: the statement's lines are UTF-8.

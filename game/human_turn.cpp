@@ -35,9 +35,7 @@ bool IsEmptyBoard(const Board& board) {
     return true;
 }
 
-void WriteIllegal() {
-    platform::OutTextXY(0, (21 * display::Layout.CellHeight) / 2, "COUP INTERDIT");
-}
+void WriteIllegal() { platform::OutTextXY(0, MessageLine(), "COUP INTERDIT"); }
 
 // A key, with the second code of an extended one.
 std::uint8_t ReadWholeKey() {
@@ -76,14 +74,17 @@ void WriteHelpLines() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight, x = 10 * W + 7;
     // Each on a cleared line: after F5 or F6 the editor panel's lines stand
     // on the same ones.
-    for (int y : {7 * H, (15 * H) / 2, 8 * H, (17 * H) / 2, 9 * H})
+    for (int y : {7 * H, (15 * H) / 2, 8 * H, (17 * H) / 2, 9 * H, (19 * H) / 2})
         display::BlankArea(x - 2, y, display::Layout.ScreenMaxX - 2, y + 7);
-    platform::OutTextXY(x, 7 * H, "F6 : reprendre coups");
-    platform::OutTextXY(x, (15 * H) / 2, "F7 : charger partie");
-    platform::OutTextXY(x, 8 * H, "F8 : sauver partie");
+    using display::InPanel;
+    platform::OutTextXY(x, 7 * H, InPanel("F6 : reprendre coups", "F6 : reprendre", x));
+    platform::OutTextXY(x, (15 * H) / 2, InPanel("F7 : charger partie", "F7 : charger", x));
+    platform::OutTextXY(x, 8 * H, InPanel("F8 : sauver partie", "F8 : sauver", x));
     platform::OutTextXY(x, 9 * H, "F10 : quitter");
     platform::OutTextXY(x, (17 * H) / 2,
-                        Settings.ShowThinking ? "F9 : afficher coups" : "F9 : afficher reflexion");
+                        Settings.ShowThinking
+                            ? InPanel("F9 : afficher coups", "F9 : coups", x)
+                            : InPanel("F9 : afficher reflexion", "F9 : reflexion", x));
     platform::OutTextXY(x, (19 * H) / 2, "F1 : conseil");
 }
 
@@ -146,9 +147,12 @@ void PlayRecord(const MoveRecord& move, int slots) {
 // The line of the clock at the top of the panel, cleared over the panel's
 // whole width with the editor panel's level line (at H/2) that it meets: in
 // a game the clocks write there, and the move list is cleared only under it.
+// Where the clock meets the level's help under it too (the 200-line screen),
+// the help's three lines go whole.
 void ClearPanelTopLine() {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    display::BlankArea(10 * W + 1, std::min(20, H / 2), display::Layout.ScreenMaxX - 2, 27);
+    const int bottom = H < 20 + 8 ? 2 * H + 7 : 27;
+    display::BlankArea(10 * W + 1, std::min(20, H / 2), display::Layout.ScreenMaxX - 2, bottom);
 }
 
 // The person's clock's line, cleared over the panel's whole width.
@@ -263,13 +267,24 @@ void TakeBack() {
 }
 
 void QuitPrompt() {
-    const int H = display::Layout.CellHeight;
-    // The prompt would run into the person's clock on its line: the clock
-    // gives way until the next second is shown.
-    const int clockY = Settings.ComputerAtBottom ? 20 : 10 * H + 20;
-    if (clockY < (21 * H) / 2 + 8 && clockY + 8 > (21 * H) / 2) ClearHumanClockLine();
-    platform::OutTextXY(0, (21 * H) / 2,
-                        "Entrée : quitter, Echap : recommencer, Autre : continuer");
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int line = MessageLine();
+    const auto meets = [line](int y) { return y < line + 8 && y + 8 > line; };
+    // The short form leaves out the keys that go on playing.
+    const std::string_view prompt =
+        display::OnLine("Entrée : quitter, Echap : recommencer, Autre : continuer",
+                        "Entrée : quitter, Echap : recommencer", 0);
+    // What the prompt would run into on its line right of the board gives
+    // way: the person's clock until its next second, the positions count
+    // until the computer's next move, the bottom label until the prompt goes.
+    if (meets(HumanClockLine())) ClearHumanClockLine();
+    const bool pastBoard = platform::TextWidth(prompt) > 10 * W + 4;
+    const int countY = display::PositionsLine();
+    if (pastBoard && meets(countY))
+        display::BlankArea(10 * W + 4, countY, display::Layout.ScreenMaxX - 2, countY + 7);
+    const bool overLabel = pastBoard && line < 10 * H + 7;
+    if (overLabel) display::ClearBottomLabel();
+    platform::OutTextXY(0, line, prompt);
     Game.KeyCode = ReadWholeKey();
     if (Game.KeyCode == keys::Escape) {
         FinishGame(Outcome::Unfinished);
@@ -282,7 +297,8 @@ void QuitPrompt() {
         throw platform::ProgramExit{0};
     } else {
         // The prompt's line only: the line under it stays.
-        display::BlankArea(0, (21 * H) / 2, display::Layout.ScreenMaxX, (43 * H) / 4);
+        ClearMessageLine(display::Layout.ScreenMaxX);
+        if (overLabel) display::DrawSideLabels(Settings.ComputerAtBottom);
     }
 }
 
@@ -375,7 +391,9 @@ bool PrepareTurn() {
         ListQuietMoves();
         if (rules::Stack.MoveCount == 0) {
             platform::OutTextXY(10 * display::Layout.CellWidth,
-                                (display::Layout.ScreenMaxY - H) / 2, " VOUS AVEZ PERDU ! ");
+                                (display::Layout.ScreenMaxY - H) / 2,
+                                display::OnLine(" VOUS AVEZ PERDU ! ", "VOUS AVEZ PERDU !",
+                                                10 * display::Layout.CellWidth));
             Game.KeyCode = ReadWholeKey();
             Game.GameOver = 1;
             FinishGame(Outcome::ComputerWon);

@@ -22,6 +22,20 @@ namespace keys = platform::keys;
 
 TurnState Turn;
 
+int HumanClockLine() {
+    return Settings.ComputerAtBottom ? 20 : 10 * display::Layout.CellHeight + 20;
+}
+
+int MessageLine() {
+    const int H = display::Layout.CellHeight;
+    return std::min((21 * H) / 2, (87 * H) / 8 - 9);
+}
+
+void ClearMessageLine(int right) {
+    const int H = display::Layout.CellHeight;
+    display::BlankArea(0, MessageLine(), right, std::max((43 * H) / 4, MessageLine() + 7));
+}
+
 namespace {
 
 // The square a click chose while its button has stayed down since; 0 once
@@ -122,17 +136,28 @@ bool TakeBoardClick(std::uint8_t& newCursor) {
 
 // The person's clock, drawn again when its seconds changed.
 void ShowHumanClock(std::string& shownSeconds) {
-    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int W = display::Layout.CellWidth;
     const std::string seconds = std::to_string(Game.HumanClock % 60);
     if (seconds == shownSeconds) return;
     const int x = (41 * W) / 4;
-    const int y = Settings.ComputerAtBottom ? 20 : 10 * H + 20;
+    const int y = HumanClockLine();
     // The strip spans the panel's width (the text is wider than 51W/4 on the
     // small screens) and the text's height: below it, at the top, stands the
     // editor panel's second line after F4.
     display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
     platform::OutTextXY(x, y, ClockText(Game.HumanClock));
     shownSeconds = seconds;
+}
+
+// Clears rows y1..y2 from x1 to the screen's right edge; where the person's
+// clock stands on them (the 200-line screen), it is drawn again.
+void ClearBesideClock(int x1, int y1, int y2) {
+    display::BlankArea(x1, y1, display::Layout.ScreenMaxX, y2);
+    const int clockY = HumanClockLine();
+    if (clockY <= y2 && clockY + 7 >= y1) {
+        std::string none;
+        ShowHumanClock(none);
+    }
 }
 
 }  // namespace
@@ -157,9 +182,9 @@ void WaitForInput() {
 
     if (!clicked) {
         Game.KeyCode = platform::ReadKey();
+        // Below the prompt's line, which 11H cuts on the 200-line screen.
         if (Turn.EntryIndex == 0)
-            display::BlankArea(6 * W, 11 * H, display::Layout.ScreenMaxX,
-                               display::Layout.ScreenMaxY);
+            ClearBesideClock(6 * W, std::max(11 * H, (87 * H) / 8 + 8), display::Layout.ScreenMaxY);
         if (Game.KeyCode == keys::Extended) {
             Game.KeyCode = platform::ReadKey();
             if (Game.KeyCode == keys::F1) {
@@ -182,7 +207,10 @@ void WaitForInput() {
             // The message line, and what a command left on the prompt's line
             // (the editor's help under the board); the prompt is written again
             // unless the entry or the turn starts again and writes it.
-            display::BlankArea(0, (21 * H) / 2, 10 * W, (87 * H) / 8 + 7);
+            display::BlankArea(0, MessageLine(), 10 * W, (87 * H) / 8 + 7);
+            // Right of the board the editor's first line under the board
+            // can stand there too (the 320-wide screen).
+            ClearBesideClock(10 * W + 1, (87 * H) / 8, (87 * H) / 8 + 7);
             if (!Game.GameOver && Turn.EntryIndex != RestartEntry && !Turn.TakeBackDone &&
                 !Settings.GameReloaded)
                 platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
@@ -208,8 +236,7 @@ void EnterSquare() {
     while (Game.KeyCode > HighestSquareKey);
 
     // The message line keeps a hint just shown.
-    if (Hint.Shown == HintShown::Nothing)
-        display::BlankArea(0, (21 * H) / 2, 10 * display::Layout.CellWidth, (43 * H) / 4);
+    if (Hint.Shown == HintShown::Nothing) ClearMessageLine(10 * display::Layout.CellWidth);
 
     if (Game.KeyCode < '0') {
         Turn.EnteredPath[2 * k] = Game.CursorSquare;
@@ -233,7 +260,7 @@ void EnterSquare() {
     }
     // No square bears a number above 50: refuse it before it is matched.
     if (Turn.TypedNumber > 50) {
-        platform::OutTextXY(0, (21 * H) / 2, "COUP INTERDIT");
+        platform::OutTextXY(0, MessageLine(), "COUP INTERDIT");
         Turn.EntryIndex = RestartEntry;
         return;
     }

@@ -45,6 +45,13 @@ std::uint8_t SquareAtPoint(int x, int y);
 std::uint8_t StepCursor(std::uint8_t square, std::uint8_t code);
 // Wraps a square number into 1..50 (OffBoard becomes 1).
 std::uint8_t WrapSquare(int square);
+// The message line under the board ("COUP INTERDIT", the quit prompt, the
+// hint): at 21H/2, raised on the low screen to stay clear of the prompt
+// line; and the bottom of the strip that clears it, left of `right`.
+int MessageLine();
+void ClearMessageLine(int right);
+// The line of the person's clock: under its label, at the top or the bottom.
+int HumanClockLine();
 // "0 h 2 mn 7 s".
 std::string ClockText(std::int32_t seconds);
 

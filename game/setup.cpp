@@ -34,17 +34,13 @@ void DrawSetupScreen() {
     platform::OutTextXY(x, H / 2, "NIVEAU :");
     platform::OutTextXY(display::LevelDigitX(x, "NIVEAU :"), H / 2,
                         std::to_string(engine::Settings.SearchDepth - 1));
-    platform::OutTextXY(x, H, "Taper le N° du niveau");
-    platform::OutTextXY(x, (3 * H) / 2, "choisi pour changer");
-    platform::OutTextXY(x, 2 * H, "(0 à 5)");
+    display::WriteLevelHelp(x);
     platform::OutTextXY(x, (7 * H) / 2, Settings.GameMode ? "MODE : JEU" : "MODE : PROBLEME");
     platform::OutTextXY(x, 4 * H, "Taper F1 pour");
     platform::OutTextXY(x, (9 * H) / 2, Settings.GameMode ? "le mode problème" : "le mode jeu,");
     platform::OutTextXY(x, (11 * H) / 2, "F3 pour exercices");
-    platform::OutTextXY(
-        x, (13 * H) / 2,
-        Settings.ComputerStarts ? "ORVAND (jaune) COMMENCE" : "VOUS (jaune) COMMENCEZ");
-    platform::OutTextXY(x, 7 * H, "Taper F2 pour changer");
+    platform::OutTextXY(x, (13 * H) / 2, display::StarterText(Settings.ComputerStarts, x));
+    platform::OutTextXY(x, 7 * H, display::InPanel("Taper F2 pour changer", "F2 pour changer", x));
     platform::OutTextXY(x, 9 * H, "ENTREE OU ESPACE");
     platform::OutTextXY(x, (19 * H) / 2, "POUR DEBUTER ");
 }

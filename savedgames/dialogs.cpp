@@ -34,6 +34,35 @@ Area DialogBox(std::string_view text) {
     return {(7 * w) / 2, 5 * h, std::max((15 * w) / 2, textEnd), 6 * h};
 }
 
+// The lines broken between words into lines of at most `width` pixels (a
+// longer word stays whole); empty lines stay.
+std::vector<std::string> BrokenLines(const std::vector<std::string>& lines, int width) {
+    std::vector<std::string> broken;
+    for (const std::string& line : lines) {
+        std::string current;
+        std::size_t start = 0;
+        bool any = false;
+        while (start <= line.size()) {
+            std::size_t end = line.find(' ', start);
+            if (end == std::string::npos) end = line.size();
+            const std::string word = line.substr(start, end - start);
+            start = end + 1;
+            if (word.empty()) continue;
+            const std::string joined = current.empty() ? word : current + " " + word;
+            if (!current.empty() && platform::TextWidth(joined) > width) {
+                broken.push_back(current);
+                current = word;
+            } else {
+                current = joined;
+            }
+            any = true;
+        }
+        if (any) broken.push_back(current);
+        else broken.emplace_back();
+    }
+    return broken;
+}
+
 void DrawDialog(const Area& box, std::string_view text) {
     // Cleared to black whatever fill the list or the statement left behind.
     platform::SetFillPattern(display::SolidPattern, 0);
@@ -115,8 +144,28 @@ int ChooserBottom() {
     return std::max(3 * h, (3 * h) / 2 + ListLines * 10 + 12);
 }
 
+namespace {
+
+// Where 27w/2 leaves no room for a name of 8 characters after 12w (the
+// 320-wide screen), the files' box is as wide as one needs.
+bool FileBoxWidened() {
+    const int w = display::Layout.CellWidth;
+    return (27 * w) / 2 - 12 * w < 8 * 8;
+}
+
+int FileBoxRight() {
+    const int w = display::Layout.CellWidth;
+    if (!FileBoxWidened()) return (27 * w) / 2;
+    return std::min<int>(12 * w + 8 * 8 + 10, display::Layout.ScreenMaxX - 2);
+}
+
+}  // namespace
+
 int ChooserRight() {
     const int w = display::Layout.CellWidth;
+    // The widened box leaves too little of the panel's lines beside it: the
+    // title's strip and the clear after the choice take them to the frame.
+    if (FileBoxWidened()) return display::Layout.ScreenMaxX - 2;
     // 14w, where the clear after the choice has always reached.
     const int right = std::max(14 * w, 12 * w - 5 + platform::TextWidth(ChooserTitle) - 1);
     return std::min<int>(right, display::Layout.ScreenMaxX - 2);
@@ -129,25 +178,41 @@ void ChooseFromList() {
     using platform::SetColor;
     using platform::SetFillPattern;
     const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
-    const int right = (27 * w) / 2, bottom = ChooserBottom();
+    const int bottom = ChooserBottom();
     // Where the list's box begins: the file list's place, or further left
     // for the wider list of a file's games.
     const int left = Chooser.ListLeft > 0 ? Chooser.ListLeft : 12 * w;
+    const int right = Chooser.ListLeft > 0 ? (27 * w) / 2 : FileBoxRight();
     // The frame shows on the box's fill (on the two-colour screens both
-    // would be white).
+    // would be white). Where that colour is the screen's own black, a second
+    // frame round it, in the fill's colour, shows the box's edge on the
+    // screen: the inner one then stands a pixel inside.
     const int frame = display::VisibleOn(1, 3, display::Layout.GraphMode);
+    const int edge = display::VisibleOn(frame, 0, display::Layout.GraphMode);
+    const int inset = edge != frame ? 1 : 0;
+    const auto drawFrame = [&] {
+        if (inset != 0) {
+            SetColor(edge);
+            platform::Rectangle(left - 5, (3 * h) / 2, right, bottom);
+        }
+        SetColor(frame);
+        platform::Rectangle(left - 5 + inset, (3 * h) / 2 + inset, right - inset, bottom - inset);
+    };
     Chooser.ChoiceCancelled = false;
 
     // The title has its lines to itself: the setup panel's texts stand there.
+    // Where the box's top comes above the strip's foot (the 200-line
+    // screen), the strip takes the panel's line at the box's top down to its
+    // foot: no strip of its letters stays.
+    const int stripBottom = h + 12 >= (3 * h) / 2 ? std::max(h + 12, (3 * h) / 2 + 7) : h + 12;
     platform::SetFillPattern(display::SolidPattern, 0);
-    Bar(left - 5, h, ChooserRight(), h + 12);
+    Bar(left - 5, h, ChooserRight(), stripBottom);
     OutTextXY(left - 5, h + 5, ChooserTitle);
-    SetColor(frame);
-    platform::Rectangle(left - 5, (3 * h) / 2, right, bottom);
     // The inside is filled whole: a flood would stop at the setup texts' pixels
     // of the frame's colour and leave their holes.
     SetFillPattern(display::SolidPattern, 3);
     Bar(left - 4, (3 * h) / 2 + 1, right - 1, bottom - 1);
+    drawFrame();
 
     Chooser.ListTop = 1;
     Chooser.ListCursor = 1;
@@ -166,8 +231,7 @@ void ChooseFromList() {
                 SetColor(0);
                 Bar(left - 4, y, right - 1, y + 12);
             }
-            SetColor(frame);
-            platform::Rectangle(left - 5, (3 * h) / 2, right, bottom);
+            drawFrame();
             SetColor(0);
             for (int i = Chooser.ListTop; i <= Chooser.ListTop + ListLines - 1; ++i)
                 OutTextXY(left, (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10, Chooser.FileList[i]);
@@ -265,8 +329,21 @@ bool ReadGameFile(std::string_view fileName) {
         platform::SetFillPattern(display::SolidPattern, 2);
         platform::Bar(w, h, 10 * w, 10 * h);
         platform::SetColor(15);
-        for (int i = 1; i <= ExerciseLinesShown; ++i)
-            platform::OutTextXY(w + 5, h * i + 5, Chooser.ExerciseText[i]);
+        // Where a line is wider than the box (the 320-wide screen), the
+        // lines are broken between words and set ten pixels apart.
+        const int width = 10 * w - (w + 5);
+        std::vector<std::string> lines(Chooser.ExerciseText.begin() + 1,
+                                       Chooser.ExerciseText.begin() + 1 + ExerciseLinesShown);
+        const bool broken = std::any_of(lines.begin(), lines.end(), [width](const auto& line) {
+            return platform::TextWidth(line) > width;
+        });
+        if (broken) lines = BrokenLines(lines, width);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int y =
+                broken ? h + 5 + 10 * static_cast<int>(i) : h * static_cast<int>(i + 1) + 5;
+            if (y + 8 > 10 * h) break;
+            platform::OutTextXY(w + 5, y, lines[i]);
+        }
         game::Game.KeyCode = platform::ReadKey();
     }
     return true;

@@ -79,10 +79,16 @@ TEST(ContrastRule, AFrameShowsOnTheScreensBackground) {
 namespace {
 
 // The file chooser on the two-colour screens: its frame differs from its
-// fill, its fill has no holes where the setup texts were, and its box holds
-// its five lines.
+// fill and its edge from the screen's black (there the frame, black, stands a
+// pixel inside an edge of the fill's colour), its fill has no holes where the
+// setup texts were, and its box holds its five lines.
 TEST(ContrastRule, TheChoosersFrameShowsOnItsFillAndTheBoxHoldsItsLines) {
-    for (const char* adapter : {"herc", "mcga", "ega"}) {
+    struct Case {
+        const char* adapter;
+        int inset;
+    };
+    for (const Case c : {Case{"herc", 1}, Case{"mcga", 1}, Case{"ega", 0}}) {
+        const char* adapter = c.adapter;
         SCOPED_TRACE(adapter);
         OpenScreen(adapter);
         ClearScreen();
@@ -100,10 +106,13 @@ TEST(ContrastRule, TheChoosersFrameShowsOnItsFillAndTheBoxHoldsItsLines) {
         const int bottom = savedgames::ChooserBottom();
         EXPECT_GE(bottom, top + 5 * 10 + 12);
         const int fill = Pixel(left + 3, top + 3);
-        EXPECT_NE(Pixel(left, top + 20), fill);
-        EXPECT_NE(Pixel(right, bottom - 2), fill);
+        EXPECT_NE(Pixel(left + c.inset, top + 20), fill);
+        EXPECT_NE(Pixel(right - c.inset, bottom - 2), fill);
+        EXPECT_NE(Pixel(left, top + 20), 0);
+        EXPECT_NE(Pixel(right, bottom - 2), 0);
         // The fill is whole under the cursor's bar (no files: no texts).
-        const std::vector<std::uint8_t> inside = Region(left + 1, top + 20, right - 1, bottom - 1);
+        const std::vector<std::uint8_t> inside =
+            Region(left + 1 + c.inset, top + 20, right - 1 - c.inset, bottom - 1 - c.inset);
         EXPECT_EQ(std::count(inside.begin(), inside.end(), fill), static_cast<long>(inside.size()));
     }
 }

@@ -7,11 +7,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,22 @@ TEST_P(Mended, PanelAfterLoadingAnExercise) {
                                   "key Enter\nwait 300\nkey Space\nwait 300"));
 }
 
+// An exercise's statement over the board: inside its box on every screen
+// (on the 320-wide one its lines are broken between words).
+TEST_P(Mended, ExerciseStatementInsideItsBox) {
+    const ScratchFolder folder(true);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-exercise-statement"),
+                                  "key F3\nwait 300\nkey Enter\nwait 300"));
+}
+
+// The move list with both half-moves of a line: inside the panel's frame
+// (on the 320-wide screen its columns close up).
+TEST_P(Mended, MoveListWithBothHalfMoves) {
+    EXPECT_TRUE(GameScreenMatches(
+        Name("mend-move-list-columns"),
+        "text T\nkey Enter\nwait 300\ntext 32\nkey Enter\ntext 28\nkey Enter\nwait 5000"));
+}
+
 // A loaded game with the thinking display and the computer to move: the
 // whole display shows (clock, root moves, count, "JE JOUE :", frame) on the
 // two- and four-colour screens too.
@@ -341,6 +359,76 @@ TEST_P(Mended, EmptyBoardFromTheEditor) {
     EXPECT_TRUE(GameScreenMatches(Name("mend-empty-board"),
                                   "text P\nkey Enter\nwait 300\nkey Enter\nwait 300"));
 }
+
+// Every text a script's screens wrote that runs past the screen's right
+// edge, past the side panel's frame for a text inside the panel, or past
+// the board's edge for a text over the board (an exercise's statement), as
+// "text" at (x, y), each once. Trailing blanks draw nothing and are not
+// measured.
+std::set<std::string> TextsPastTheEdge(const std::string& script) {
+    ClearScreen();
+    platform::ClearTextLog();
+    std::string error;
+    if (!platform::headless::LoadScript(script, &error)) return {"script: " + error};
+    platform::Randomize(TitleSeed);
+    try {
+        for (;;) {
+            game::BeginGame();
+            while (!game::Game.GameOver) game::PlayCycle();
+        }
+    } catch (const platform::ScriptEnded&) {
+    }
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int screenRight = std::min<int>(display::Layout.ScreenMaxX, platform::Screen().width - 1);
+    std::set<std::string> past;
+    for (const auto& e : platform::TextLog()) {
+        std::string_view text = e.text;
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        const bool inPanel = e.x > 10 * W && e.y <= 10 * H + 1;
+        const bool overBoard = e.x < 10 * W && e.y < 10 * H;
+        const int right = inPanel     ? std::min(display::Layout.ScreenMaxX - 2, screenRight)
+                          : overBoard ? 10 * W
+                                      : screenRight;
+        if (!text.empty() && e.x + platform::TextWidth(text) - 1 > right)
+            past.insert("\"" + e.text + "\" at (" + std::to_string(e.x) + ", " +
+                        std::to_string(e.y) + ")");
+    }
+    return past;
+}
+
+// The texts of the setup screen, the editor, the person's turn and its
+// commands, the thinking display and a game's end stay inside the screen and
+// the side panel on every adapter (on the 320-pixel screen the panel holds 17
+// characters: the longer texts have a shorter form there).
+class TextsFit : public Golden {};
+
+TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
+    const ScratchFolder folder(true);
+    struct Case {
+        const char* what;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"the setup screen", "wait 100\nkey F1\nkey F2\nkey F1\nkey F2\nwait 100"},
+        {"the editor",
+         "text P\nkey Enter\nwait 100\nkey F2\nkey F4\nkey F9\nkey F9\n"
+         "key F10\ntext x\nwait 100"},
+        {"the person's turn and its commands",
+         "key Enter\nwait 3000\nkey F2\nwait 100\nkey F4\nwait 100\nkey F5\nwait 100\n"
+         "key F9\nwait 100\nkey F9\nwait 100\nkey F1\nwait 100\nkey F10\ntext x\nwait 100\n"
+         "key F7\nwait 100\nkey Esc\nwait 100"},
+        {"a move list of long numbers",
+         "text T\nkey Enter\nwait 300\ntext 32\nkey Enter\ntext 28\nkey Enter\nwait 5000"},
+        {"the thinking display", "text 7\nkey Enter\nwait 20000"},
+        {"an exercise", "key F3\nwait 100\nkey Enter\nwait 100\nkey Enter\nwait 3000"},
+        {"an empty board's result", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextsPastTheEdge(c.script), std::set<std::string>{}) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, TextsFit, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
                          [](const auto& info) { return std::string(info.param); });

@@ -53,6 +53,40 @@ TEST(ThinkingIndicator, ShowsWithABlackPenOnTheTwoColourScreens) {
     }
 }
 
+// A root loop of 17 moves with the thinking display: every root line that
+// was drawn is whole when the loop ends, not cut by the indicator, its text
+// or its face drawn further down before the next move.
+TEST(ThinkingIndicator, LeavesTheRootLinesWhole) {
+    for (const char* adapter : {"vga", "ega", "cga"}) {
+        SCOPED_TRACE(adapter);
+        OpenScreen(adapter);
+        ClearScreen();
+        platform::SetColor(display::VisibleOn(15, 0, display::Layout.GraphMode));
+        const int u = display::Layout.CellWidth;
+        auto line = [&](int i) { display::DrawRootMoveLine(i, 30 + i, 25 + i, 100 + i, 7, true); };
+        auto pixels = [&](int i) {
+            const int y = 10 * i + 40;
+            return Region(10 * u + 4, y, 10 * u + 90 + 3 * 8 - 1, y + 7);
+        };
+        platform::ClearTextLog();
+        for (int i = 1; i <= 17; ++i) {
+            display::DrawThinkingIndicator(i);
+            line(i);
+        }
+        std::vector<int> drawn;
+        for (const auto& t : Texts())
+            if (t.x == 10 * u + 4) drawn.push_back((t.y - 40) / 10);
+        ASSERT_GE(drawn.size(), 3u);
+        std::vector<std::vector<std::uint8_t>> atTheEnd;
+        for (int i : drawn) atTheEnd.push_back(pixels(i));
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            ClearScreen();
+            line(drawn[k]);
+            EXPECT_EQ(atTheEnd[k], pixels(drawn[k])) << "root line " << drawn[k];
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -95,14 +129,14 @@ TEST_F(CgaLayout, TheLabelStripsLeaveTheBoardsEdge) {
     for (int y = 10 * H; y <= 10 * H; ++y) EXPECT_EQ(Pixel(10 * W, y), 1) << y;
 }
 
-// The level's digit after "NIVEAU :", not over it; the version inside the
-// title box.
+// The level's digit a blank after "NIVEAU :", not over it; the version
+// inside the title box.
 TEST_F(CgaLayout, TheLevelDigitAndTheVersionStandClear) {
     platform::ClearTextLog();
     display::ShowEditorPanel(3, display::BoardView{true, false, true});
     int labelEnd = -1, digitX = -1;
     for (const auto& t : Texts()) {
-        if (t.text == "NIVEAU :  ") labelEnd = t.x + platform::TextWidth(t.text);
+        if (t.text == "NIVEAU :  ") labelEnd = t.x + platform::TextWidth("NIVEAU : ");
         if (t.text == "3" && t.y == H / 2) digitX = t.x;
     }
     ASSERT_GE(labelEnd, 0);

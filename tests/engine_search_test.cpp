@@ -357,7 +357,7 @@ TEST_F(ComputerChoice, RootMovesAreSortedBetweenIterations) {
 }
 
 // Computer kings on 23 and 28 and a man on 5 against two men: 23 root moves.
-TEST_F(ComputerChoice, ThinkingDisplayShowsSeventeenRootMovesAndTheIndicator) {
+TEST_F(ComputerChoice, ThinkingDisplayShowsTheRootMovesAboveTheIndicator) {
     const rules::Board b = Position({46, 47}, {5}, {}, {23, 28});
     game::PrepareComputerChoice(b, 0, 10, false);
     game::Settings.ShowThinking = 1;
@@ -374,11 +374,12 @@ TEST_F(ComputerChoice, ThinkingDisplayShowsSeventeenRootMovesAndTheIndicator) {
         if (e.x == 10 * u + 5 && e.y == 6 * v) frames.push_back(e.text);
         if (e.x == 11 * u) strokes.push_back(e.text);
     }
-    // Every iteration draws the lines of root moves 1 to 17 only.
+    // Every iteration draws the lines of root moves 1 to 15 only: the 16th
+    // would stand on the indicator's strip at 5v (205 on this screen).
     ASSERT_FALSE(lineRows.empty());
-    ASSERT_EQ(lineRows.size() % 17, 0u);
+    ASSERT_EQ(lineRows.size() % 15, 0u);
     for (std::size_t k = 0; k < lineRows.size(); ++k)
-        EXPECT_EQ(lineRows[k], 10 * static_cast<int>(k % 17 + 1) + 40);
+        EXPECT_EQ(lineRows[k], 10 * static_cast<int>(k % 15 + 1) + 40);
     ASSERT_GE(frames.size(), 4u);
     EXPECT_EQ(frames[0], "JE REFLECHIS..");
     EXPECT_EQ(frames[1], "JE REFLECHIS...");
