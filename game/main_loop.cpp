@@ -11,6 +11,7 @@
 #include "game/main_loop.h"
 #include "game/setup.h"
 #include "game/state.h"
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -148,9 +149,16 @@ int RunGame() {
     platform::SetFillPattern(SolidPattern, 0);
     platform::Bar(0, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
 
-    for (;;) {
-        BeginGame();
-        while (!Game.GameOver) PlayCycle();
+    try {
+        for (;;) {
+            BeginGame();
+            while (!Game.GameOver) PlayCycle();
+        }
+    } catch (const platform::ProgramExit&) {
+        // The window closed in the middle of a game: the game goes to the
+        // games file as if left with F10 (nothing when it was already written).
+        FinishGame(Outcome::Unfinished);
+        throw;
     }
 }
 

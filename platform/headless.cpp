@@ -21,7 +21,7 @@ namespace platform {
 namespace {
 
 struct Item {
-    enum Kind { Keys, Screenshot, Click, Wait, Shot } kind = Keys;
+    enum Kind { Keys, Screenshot, Click, Wait, Shot, Close } kind = Keys;
     std::vector<std::uint8_t> codes;
     int x = 0, y = 0, buttons = 0;
     bool release = true;
@@ -196,6 +196,13 @@ std::string ParseScriptLine(std::string_view line, std::deque<Item>& into) {
     if (verb == "click") return ParseClickLine(words, into);
     if (verb == "wait") return ParseWaitLine(words, into);
     if (verb == "shot") return ParseShotLine(line, words, into);
+    if (verb == "close") {
+        if (words.size() != 1) return "close wants nothing after it";
+        Item item;
+        item.kind = Item::Close;
+        into.push_back(item);
+        return {};
+    }
     return "unknown item '" + std::string(verb) + "'";
 }
 
@@ -248,6 +255,10 @@ bool HeadlessIdle(bool blocking) {
                 }
                 Pass(PollMilliseconds);
                 return false;
+            case Item::Close:
+                // As the window's close button.
+                script.pop_front();
+                throw ProgramExit{0};
             case Item::Wait:
                 if (waitEnd < 0) waitEnd = scriptTime + item.milliseconds;
                 if (scriptTime >= waitEnd) {

@@ -470,6 +470,23 @@ TEST_F(PdnFiles, TheProgramWritesTheGamesFileUnlessToldNotTo) {
     EXPECT_EQ(*games[0].Tag("Event"), "Orvande, niveau 2");
 }
 
+// The window closed in the middle of a game: the game is written as one left
+// unfinished, with the moves played.
+TEST_F(PdnFiles, AGameCutShortByClosingTheWindowIsWritten) {
+    Write("ferme.script",
+          "key Space\ntext t\nkey Enter\ntext 32\nkey Enter\ntext 28\nkey Enter\n"
+          "wait 3000\nclose\n");
+    fs::remove(std::string(GamesFileName));
+    const std::string command =
+        std::string(ORVANDE_BINARY) + " --headless --script ferme.script >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const auto games = ReadGames(std::string(GamesFileName));
+    ASSERT_EQ(games.size(), 1u);
+    ASSERT_EQ(games[0].moves.size(), 2u);
+    EXPECT_EQ(PdnMoveText(games[0].moves[0]), "32-28");
+    EXPECT_EQ(*games[0].Tag("Result"), "*");
+}
+
 }  // namespace
 
 namespace {
