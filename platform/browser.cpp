@@ -85,22 +85,30 @@ MappedKey MapBrowserKey(std::string_view key, bool ctrl, bool alt) {
 
 #include "platform/png.h"
 
-// The page's side, in web/page.js: Module.orvande holds the queue of keys,
-// the pointer and the canvas.
+// The page's side, in web/page.js: Module.orvande holds the queue of its
+// inputs in the order given (keys, and the pointer's presses, releases and
+// the page's loss of focus), the pointer's place and the canvas.
 // clang-format off
-EM_JS(int, orvande_take_key, (char* buffer, int size), {
-    const e = Module.orvande.keys.shift();
+EM_JS(int, orvande_take_input, (char* buffer, int size, int* place), {
+    const e = Module.orvande.inputs.shift();
     if (e === undefined) return -1;
+    if (e.press !== undefined) {
+        HEAP32.set([e.x, e.y, e.press], place >> 2);
+        return 4;
+    }
+    if (e.release !== undefined) {
+        HEAP32.set([0, 0, e.release], place >> 2);
+        return 8;
+    }
+    if (e.blur) return 16;
     stringToUTF8(e.key, buffer, size);
     return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0);
 });
 
 EM_JS(void, orvande_pointer, (int* state), {
     const p = Module.orvande.pointer;
-    HEAP32.set([p.x, p.y, p.buttons, p.pressed, p.pressX, p.pressY, p.moved ? 1 : 0], state >> 2);
-    // A click reported where it was pressed: the next read gives the present place.
-    p.moved = (p.pressed & ~p.buttons) !== 0;
-    p.pressed = 0;
+    HEAP32.set([p.x, p.y, p.moved ? 1 : 0], state >> 2);
+    p.moved = false;
 });
 
 EM_JS(void, orvande_present, (const unsigned char* rgba, int width, int height), {
@@ -149,12 +157,25 @@ void Present() {
     lastPresent = emscripten_get_now();
 }
 
+QueuedButtons buttons;
+bool pressMoved = false;  // a click was read: the next read gives the present place
+
+// The page's inputs into the queue, in their order.
 void TakeKeys() {
     char name[64];
-    for (int flags; (flags = orvande_take_key(name, sizeof name)) >= 0;) {
-        const MappedKey k = MapBrowserKey(name, (flags & 1) != 0, (flags & 2) != 0);
-        if (k.screenshot) SaveScreenshot();
-        for (int i = 0; i < k.count; ++i) QueueKey(k.codes[i]);
+    std::array<int, 3> place{};
+    for (int kind; (kind = orvande_take_input(name, sizeof name, place.data())) >= 0;) {
+        if (kind == 4) {
+            buttons.Press(place[2], place[0], place[1]);
+        } else if (kind == 8) {
+            buttons.Release(place[2]);
+        } else if (kind == 16) {
+            buttons.LetGo();
+        } else {
+            const MappedKey k = MapBrowserKey(name, (kind & 1) != 0, (kind & 2) != 0);
+            if (k.screenshot) SaveScreenshot();
+            for (int i = 0; i < k.count; ++i) QueueKey(k.codes[i]);
+        }
     }
 }
 
@@ -168,6 +189,7 @@ bool BrowserOpen(std::string*) {
     open = true;
     presented = ~std::uint64_t{0};
     ClearKeys();
+    buttons.LetGo();
     orvande_show_cursor(0);
     Present();
     lastYield = emscripten_get_now();
@@ -198,25 +220,28 @@ void BrowserWait(int milliseconds, bool forInput) {
     if (open) TakeKeys();
 }
 
-void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
+void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
     BrowserPump();
-    std::array<int, 7> p{};
+    std::array<int, 3> p{};
     orvande_pointer(p.data());
-    const auto [px, py, down, pressed, pressX, pressY, moved] = p;
+    const auto [px, py, moved] = p;
     // As in the window: a position only when the pointer moved, and a click
-    // shorter than the program's polling reported once, where it was pressed.
-    if (moved) {
+    // reported once, where it was pressed, in its place among the keys.
+    if (moved || pressMoved) {
         x = static_cast<std::int16_t>(px);
         y = static_cast<std::int16_t>(py);
+        pressMoved = false;
     }
-    if (pressed & ~down) {
-        buttons = static_cast<std::int16_t>(down | pressed);
-        x = static_cast<std::int16_t>(pressX);
-        y = static_cast<std::int16_t>(pressY);
-    } else {
-        buttons = static_cast<std::int16_t>(down);
+    int cx = 0, cy = 0, cb = 0;
+    if (buttons.Read(cx, cy, cb)) {
+        x = static_cast<std::int16_t>(cx);
+        y = static_cast<std::int16_t>(cy);
+        pressMoved = true;
     }
+    held = static_cast<std::int16_t>(cb);
 }
+
+void BrowserForgetButtons() { buttons.Forget(); }
 
 void BrowserShowCursor(bool shown) {
     if (open) orvande_show_cursor(shown ? 1 : 0);
@@ -249,6 +274,7 @@ void BrowserClose() {}
 void BrowserPump(bool) {}
 void BrowserWait(int, bool) {}
 void BrowserPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) { buttons = 0; }
+void BrowserForgetButtons() {}
 void BrowserShowCursor(bool) {}
 
 }  // namespace platform::detail

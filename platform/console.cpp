@@ -95,6 +95,43 @@ void ClearKeys() {
     clickPollsAtHead = 0;
 }
 
+void QueuedButtons::Press(int bit, int x, int y) {
+    if (bit == 0) return;
+    held |= bit;
+    if (QueueClick(x, y, bit)) ++pending[Index(bit)];
+}
+
+void QueuedButtons::Release(int bit) {
+    held &= ~bit;
+    delivered &= ~bit;
+}
+
+void QueuedButtons::LetGo() {
+    held = delivered = 0;
+    pending = {};
+}
+
+void QueuedButtons::Forget() {
+    delivered = 0;
+    pending = {};
+}
+
+bool QueuedButtons::Read(int& x, int& y, int& buttons) {
+    int cx = 0, cy = 0, bit = 0;
+    if (!TakeClick(cx, cy, bit)) {
+        buttons = held & delivered;
+        return false;
+    }
+    if (--pending[Index(bit)] <= 0) {
+        pending[Index(bit)] = 0;
+        delivered |= bit & held;
+    }
+    buttons = bit | (held & delivered);
+    x = cx;
+    y = cy;
+    return true;
+}
+
 }  // namespace detail
 
 // Empty polls in a row: a loop that only waits sleeps longer and longer
@@ -144,6 +181,9 @@ void FlushKeys() {
     // given after the flush counts.
     if (Headless()) {
         detail::HeadlessForgetClick();
+    } else if (Browser()) {
+        Pump();
+        detail::BrowserForgetButtons();
     } else {
         Pump();
         detail::WindowForgetButtons();

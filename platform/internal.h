@@ -2,6 +2,7 @@
 // the writable framebuffer, the font, the key queue, the backends' hooks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +49,29 @@ std::uint8_t TakeKey();
 bool TakeClick(int& x, int& y, int& buttons);
 void ClearKeys();
 
+// The buttons of a pointer whose presses go into the input queue (the
+// window's, the page's): a press is queued where it was made, so that one
+// shorter than the program's polling is still seen, after the keys before
+// it; a button held counts as held only once its press has been read, and
+// not while a later press of it still waits.
+class QueuedButtons {
+  public:
+    void Press(int bit, int x, int y);
+    void Release(int bit);
+    // Focus lost: nothing is held any more.
+    void LetGo();
+    // The input is flushed: buttons held now count again when pressed again.
+    void Forget();
+    // The click at the head of the queue, where it was pressed, with the
+    // buttons held; or, with none at the head (false), the buttons held.
+    bool Read(int& x, int& y, int& buttons);
+
+  private:
+    static int Index(int bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
+    int held = 0, delivered = 0;
+    std::array<int, 3> pending{};
+};
+
 // The window backend.
 bool WindowOpen(std::string* error);
 void WindowClose();
@@ -72,6 +96,8 @@ void BrowserPump(bool mayYield = false);
 // search's turn to the page).
 void BrowserWait(int milliseconds, bool forInput = false);
 void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+// The input is flushed: buttons held now count again when pressed again.
+void BrowserForgetButtons();
 void BrowserShowCursor(bool shown);
 
 // The pointer's position and buttons as a backend reports them; clamped to

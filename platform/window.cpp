@@ -69,16 +69,8 @@ void ToFrame(int wx, int wy, int& fx, int& fy) {
     WindowToFrame(wx, wy, winW, winH, outW, outH, f.width, f.height, fx, fy);
 }
 
-int buttonMask = 0;
-// Buttons held whose press the program has read: only those are reported as
-// held. A press waits in the input queue, among the keys, until it is read.
-int delivered = 0;
-// The presses of each button waiting in the queue: a button held by a later
-// press is not reported as held while that press still waits.
-std::array<int, 3> pending{};
+QueuedButtons buttons;
 int pointerX = 0, pointerY = 0;
-
-int BitIndex(int bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
 bool pointerMoved = false;
 
 int ButtonBit(Uint8 button) {
@@ -99,10 +91,7 @@ void HandleEvent(const SDL_Event& e) {
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
                 presented = ~std::uint64_t{0};
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                buttonMask = delivered = 0;
-                pending = {};
-            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttons.LetGo();
             break;
         case SDL_KEYDOWN: {
             const MappedKey k = MapKeyDown(e.key.keysym.sym, e.key.keysym.mod);
@@ -124,16 +113,9 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             ToFrame(e.button.x, e.button.y, pointerX, pointerY);
             pointerMoved = true;
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                buttonMask |= ButtonBit(e.button.button);
-                // Queued, so that a click shorter than the program's polling
-                // is still seen, where it was made and after the keys before it.
-                const int bit = ButtonBit(e.button.button);
-                if (bit != 0 && QueueClick(pointerX, pointerY, bit)) ++pending[BitIndex(bit)];
-            } else {
-                buttonMask &= ~ButtonBit(e.button.button);
-                delivered &= ~ButtonBit(e.button.button);
-            }
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                buttons.Press(ButtonBit(e.button.button), pointerX, pointerY);
+            else buttons.Release(ButtonBit(e.button.button));
             break;
         default: break;
     }
@@ -201,8 +183,7 @@ bool WindowOpen(std::string* error) {
     SDL_SetWindowMinimumSize(window, std::min(f.width, 320), std::min(f.height, 200));
     SDL_StartTextInput();
     SDL_ShowCursor(SDL_DISABLE);
-    buttonMask = delivered = 0;
-    pending = {};
+    buttons.LetGo();
     pointerMoved = false;
     presented = ~std::uint64_t{0};
     Present();
@@ -230,7 +211,7 @@ void WindowPump() {
     if (presented != FrameGeneration() && now - lastPresent >= PresentInterval) Present();
 }
 
-void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
+void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
     WindowPump();
     // A position only when the pointer moved since the last read, so that a
     // move by the program holds until the person moves the pointer.
@@ -240,25 +221,16 @@ void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
         pointerMoved = false;
     }
     int cx = 0, cy = 0, cb = 0;
-    if (TakeClick(cx, cy, cb)) {
-        // Reported where it was pressed, once even if already released.
-        if (--pending[BitIndex(cb)] <= 0) {
-            pending[BitIndex(cb)] = 0;
-            delivered |= cb & buttonMask;
-        }
-        buttons = static_cast<std::int16_t>(cb | (buttonMask & delivered));
+    // A click is reported where it was pressed, once even if already released.
+    if (buttons.Read(cx, cy, cb)) {
         x = static_cast<std::int16_t>(cx);
         y = static_cast<std::int16_t>(cy);
         pointerMoved = true;  // the next read gives the present place
-    } else {
-        buttons = static_cast<std::int16_t>(buttonMask & delivered);
     }
+    held = static_cast<std::int16_t>(cb);
 }
 
-void WindowForgetButtons() {
-    delivered = 0;
-    pending = {};
-}
+void WindowForgetButtons() { buttons.Forget(); }
 
 void WindowShowCursor(bool shown) {
     if (window) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);

@@ -16,9 +16,11 @@
   const context = canvas.getContext('2d', { alpha: false });
   let image = null;
 
-  const pointer = { x: 0, y: 0, buttons: 0, pressed: 0, pressX: 0, pressY: 0, moved: false };
+  // The inputs in the order given: keys, and the pointer's presses and
+  // releases (the program queues a press among the keys); the pointer's place.
+  const pointer = { x: 0, y: 0, moved: false };
   const o = Module.orvande = {
-    keys: [], pointer, wake: null, waitingForInput: false, ended: false,
+    inputs: [], pointer, wake: null, waitingForInput: false, ended: false,
     // What the tests measure: when the first frame came and when the program
     // first waited for an input, its waits for an input, the frames drawn,
     // the search's turns given to the page and the time they took.
@@ -46,7 +48,7 @@
       if (milliseconds <= 0) { o.yields++; o.yieldMs += performance.now() - begin; }
       wakeUp();
     };
-    if (milliseconds <= 0 || o.keys.length || pointer.pressed) channel.port2.postMessage(0);
+    if (milliseconds <= 0 || o.inputs.length) channel.port2.postMessage(0);
     else timer = setTimeout(o.wake, milliseconds);
   };
 
@@ -94,7 +96,7 @@
     if (focus !== canvas && focus !== document.body && focus !== null) return;
     if (e.isComposing || e.metaKey || o.ended) return;
     if (!e.ctrlKey || e.altKey || /^F\d+$/.test(e.key)) e.preventDefault();
-    o.keys.push({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey });
+    o.inputs.push({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey });
     poke();
   });
 
@@ -111,18 +113,22 @@
     e.preventDefault();
     canvas.focus();
     place(e);
-    pointer.buttons |= bit(e.button);
-    pointer.pressed |= bit(e.button);  // seen even when released before the next poll
-    pointer.pressX = pointer.x;
-    pointer.pressY = pointer.y;
+    if (o.ended) return;
+    // Seen even when released before the next poll, where it was pressed.
+    o.inputs.push({ press: bit(e.button), x: pointer.x, y: pointer.y });
     poke();
   });
   window.addEventListener('mouseup', (e) => {
     if (e.target === canvas) place(e);
-    pointer.buttons &= ~bit(e.button);
+    if (o.ended) return;
+    o.inputs.push({ release: bit(e.button) });
     poke();
   });
-  window.addEventListener('blur', () => { pointer.buttons = 0; pointer.pressed = 0; });
+  window.addEventListener('blur', () => {
+    if (o.ended) return;
+    o.inputs.push({ blur: true });
+    poke();
+  });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
   // The program's output: the console, and the page in a benchmark run.
@@ -150,6 +156,7 @@
   (Module.preRun = Module.preRun || []).push(function () {
     if (params.get('clock')) ENV.ORVANDE_CLOCK = params.get('clock');
     if (params.get('adapter')) ENV.ORVANDE_ADAPTER = params.get('adapter');
+    if (params.get('pace')) ENV.ORVANDE_PACE = params.get('pace');
     FS.mkdir(Folder);
     FS.mount(IDBFS, {}, Folder);
     addRunDependency('orvande-folder');

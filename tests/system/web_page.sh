@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web page in Debian's Chromium, headless (tests/web/drive.js): the
 # title, a key, 31-26 played by two clicks and the computer's reply, F8, a
-# reload and F7. Each picture of the canvas is compared with the headless
+# reload and F7, a click while the computer thinks (not taken). Each picture of the canvas is compared with the headless
 # backend's picture of the same input, the saved game with the one the
 # headless backend writes; the page's benchmark must give the native
 # signature. Needs the page built in build-web/ (./check builds it).

@@ -1,6 +1,7 @@
 // Drives the page in the system's Chromium, headless, through the DevTools
 // protocol: the title, a key, a game at level 0 where the person plays 31-26
-// with two clicks and the computer replies, F8 to save, a reload, F7 to load.
+// with two clicks and the computer replies, F8 to save, a reload, F7 to load,
+// a click while the computer thinks, the benchmark.
 // Writes the canvas's pictures as PNG files into the folder given, and the
 // figures measured on the way as figures.json; the shell script compares
 // the pictures. Usage: node drive.js URL OUT_FOLDER
@@ -188,6 +189,34 @@ async function run(browser) {
   }
   await download('essai.orv', 'essai.orv');
   await download('\u0000all', 'orvande.zip');
+
+  // A click while the computer thinks is not the person's next move: the
+  // turn starts with the input flushed, clicks included. On the real pace
+  // level 0 thinks for seconds after 31-26; the man on 32 is clicked then.
+  await load('?clock=12:00:00&pace=real');
+  await key('Space');
+  await key('0');
+  await key('t');           // the person starts
+  await key('Enter');
+  await settle('first.png');
+  await click(66, 266);     // 31 (shown as 31 when the person starts: the same squares)
+  await click(22, 225);     // to 26
+  await click(154, 266);    // 32, while the computer thinks
+  if (await waiting()) throw new Error('the computer answered before the click was made');
+  await settle('flushed.png');
+  figures.entryLine = await page.evaluate(() => {
+    // The entry line under the board (y = 461 on this screen), right of its
+    // first "?": nothing may be echoed there.
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(16, 461, 200, 8).data;
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 4) lit += d[i] + d[i + 1] + d[i + 2] > 0 ? 1 : 0;
+    return lit;
+  });
+  if (figures.entryLine !== 0) {
+    throw new Error('a click made while the computer thought was taken: ' + figures.entryLine +
+                    ' pixels lit on the entry line');
+  }
 
   // The engine's benchmark in the page.
   await page.goto(url + '?bench', { waitUntil: 'load' });
