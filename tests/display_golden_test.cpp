@@ -193,14 +193,11 @@ TEST_P(Golden, EditorPanel) {
 // The screen when a script played from the setup screen on has run out: the
 // loop of games from a fixed seed, the shot taken where the game next waits
 // for input.
-::testing::AssertionResult GameScreenMatches(const std::string& name, std::string script) {
-    const std::string shot = name + ".screen.png";
-    std::remove(shot.c_str());
+// Plays the script on a cleared screen until it runs out; false with why
+// when it does not load.
+bool PlayScript(const std::string& script, std::string* error) {
     ClearScreen();
-    script += "\nshot " + shot + "\n";
-    std::string error;
-    if (!platform::headless::LoadScript(script, &error))
-        return ::testing::AssertionFailure() << name << ": " << error;
+    if (!platform::headless::LoadScript(script, error)) return false;
     platform::Randomize(TitleSeed);
     try {
         for (;;) {
@@ -209,6 +206,15 @@ TEST_P(Golden, EditorPanel) {
         }
     } catch (const platform::ScriptEnded&) {
     }
+    return true;
+}
+
+::testing::AssertionResult GameScreenMatches(const std::string& name, std::string script) {
+    const std::string shot = name + ".screen.png";
+    std::remove(shot.c_str());
+    script += "\nshot " + shot + "\n";
+    std::string error;
+    if (!PlayScript(script, &error)) return ::testing::AssertionFailure() << name << ": " << error;
     RgbImage screen;
     if (!ReadPng(shot, screen))
         return ::testing::AssertionFailure() << name << ": the script's shot was never taken";
@@ -366,18 +372,9 @@ TEST_P(Mended, EmptyBoardFromTheEditor) {
 // "text" at (x, y), each once. Trailing blanks draw nothing and are not
 // measured.
 std::set<std::string> TextsPastTheEdge(const std::string& script) {
-    ClearScreen();
     platform::ClearTextLog();
     std::string error;
-    if (!platform::headless::LoadScript(script, &error)) return {"script: " + error};
-    platform::Randomize(TitleSeed);
-    try {
-        for (;;) {
-            game::BeginGame();
-            while (!game::Game.GameOver) game::PlayCycle();
-        }
-    } catch (const platform::ScriptEnded&) {
-    }
+    if (!PlayScript(script, &error)) return {"script: " + error};
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     const int screenRight = std::min<int>(display::Layout.ScreenMaxX, platform::Screen().width - 1);
     std::set<std::string> past;
