@@ -85,6 +85,9 @@ void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool compu
     for (int k = first; k <= last; ++k) {
         const int y = (k - first) * 10 + 35;
         const RecordLine& move = record[k];
+        // A line with neither half played (the move number moved on by F2
+        // in the person's turn) has nothing to show: no "0 - 0".
+        if (move[1][1] == 0 && move[2][1] == 0) continue;
         OutTextXY(X + 5, y, std::to_string(k) + ":");
         OutTextXY(X + column[0], y, std::to_string(move[1][1]));
         OutTextXY(X + column[1], y, dash + std::to_string(move[1][2]));

@@ -591,13 +591,22 @@ TEST_F(Panel, AHalfPlayedPairShowsTheFirstHalfOnly) {
 }
 
 // A loaded game records nothing before its position: the list starts at its
-// first recorded move, with no lines of zeros; an empty record shows no line.
+// first recorded move, with no lines of zeros; an empty record shows no line,
+// nor a move number that F2 moved on past the moves played.
 TEST_F(Panel, TheListStartsAtTheFirstRecordedMove) {
     Record(7, 32, 28, 19, 23);
     Record(8, 37, 32, 0, 0);
     game::Game.MoveNumber = 8;
     game::ShowMoveList();
     std::vector<std::pair<int, std::string>> numbers;
+    for (const auto& t : Texts())
+        if (t.x == 445) numbers.emplace_back(t.y, t.text);
+    EXPECT_EQ(numbers, (std::vector<std::pair<int, std::string>>{{35, "7:"}, {45, "8:"}}));
+
+    game::Game.MoveNumber = 9;
+    platform::ClearTextLog();
+    game::ShowMoveList();
+    numbers.clear();
     for (const auto& t : Texts())
         if (t.x == 445) numbers.emplace_back(t.y, t.text);
     EXPECT_EQ(numbers, (std::vector<std::pair<int, std::string>>{{35, "7:"}, {45, "8:"}}));
