@@ -87,7 +87,9 @@ MappedKey MapBrowserKey(std::string_view key, bool ctrl, bool alt) {
 
 // The page's side, in web/page.js: Module.orvande holds the queue of its
 // inputs in the order given (keys, and the pointer's presses, releases and
-// the page's loss of focus), the pointer's place and the canvas.
+// the page's loss of focus), the pointer's place and the canvas. An input
+// taken is a key's flags (1 Ctrl, 2 Alt), 4 a press, 8 a release, 16 the
+// loss of focus; -1 when none waits.
 // clang-format off
 EM_JS(int, orvande_take_input, (char* buffer, int size, int* place), {
     const e = Module.orvande.inputs.shift();
@@ -160,16 +162,19 @@ void Present() {
 QueuedButtons buttons;
 bool pressMoved = false;  // a click was read: the next read gives the present place
 
+// What orvande_take_input returns besides a key's flags (0 to 3).
+constexpr int PressInput = 4, ReleaseInput = 8, FocusLost = 16;
+
 // The page's inputs into the queue, in their order.
 void TakeKeys() {
     char name[64];
     std::array<int, 3> place{};
     for (int kind; (kind = orvande_take_input(name, sizeof name, place.data())) >= 0;) {
-        if (kind == 4) {
+        if (kind == PressInput) {
             buttons.Press(place[2], place[0], place[1]);
-        } else if (kind == 8) {
+        } else if (kind == ReleaseInput) {
             buttons.Release(place[2]);
-        } else if (kind == 16) {
+        } else if (kind == FocusLost) {
             buttons.LetGo();
         } else {
             const MappedKey k = MapBrowserKey(name, (kind & 1) != 0, (kind & 2) != 0);

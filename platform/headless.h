@@ -22,9 +22,9 @@ void PushWait(int milliseconds);
 void PushScreenshot(const std::string& path);
 
 // Reads a script text, one item a line: key NAME|CODE, text CHARS,
-// click X Y [BUTTONS], wait MS, shot FILE, close (the window closed: the
-// program is told to exit as by its close button); blank lines and lines starting
-// with # are skipped. NAME is one of Enter Esc Space Backspace Tab F1..F12
+// click X Y [BUTTONS], wait MS, shot FILE, close (the program exits as by
+// the window's close button); blank lines and lines starting with # are
+// skipped. NAME is one of Enter Esc Space Backspace Tab F1..F12
 // Up Down Left Right Home End PgUp PgDn Ins Del (any case; F12 takes a
 // numbered screenshot as in the window), CODE a plain code 0..255; text
 // types every character after "text " (UTF-8), blanks included. The items
