@@ -101,10 +101,9 @@ void ShowEditorPanel(int level, const BoardView& view);
 // Where the level's digit stands after its label: at 12 units, or a blank
 // after the label where that is further (the 320-wide screen).
 int LevelDigitX(int labelX, std::string_view label);
-// The text, or its shorter form where the text would run past `right`: the
-// 320-wide screen's side panel holds 17 characters, its lines 40.
-std::string_view Fitted(std::string_view text, std::string_view shorter, int x, int right);
-// The same inside the side panel's frame, and on a line of the whole screen.
+// The text at x, or its shorter form where the text would run past the side
+// panel's frame, or past the screen's edge on a line of the whole screen:
+// the 320-wide screen's panel holds 17 characters, its lines 40.
 std::string_view InPanel(std::string_view text, std::string_view shorter, int x);
 std::string_view OnLine(std::string_view text, std::string_view shorter, int x);
 // The three lines on choosing the level, at 1, 3/2 and 2 units down.

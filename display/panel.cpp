@@ -16,9 +16,13 @@ int LevelDigitX(int labelX, std::string_view label) {
     return std::max(12 * Layout.CellWidth, labelX + platform::TextWidth(label) + 8);
 }
 
+namespace {
+
 std::string_view Fitted(std::string_view text, std::string_view shorter, int x, int right) {
     return x + platform::TextWidth(text) - 1 <= right ? text : shorter;
 }
+
+}  // namespace
 
 std::string_view InPanel(std::string_view text, std::string_view shorter, int x) {
     // Inside the frame drawn at ScreenMaxX - 1.
