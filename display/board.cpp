@@ -6,7 +6,6 @@
 #include "display/last_move.h"
 #include "platform/console.h"
 #include "rules/board.h"
-#include "rules/stack.h"
 
 namespace display {
 
@@ -151,7 +150,7 @@ void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column,
 void RedrawBoard(const BoardView& view) {
     const int W = Layout.CellWidth, H = Layout.CellHeight;
     // A board drawn anew no longer shows the computer's last move.
-    LastMove = {};
+    if (view.lastMove) *view.lastMove = {};
     platform::Bar(0, 0, 10 * W, (43 * H) / 4);
     // The outline bounds the flood, so it is drawn in the flood's border
     // colour whatever pen the caller left.
@@ -187,11 +186,11 @@ void DrawSquareNumbers(const BoardView& view) {
 
 void ShowBoardSquare(std::uint8_t s, const BoardView& view) {
     if (s < 1 || s > 50) return;
-    const char code[2] = {rules::Stack.BoardStack[0][s], 0};
+    const char code[2] = {view.board ? (*view.board)[s] : rules::EmptySquare, 0};
     ShowSquare(code, rules::RowOfSquare[s], rules::ColumnOfSquare[s], view);
     // The cursor or a blink passing over the computer's last move leaves its
     // frame behind.
-    if (IsLastMoveSquare(s)) DrawLastMoveFrame(s, view);
+    if (IsLastMoveSquare(s, view)) DrawLastMoveFrame(s, view);
 }
 
 void MarkBoardSquare(std::uint8_t s, const BoardView& view) {

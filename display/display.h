@@ -82,7 +82,8 @@ void ShowSquare(std::string_view code, std::uint8_t row, std::uint8_t column,
                 const BoardView& view);
 void RedrawBoard(const BoardView& view);
 void DrawSquareNumbers(const BoardView& view);
-// Square s of Board 0 with its piece, or with the blinking cursor mark.
+// Square s of the view's Board with its piece, or with the blinking cursor
+// mark.
 void ShowBoardSquare(std::uint8_t s, const BoardView& view);
 void MarkBoardSquare(std::uint8_t s, const BoardView& view);
 // Clears a screen area to the background.

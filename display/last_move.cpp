@@ -9,10 +9,9 @@
 
 namespace display {
 
-LastMoveMark LastMove;
-
-bool IsLastMoveSquare(std::uint8_t s) {
-    return s != 0 && (s == LastMove.Origin || s == LastMove.Final);
+bool IsLastMoveSquare(std::uint8_t s, const BoardView& view) {
+    return s != 0 && view.lastMove != nullptr &&
+           (s == view.lastMove->Origin || s == view.lastMove->Final);
 }
 
 int LastMoveColour(std::int16_t scheme) {

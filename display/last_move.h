@@ -9,14 +9,8 @@
 
 namespace display {
 
-// The squares framed (internal numbers), 0 for none.
-struct LastMoveMark {
-    std::uint8_t Origin = 0;
-    std::uint8_t Final = 0;
-};
-extern LastMoveMark LastMove;
-
-bool IsLastMoveSquare(std::uint8_t s);
+// Whether square s is framed in the view.
+bool IsLastMoveSquare(std::uint8_t s, const BoardView& view);
 // The frame's colour in a scheme: unlike the cursor's wherever the screen has
 // more than two colours; on the two-colour screens only its thickness differs.
 int LastMoveColour(std::int16_t scheme);

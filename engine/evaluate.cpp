@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/engine.h"
 #include "engine/search.h"
 #include "rules/board.h"
 #include "rules/moves.h"
@@ -186,11 +185,11 @@ inline int Count(Bits x) { return std::popcount(x); }
 #define ORVANDE_EVALUATE_CLONES
 #endif
 
-ORVANDE_EVALUATE_CLONES void Evaluate() {
-    const std::uint8_t ply = rules::Stack.Ply;
-    const char* b = rules::Stack.BoardStack[ply].cells.data();
-    const std::uint8_t computerMen = rules::Stack.ComputerMenCount[ply];
-    const bool midgame = rules::Stack.ComputerMenCount[0] > 9;
+ORVANDE_EVALUATE_CLONES void ClassicSearch::Evaluate() {
+    const std::uint8_t ply = Stack.Ply;
+    const char* b = Stack.BoardStack[ply].cells.data();
+    const std::uint8_t computerMen = Stack.ComputerMenCount[ply];
+    const bool midgame = Stack.ComputerMenCount[0] > 9;
     const int w = computerMen > 9 ? 4 : 1;
 
     int tableSum = 0;
@@ -270,25 +269,25 @@ ORVANDE_EVALUATE_CLONES void Evaluate() {
     e -= 20 * (on(cm, 11) & (on(em, 16) ^ 1) & on(em, 6));
 
     // Kings against few men.
-    const std::uint8_t humanMen = rules::Stack.HumanMenCount[ply];
-    const std::uint8_t humanKings = rules::Stack.HumanKingsCount[ply];
-    const std::uint8_t computerKings = rules::Stack.ComputerKingsCount[ply];
+    const std::uint8_t humanMen = Stack.HumanMenCount[ply];
+    const std::uint8_t humanKings = Stack.HumanKingsCount[ply];
+    const std::uint8_t computerKings = Stack.ComputerKingsCount[ply];
     if (humanKings >= 1 && humanMen < 3 && computerKings == 0) e -= 30;
     if (computerKings >= 1 && computerMen < 3 && humanKings == 0) e += 30;
 
     if (ply >= 1) {
-        const rules::Square f = rules::Stack.PlyMoveLists[ply - 1][rules::Stack.MoveIndex[ply]]
-                                                         [rules::Stack.CaptureSlots[ply - 1] + 1];
+        const rules::Square f = Stack.PlyMoveLists[ply - 1][Stack.MoveIndex[ply]]
+                                                         [Stack.CaptureSlots[ply - 1] + 1];
         if (b[f] == HM && f <= 10) e -= 10;
         if (b[f] == CM && f >= 40) e += 10;
-        const rules::MoveRecord& first = rules::Stack.PlyMoveLists[0][rules::Stack.MoveIndex[1]];
+        const rules::MoveRecord& first = Stack.PlyMoveLists[0][Stack.MoveIndex[1]];
         const rules::Square o = first[0];
-        const rules::Square g = first[rules::Stack.CaptureSlots[0] + 1];
+        const rules::Square g = first[Stack.CaptureSlots[0] + 1];
         if (b[o] == CM && b[g] == CK) e += 30;
         if (b[o] == HM && b[g] == HK) e -= 30;
     }
 
-    if (rules::Stack.CaptureFlag[1] != 0) {
+    if (Stack.CaptureFlag[1] != 0) {
         e -= 5;
         if (Search.MoveNumber < 15) e -= 20;
     }

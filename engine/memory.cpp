@@ -22,7 +22,9 @@ struct MemoryEntry {
 constexpr int SlotCount = 1024;
 static_assert(SlotCount >= 2 * (400 + 1));
 
-struct PlyMemory {
+}  // namespace
+
+struct PositionMemory::PlyMemory {
     std::vector<MemoryEntry> entries;
     std::array<std::int16_t, SlotCount> slots;
     // The last lookup: its text, the entry it found or appended (-1 when the
@@ -34,7 +36,7 @@ struct PlyMemory {
     std::size_t lastSize = ~std::size_t{0};
 };
 
-std::array<std::unique_ptr<PlyMemory>, LastMemoryPly + 1> Lists;
+namespace {
 
 std::uint64_t Word(const char* p) {
     std::uint64_t w = 0;
@@ -54,7 +56,7 @@ std::uint64_t KeyOf(const char* text) {
 }
 
 // The slot holding the entry of this text, or the empty slot where it would go.
-int FindSlot(const PlyMemory& list, const char* text, std::uint64_t key) {
+int FindSlot(const PositionMemory::PlyMemory& list, const char* text, std::uint64_t key) {
     int slot = static_cast<int>(key >> 54) & (SlotCount - 1);
     for (;;) {
         const int index = list.slots[slot];
@@ -65,14 +67,17 @@ int FindSlot(const PlyMemory& list, const char* text, std::uint64_t key) {
     }
 }
 
-PlyMemory* ListOf(std::uint8_t ply) {
+}  // namespace
+
+PositionMemory::PositionMemory() = default;
+PositionMemory::~PositionMemory() = default;
+
+PositionMemory::PlyMemory* PositionMemory::ListOf(std::uint8_t ply) const {
     if (ply < FirstMemoryPly || ply > LastMemoryPly) return nullptr;
     return Lists[ply].get();
 }
 
-}  // namespace
-
-void CreatePositionMemory() {
+void PositionMemory::CreatePositionMemory() {
     for (int ply = FirstMemoryPly; ply <= LastMemoryPly; ++ply) {
         auto list = std::make_unique<PlyMemory>();
         list->entries.reserve(MemoryWalkLimit[ply] + 1);
@@ -81,12 +86,12 @@ void CreatePositionMemory() {
     }
 }
 
-void FreePositionMemory() {
+void PositionMemory::FreePositionMemory() {
     for (int ply = FirstMemoryPly; ply <= LastMemoryPly; ++ply) Lists[ply].reset();
 }
 
-void LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found, std::uint8_t& score,
-                    std::uint8_t& tieScore) {
+void PositionMemory::LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found,
+                                    std::uint8_t& score, std::uint8_t& tieScore) {
     score = 0;
     tieScore = 0;
     found = false;
@@ -118,8 +123,8 @@ void LookupPosition(const rules::Board& board, std::uint8_t ply, bool& found, st
     list->lastSize = list->entries.size();
 }
 
-void StorePosition(const rules::Board& board, std::uint8_t score, std::uint8_t tieScore,
-                   std::uint8_t ply) {
+void PositionMemory::StorePosition(const rules::Board& board, std::uint8_t score,
+                                   std::uint8_t tieScore, std::uint8_t ply) {
     PlyMemory* list = ListOf(ply);
     if (!list) return;
     const char* text = board.cells.data() + 1;
@@ -132,11 +137,11 @@ void StorePosition(const rules::Board& board, std::uint8_t score, std::uint8_t t
     list->entries[index].tieScore = tieScore;
 }
 
-int PositionMemorySize(std::uint8_t ply) {
+int PositionMemory::PositionMemorySize(std::uint8_t ply) const {
     const PlyMemory* list = ListOf(ply);
     return list ? static_cast<int>(list->entries.size()) : 0;
 }
 
-bool PositionMemoryExists() { return Lists[FirstMemoryPly] != nullptr; }
+bool PositionMemory::PositionMemoryExists() const { return Lists[FirstMemoryPly] != nullptr; }
 
 }  // namespace engine

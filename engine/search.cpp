@@ -4,24 +4,14 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/memory.h"
-#include "engine/settings.h"
-#include "platform/backend.h"
 #include "rules/stack.h"
 
 namespace engine {
-
-SearchState Search;
-SearchObserver* Observer = nullptr;
 
 namespace {
 
 using rules::ComputerSide;
 using rules::HumanSide;
-
-// A saved game may carry any horizon; deeper than this the Board stack ends.
-inline int Horizon() { return std::min<int>(Settings.CaptureHorizon, MaxCaptureHorizon); }
 
 // A move count as the byte tables hold it; lists inside the search stay far
 // below 255 moves, and the root list is cut to 255 by ChooseComputerMove.
@@ -31,39 +21,48 @@ inline std::uint8_t Other(std::uint8_t side) {
     return side == ComputerSide ? HumanSide : ComputerSide;
 }
 
-// Long subtrees read no clock; the window must still answer.
-unsigned PumpCounter = 0;
-inline void KeepWindowAlive() {
-    if ((++PumpCounter & 0xFFF) == 0) platform::PumpEvents();
+}  // namespace
+
+// Long subtrees read no clock; the window must still answer, and a stop
+// asked for, or a deadline passed, ends the search here.
+inline void ClassicSearch::KeepWindowAlive() {
+    if ((++PumpCounter & 0xFFF) == 0) LookAround();
+}
+
+void ClassicSearch::LookAround() {
+    if (Observer) Observer->KeepAlive();
+    if ((StopRequest && StopRequest->load(std::memory_order_relaxed)) ||
+        (HasDeadline && std::chrono::steady_clock::now() >= Deadline))
+        throw SearchStopped{};
 }
 
 // The replies to the capture j that the side to move plays from Board[p],
 // searched at ply q = p + 1 inside the same SearchMoves call.
-void CaptureSearch(std::uint8_t side, int p, int i) {
-    const int q = ++rules::Stack.Ply;
-    const int captures = rules::Stack.MoveCount;
+inline void ClassicSearch::CaptureSearch(std::uint8_t side, int p, int i) {
+    const int q = ++Stack.Ply;
+    const int captures = Stack.MoveCount;
     Search.MoveLimit[q] = CountByte(captures);
     if (captures > 0) Search.TreeSize[q] = Search.TreeSize[p] * captures;
     const bool remembered = q >= 5 && q <= 9;
-    rules::Stack.MoveIndex[q] = 0;
-    while (rules::Stack.MoveIndex[q] != Search.MoveLimit[q]) {
-        const int j = ++rules::Stack.MoveIndex[q];
+    Stack.MoveIndex[q] = 0;
+    while (Stack.MoveIndex[q] != Search.MoveLimit[q]) {
+        const int j = ++Stack.MoveIndex[q];
         Search.Score[q][j] = 0;
         Search.TieScore[q][j] = 0;
-        rules::Stack.ParentPly = static_cast<std::uint8_t>(p);
+        Stack.ParentPly = static_cast<std::uint8_t>(p);
         MakeSearchMove();
         bool found = false;
         if (remembered) {
             std::uint8_t s = 0, t = 0;
-            LookupPosition(rules::Stack.BoardStack[q], static_cast<std::uint8_t>(q), found, s, t);
+            Memory.LookupPosition(Stack.BoardStack[q], static_cast<std::uint8_t>(q), found, s, t);
             if (found) {
                 Search.Score[q][j] = s;
                 Search.TieScore[q][j] = t;
             }
         }
         if (!found) {
-            rules::GenerateMoves(Other(side));
-            const int replies = rules::Stack.MoveCount;
+            rules::GenerateMoves(Stack, Other(side));
+            const int replies = Stack.MoveCount;
             Search.MoveLimit[q + 1] = CountByte(replies);
             if (replies > 0 && Search.ReplyDepth[Search.QuietLevel] < Settings.MaxQuietLevels &&
                 q <= Horizon() && Search.TreeSize[q] <= Search.NodeBudget) {
@@ -73,17 +72,17 @@ void CaptureSearch(std::uint8_t side, int p, int i) {
             } else if (replies == 0) {
                 Search.Score[q][j] = side == ComputerSide ? WonScore : LostScore;
             } else {
-                Search.Score[q][j] = rules::Stack.MaterialBalance[q];
+                Search.Score[q][j] = Stack.MaterialBalance[q];
                 Evaluate();
                 Search.TieScore[q][j] = Search.EvalScore;
             }
             if (remembered)
-                StorePosition(rules::Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
+                Memory.StorePosition(Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
                               static_cast<std::uint8_t>(q));
         }
         const std::uint8_t s = Search.Score[q][j], t = Search.TieScore[q][j];
-        const std::uint8_t gs = Search.Score[p - 1][rules::Stack.MoveIndex[p - 1]];
-        const std::uint8_t gt = Search.TieScore[p - 1][rules::Stack.MoveIndex[p - 1]];
+        const std::uint8_t gs = Search.Score[p - 1][Stack.MoveIndex[p - 1]];
+        const std::uint8_t gt = Search.TieScore[p - 1][Stack.MoveIndex[p - 1]];
         if (side == ComputerSide) {
             BackUpMaximum(s, t, Search.Score[p][i], Search.TieScore[p][i]);
             if (BeatsMinimum(s, t, gs, gt)) Search.MoveLimit[q] = static_cast<std::uint8_t>(j);
@@ -93,17 +92,17 @@ void CaptureSearch(std::uint8_t side, int p, int i) {
                 Search.MoveLimit[q] = static_cast<std::uint8_t>(j);
         }
     }
-    rules::Stack.Ply = static_cast<std::uint8_t>(p);
+    Stack.Ply = static_cast<std::uint8_t>(p);
 }
 
 // A quiet position at ply p: searched one ply deeper or scored as a leaf.
-void Deepen(std::uint8_t side, int p, int i) {
+inline void ClassicSearch::Deepen(std::uint8_t side, int p, int i) {
     if (p > 13) {
         ReadClock();
         if (ElapsedSeconds(Search.SearchStartTime, Clock.TimeOfDay) > 4 * Search.TimeBudget)
             Search.PlyLimit = 13;
     }
-    const int moves = rules::Stack.MoveCount;
+    const int moves = Stack.MoveCount;
     const int start = Search.LevelStartPly[Search.QuietLevel];
     const bool leaf =
         p >= Search.PlyLimit ||
@@ -116,42 +115,40 @@ void Deepen(std::uint8_t side, int p, int i) {
         Search.MoveLimit[p + 1] = CountByte(moves);
         ++Search.QuietLevel;
         Search.LevelBound[Search.QuietLevel] = static_cast<std::uint8_t>(
-            side == ComputerSide ? rules::Stack.MaterialBalance[p] - Settings.SearchDepth
-                                 : rules::Stack.MaterialBalance[p] + Settings.SearchDepth);
+            side == ComputerSide ? Stack.MaterialBalance[p] - Settings.SearchDepth
+                                 : Stack.MaterialBalance[p] + Settings.SearchDepth);
         Search.ReplyDepth[Search.QuietLevel] = 0;
         Search.LevelStartPly[Search.QuietLevel] = static_cast<std::uint8_t>(p);
         SearchMoves(Other(side));
         --Search.QuietLevel;
         return;
     }
-    Search.Score[p][i] = rules::Stack.MaterialBalance[p];
+    Search.Score[p][i] = Stack.MaterialBalance[p];
     Evaluate();
     Search.TieScore[p][i] = ClampTie(side == ComputerSide ? Search.EvalScore + Search.MoveLimit[p]
                                                           : Search.EvalScore - Search.MoveLimit[p]);
 }
 
-}  // namespace
-
-void SearchMoves(std::uint8_t side) {
+void ClassicSearch::SearchMoves(std::uint8_t side) {
     KeepWindowAlive();
-    const int p = ++rules::Stack.Ply;
-    if (rules::Stack.MoveCount > 0)
-        Search.TreeSize[p] = Search.TreeSize[p - 1] * rules::Stack.MoveCount;
-    rules::Stack.MoveIndex[p] = 0;
-    while (rules::Stack.MoveIndex[p] != Search.MoveLimit[p]) {
-        const int i = ++rules::Stack.MoveIndex[p];
+    const int p = ++Stack.Ply;
+    if (Stack.MoveCount > 0)
+        Search.TreeSize[p] = Search.TreeSize[p - 1] * Stack.MoveCount;
+    Stack.MoveIndex[p] = 0;
+    while (Stack.MoveIndex[p] != Search.MoveLimit[p]) {
+        const int i = ++Stack.MoveIndex[p];
         Search.Score[p][i] = 0;
         Search.TieScore[p][i] = 0;
-        rules::Stack.ParentPly = static_cast<std::uint8_t>(p - 1);
+        Stack.ParentPly = static_cast<std::uint8_t>(p - 1);
         MakeSearchMove();
-        rules::GenerateMoves(side);
-        if (rules::Stack.CaptureFlag[p] != 0) {
+        rules::GenerateMoves(Stack, side);
+        if (Stack.CaptureFlag[p] != 0) {
             CaptureSearch(side, p, i);
-        } else if (rules::Stack.MoveCount == 0) {
+        } else if (Stack.MoveCount == 0) {
             Search.Score[p][i] = side == ComputerSide ? LostScore : WonScore;
         } else {
             const int b = Search.LevelBound[Search.QuietLevel];
-            const int m = rules::Stack.MaterialBalance[p];
+            const int m = Stack.MaterialBalance[p];
             const bool futile = side == ComputerSide
                                     ? (m - Settings.MaterialMargin > b || (m > b && p > 10))
                                     : (m + Settings.MaterialMargin < b || (m < b && p > 10));
@@ -160,10 +157,10 @@ void SearchMoves(std::uint8_t side) {
         }
 
         const std::uint8_t s = Search.Score[p][i], t = Search.TieScore[p][i];
-        std::uint8_t& ps = Search.Score[p - 1][rules::Stack.MoveIndex[p - 1]];
-        std::uint8_t& pt = Search.TieScore[p - 1][rules::Stack.MoveIndex[p - 1]];
-        const std::uint8_t gs = Search.Score[p - 2][rules::Stack.MoveIndex[p - 2]];
-        const std::uint8_t gt = Search.TieScore[p - 2][rules::Stack.MoveIndex[p - 2]];
+        std::uint8_t& ps = Search.Score[p - 1][Stack.MoveIndex[p - 1]];
+        std::uint8_t& pt = Search.TieScore[p - 1][Stack.MoveIndex[p - 1]];
+        const std::uint8_t gs = Search.Score[p - 2][Stack.MoveIndex[p - 2]];
+        const std::uint8_t gt = Search.TieScore[p - 2][Stack.MoveIndex[p - 2]];
         const bool levelFirstPly = p == Search.LevelStartPly[Search.QuietLevel] + 1;
         if (side == HumanSide) {
             BackUpMaximum(s, t, ps, pt);
@@ -177,86 +174,82 @@ void SearchMoves(std::uint8_t side) {
                 Search.LevelBound[Search.QuietLevel] = s;
         }
     }
-    --rules::Stack.Ply;
+    --Stack.Ply;
 }
-
-namespace {
 
 // The person must capture on Board[p]; each capture is played at ply q and
 // the computer's answers are searched by SearchRoot again.
-void PersonCaptureSearch(int p, int i) {
-    const int q = ++rules::Stack.Ply;
-    const int captures = rules::Stack.MoveCount;
+inline void ClassicSearch::PersonCaptureSearch(int p, int i) {
+    const int q = ++Stack.Ply;
+    const int captures = Stack.MoveCount;
     Search.MoveLimit[q] = CountByte(captures);
     if (captures > 0) Search.TreeSize[q] = Search.TreeSize[p] * captures;
     const bool remembered = q >= 4 && q <= 9;
-    rules::Stack.MoveIndex[q] = 0;
-    while (rules::Stack.MoveIndex[q] != Search.MoveLimit[q]) {
-        const int j = ++rules::Stack.MoveIndex[q];
+    Stack.MoveIndex[q] = 0;
+    while (Stack.MoveIndex[q] != Search.MoveLimit[q]) {
+        const int j = ++Stack.MoveIndex[q];
         Search.Score[q][j] = 0;
         Search.TieScore[q][j] = 0;
-        rules::Stack.ParentPly = static_cast<std::uint8_t>(p);
+        Stack.ParentPly = static_cast<std::uint8_t>(p);
         MakeSearchMove();
         bool found = false;
         if (remembered) {
             std::uint8_t s = 0, t = 0;
-            LookupPosition(rules::Stack.BoardStack[q], static_cast<std::uint8_t>(q), found, s, t);
+            Memory.LookupPosition(Stack.BoardStack[q], static_cast<std::uint8_t>(q), found, s, t);
             if (found) {
                 Search.Score[q][j] = s;
                 Search.TieScore[q][j] = t;
             }
         }
         if (!found) {
-            rules::GenerateMoves(ComputerSide);
-            const int answers = rules::Stack.MoveCount;
+            rules::GenerateMoves(Stack, ComputerSide);
+            const int answers = Stack.MoveCount;
             Search.MoveLimit[q + 1] = CountByte(answers);
             if (Search.TreeSize[q] <= Search.RootNodeBudget && answers > 0 && q <= Horizon()) {
                 SearchRoot();
             } else if (answers == 0) {
                 Search.Score[q][j] = LostScore;
             } else {
-                Search.Score[q][j] = rules::Stack.MaterialBalance[q];
+                Search.Score[q][j] = Stack.MaterialBalance[q];
                 Evaluate();
                 Search.TieScore[q][j] = ClampTie(Search.EvalScore + Search.MoveLimit[q]);
             }
             if (remembered)
-                StorePosition(rules::Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
+                Memory.StorePosition(Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
                               static_cast<std::uint8_t>(q));
         }
         const std::uint8_t s = Search.Score[q][j], t = Search.TieScore[q][j];
         BackUpMinimum(s, t, Search.Score[p][i], Search.TieScore[p][i]);
-        const std::uint8_t gs = Search.Score[p - 1][rules::Stack.MoveIndex[p - 1]];
-        const std::uint8_t gt = Search.TieScore[p - 1][rules::Stack.MoveIndex[p - 1]];
+        const std::uint8_t gs = Search.Score[p - 1][Stack.MoveIndex[p - 1]];
+        const std::uint8_t gt = Search.TieScore[p - 1][Stack.MoveIndex[p - 1]];
         if (s < gs || (s == gs && t < gt)) Search.MoveLimit[q] = static_cast<std::uint8_t>(j);
     }
-    rules::Stack.Ply = static_cast<std::uint8_t>(p);
+    Stack.Ply = static_cast<std::uint8_t>(p);
 }
 
-}  // namespace
-
-void SearchRoot() {
-    const int p = ++rules::Stack.Ply;
-    if (rules::Stack.MoveCount > 0)
-        Search.TreeSize[p] = Search.TreeSize[p - 1] * rules::Stack.MoveCount;
-    rules::Stack.MoveIndex[p] = 0;
-    while (rules::Stack.MoveIndex[p] != Search.MoveLimit[p]) {
-        const int i = ++rules::Stack.MoveIndex[p];
+void ClassicSearch::SearchRoot() {
+    const int p = ++Stack.Ply;
+    if (Stack.MoveCount > 0)
+        Search.TreeSize[p] = Search.TreeSize[p - 1] * Stack.MoveCount;
+    Stack.MoveIndex[p] = 0;
+    while (Stack.MoveIndex[p] != Search.MoveLimit[p]) {
+        const int i = ++Stack.MoveIndex[p];
         Search.Score[p][i] = 0;
         Search.TieScore[p][i] = 0;
         if (p == 1 && Observer) Observer->RootMoveBegins(i);
-        rules::Stack.ParentPly = static_cast<std::uint8_t>(p - 1);
+        Stack.ParentPly = static_cast<std::uint8_t>(p - 1);
         MakeSearchMove();
-        rules::GenerateMoves(HumanSide);
-        const int m = rules::Stack.MaterialBalance[p];
+        rules::GenerateMoves(Stack, HumanSide);
+        const int m = Stack.MaterialBalance[p];
         const int b = Search.LevelBound[1];
-        if (rules::Stack.CaptureFlag[p] != 0) {
+        if (Stack.CaptureFlag[p] != 0) {
             PersonCaptureSearch(p, i);
-        } else if (rules::Stack.MoveCount == 0) {
+        } else if (Stack.MoveCount == 0) {
             Search.Score[p][i] = WonScore;
         } else if (m + Settings.MaterialMargin < b || (m < b && p > 3)) {
             Search.Score[p][i] = static_cast<std::uint8_t>(m);
         } else if (p < Horizon() && Search.TreeSize[p] < Search.RootNodeBudget) {
-            Search.MoveLimit[p + 1] = CountByte(rules::Stack.MoveCount);
+            Search.MoveLimit[p + 1] = CountByte(Stack.MoveCount);
             ++Search.QuietLevel;
             Search.LevelStartPly[Search.QuietLevel] = static_cast<std::uint8_t>(p);
             Search.ReplyDepth[Search.QuietLevel] = 0;
@@ -276,7 +269,7 @@ void SearchRoot() {
             if (Search.RootScore[i] > Search.LevelBound[1])
                 Search.LevelBound[1] = Search.RootScore[i];
             Search.RootTieScore[i] = Search.TieScore[1][i];
-            if (Observer) Observer->RootMoveScored(i);
+            if (Observer) Observer->RootMoveScored(i, LineOf(i));
             ReadClock();
             if (ElapsedSeconds(Search.SearchStartTime, Clock.TimeOfDay) > Search.TimeBudget &&
                 Search.IterationDepth > Settings.StartDepth && i > 1)
@@ -284,10 +277,10 @@ void SearchRoot() {
         }
 
         const std::uint8_t s = Search.Score[p][i], t = Search.TieScore[p][i];
-        BackUpMaximum(s, t, Search.Score[p - 1][rules::Stack.MoveIndex[p - 1]],
-                      Search.TieScore[p - 1][rules::Stack.MoveIndex[p - 1]]);
-        if (p != 1 && BeatsMinimum(s, t, Search.Score[p - 2][rules::Stack.MoveIndex[p - 2]],
-                                   Search.TieScore[p - 2][rules::Stack.MoveIndex[p - 2]]))
+        BackUpMaximum(s, t, Search.Score[p - 1][Stack.MoveIndex[p - 1]],
+                      Search.TieScore[p - 1][Stack.MoveIndex[p - 1]]);
+        if (p != 1 && BeatsMinimum(s, t, Search.Score[p - 2][Stack.MoveIndex[p - 2]],
+                                   Search.TieScore[p - 2][Stack.MoveIndex[p - 2]]))
             Search.MoveLimit[p] = static_cast<std::uint8_t>(i);
         if (p == 1) {
             ReadClock();
@@ -296,7 +289,7 @@ void SearchRoot() {
                 Observer->ClockRead(i, ElapsedSeconds(Search.SearchStartTime, Clock.RealTimeOfDay));
         }
     }
-    --rules::Stack.Ply;
+    --Stack.Ply;
 }
 
 }  // namespace engine

@@ -28,7 +28,6 @@ struct SearchSettings {
     std::uint8_t MaxQuietLevels = 19;
     std::uint8_t CaptureHorizon = 18;
 };
-extern SearchSettings Settings;
 
 struct LevelEntry {
     std::uint8_t startDepth;
@@ -38,11 +37,10 @@ constexpr std::array<LevelEntry, 6> LevelTable{
     {{1, 5}, {2, 10}, {3, 15}, {4, 25}, {5, 50}, {6, 90}}};
 
 // Inline: every position the search makes runs it.
-inline void SetDepthParameters() {
+inline void SetDepthParameters(SearchSettings& s) {
     // Indexed by SearchDepth 1..8; other depths keep the values in force.
     constexpr std::uint8_t Wide[9] = {0, 8, 10, 12, 14, 15, 16, 16, 16};
     constexpr std::uint8_t Allowance[9] = {0, 1, 2, 3, 3, 4, 4, 4, 4};
-    SearchSettings& s = Settings;
     if (s.SearchDepth >= 1 && s.SearchDepth <= 8) {
         s.WideThreshold = Wide[s.SearchDepth];
         s.LevelPlyAllowance = Allowance[s.SearchDepth];
@@ -54,9 +52,8 @@ inline void SetDepthParameters() {
 
 // The step after the rules' MakeMove: the position is counted, and the
 // selectivity settings are those of the position just made (Board[Ply]).
-inline void SettingsAfterMove(rules::MoveEffects effects) {
-    SearchSettings& s = Settings;
-    const rules::SearchStack& stack = rules::Stack;
+inline void SettingsAfterMove(SearchSettings& s, const rules::SearchStack& stack,
+                              rules::MoveEffects effects) {
     ++s.PositionsMade;
     s.WideThreshold = s.WideThresholdSaved;
     s.LevelPlyAllowance = s.LevelPlyAllowanceSaved;
@@ -72,12 +69,13 @@ inline void SettingsAfterMove(rules::MoveEffects effects) {
         s.TensePosition = 1;
     }
     s.SearchDepth = static_cast<std::uint8_t>(s.BaseSearchDepth + (fewMen ? 1 : 0));
-    SetDepthParameters();
+    SetDepthParameters(s);
 }
 
-// The rules' move followed by the search's step, as the search makes every
-// position.
-inline void MakeSearchMove() { SettingsAfterMove(rules::MakeMove()); }
+// The settings of a new game at a level (0 to 5): the level key on the setup
+// screen, then Enter, each followed by SetDepthParameters, and the margins
+// the game's start derives from the depth.
+SearchSettings LevelSettings(int level);
 
 // The clock the search's time rules read. On the machines the levels were
 // made for, a search made about PeriodPositionsPerSecond positions a second:
@@ -105,13 +103,13 @@ struct ClockState {
     // tool or a test puts its own in.
     platform::ClockTime (*Source)() = platform::GetTime;
 };
-extern ClockState Clock;
 
 // The search of a computer move begins: the real time of day is read, and
-// from then on until EndSearchClock the time rules read the paced time.
-void BeginSearchClock();
-void EndSearchClock();
-void ReadClock();
+// from then on until EndSearchClock the time rules read the paced time,
+// which the period pace takes from the positions made so far.
+void BeginSearchClock(ClockState& clock, std::int32_t positionsMade);
+void EndSearchClock(ClockState& clock);
+void ReadClock(ClockState& clock, std::int32_t positionsMade);
 
 // Seconds from `earlier` to `later`, both times of day, right across midnight.
 constexpr std::int32_t ElapsedSeconds(std::int32_t earlier, std::int32_t later) {

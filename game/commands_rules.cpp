@@ -12,7 +12,7 @@
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/perft.h"
-#include "rules/stack.h"
+#include "rules/position.h"
 #include "savedgames/notation.h"
 
 namespace game {
@@ -46,21 +46,18 @@ int RunMovesCommand(int argc, char** argv) {
     if (scanned.words.size() != 1)
         return UsageError("moves", "usage: orvande moves POS [--side human|computer]");
 
-    rules::Stack.Ply = 0;
-    rules::Stack.BoardStack[0] = board;
-    rules::GenerateMoves(side);
-    if (rules::Stack.MovesDropped) {
+    bool dropped = false;
+    const std::vector<rules::Move> moves = rules::LegalMoves({board, rules::SideOf(side)}, &dropped);
+    if (dropped) {
         std::fprintf(stderr, "orvande: moves: more than %d longest captures, not all listed\n",
                      rules::MaxMoves);
         return 1;
     }
-    const int last = rules::Stack.CaptureSlots[0] + 1;
     std::string out;
-    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
-        const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][i];
-        for (int k = 0; k <= last; ++k) {
+    for (const rules::Move& m : moves) {
+        for (int k = 0; k <= m.length + 1; ++k) {
             if (k) out += ' ';
-            out += std::to_string(m[k]);
+            out += std::to_string(m.path[k]);
         }
         out += '\n';
     }

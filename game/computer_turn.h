@@ -4,21 +4,27 @@
 #include <cstdint>
 
 #include "engine/search.h"
+#include "game/session.h"
 
 namespace game {
 
-// The move chosen, played on Board 0, shown square by square and recorded;
-// " VOUS AVEZ GAGNE !" when the computer has no move.
-void PlayComputerTurn();
+// The move chosen, played on the game position, shown square by square and
+// recorded; " VOUS AVEZ GAGNE !" when the computer has no move.
+void PlayComputerTurn(Session& session);
 
 // The side panel's thinking display, drawn from the root of the search.
 class ThinkingDisplay : public engine::SearchObserver {
   public:
+    explicit ThinkingDisplay(Session& session) : session_(session) {}
     void IterationBegins() override;
     void RootMoveBegins(int i) override;
-    void RootMoveScored(int i) override;
+    void RootMoveScored(int i, const engine::RootMoveLine& line) override;
     void ClockRead(int i, std::int32_t seconds) override;
-    void IterationEnds() override;
+    void IterationEnds(const engine::IterationReport& report) override;
+    void KeepAlive() override;
+
+  private:
+    Session& session_;
 };
 
 }  // namespace game

@@ -1,16 +1,16 @@
 // The position editor: a cursor over Board 0, the space bar cycling the piece
 // under it, the level keys and the function keys; Enter starts play.
+#include "game/editor.h"
+
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
-#include "game/editor.h"
-#include "game/human_turn.h"
+#include "game/commands.h"
 #include "game/move_entry.h"
-#include "game/state.h"
+#include "game/panels.h"
+#include "game/saved_games.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "rules/stack.h"
-#include "savedgames/savedgames.h"
 
 namespace game {
 
@@ -35,46 +35,50 @@ PieceCode NextPiece(PieceCode piece) {
 // The position on the board starts a game of its own: nothing of the game
 // before, or of one loaded with F7, goes into its file. The game's own
 // start clears the same after the editor.
-void ForgetEarlierMoves() {
-    Game.MoveNumber = 0;
-    Game.TakeBackCount = 0;
-    for (auto& board : Game.TakeBackBoards) ClearBoard(board);
-    Game.TakeBackRecordMarks.fill(0);
+void ForgetEarlierMoves(Match& m) {
+    m.MoveNumber = 0;
+    m.TakeBackCount = 0;
+    for (auto& board : m.TakeBackBoards) ClearBoard(board);
+    m.TakeBackRecordMarks.fill(0);
 }
 
-void RunEditorCommand(std::uint8_t code, std::uint8_t& cursor) {
+void RunEditorCommand(Session& session, std::uint8_t code, std::uint8_t& cursor) {
+    GameSettings& Settings = session.match.Settings;
     switch (code) {
         case keys::F2:
             Settings.ComputerStarts = !Settings.ComputerStarts;
-            ShowEditorPanel();
-            display::RedrawBoard(View());
+            ShowEditorPanel(session);
+            display::RedrawBoard(session.View());
             break;
-        case keys::F3: InvertNumbers(); break;
-        case keys::F4: TurnBoard(); break;
-        case keys::F5: SwapPlayers(); break;
+        case keys::F3: InvertNumbers(session); break;
+        case keys::F4: TurnBoard(session); break;
+        case keys::F5: SwapPlayers(session); break;
         case keys::F7:
-            LoadChosenGame();
-            ShowEditorPanel();
+            LoadChosenGame(session);
+            ShowEditorPanel(session);
             Settings.PositionPrepared = 1;
             break;
         case keys::F8:
-            ForgetEarlierMoves();
-            savedgames::SaveGame();
-            display::RedrawBoard(View());
+            ForgetEarlierMoves(session.match);
+            SaveGame(session);
+            display::RedrawBoard(session.View());
             break;
         case keys::F9:
             Settings.ShowThinking = !Settings.ShowThinking;
-            if (Settings.ShowThinking) ClearSidePanel();
-            else ShowMoveList();
+            if (Settings.ShowThinking) ClearSidePanel(session.match);
+            else ShowMoveList(session);
             break;
-        case keys::F10: QuitPrompt(); break;
-        default: cursor = StepCursor(cursor, code); break;
+        case keys::F10: QuitPrompt(session); break;
+        default: cursor = StepCursor(session.match, cursor, code); break;
     }
 }
 
 }  // namespace
 
-void PositionEditor() {
+void PositionEditor(Session& session) {
+    Match& m = session.match;
+    GameSettings& Settings = m.Settings;
+    std::uint8_t& key = session.KeyCode;
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     if (!Settings.ExerciseChosen) {
         // Problem mode: an empty board, turned, numbered from the top left.
@@ -82,55 +86,56 @@ void PositionEditor() {
         Settings.PositionPrepared = 1;
         Settings.ComputerAtBottom = 1;
         Settings.NumbersInverted = 0;
-        ShowEditorPanel();
-        display::DrawSquareNumbers(View());
+        ShowEditorPanel(session);
+        display::DrawSquareNumbers(session.View());
     }
 
     // As at the start of the person's turn: only input given from now on.
     platform::FlushKeys();
     std::uint8_t cursor = 1;
-    display::MarkBoardSquare(cursor, View());
+    display::MarkBoardSquare(cursor, session.View());
     for (;;) {
         display::MouseShow();
         display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY,
                            display::Mouse.MouseButtons);
-        Game.KeyCode = NoInput;
+        key = NoInput;
         const std::uint8_t clicked =
             display::Mouse.MouseButtons == 1
-                ? SquareAtPoint(display::Mouse.MouseX, display::Mouse.MouseY)
+                ? SquareAtPoint(m, display::Mouse.MouseX, display::Mouse.MouseY)
                 : 0;
         if (clicked != 0) {
             // Keys wait while the button is held, but the input is still
             // polled so that a release is seen.
             platform::KeyPressed();
             display::MouseHide();
-            display::ShowBoardSquare(cursor, View());
+            display::ShowBoardSquare(cursor, session.View());
             cursor = clicked;
-            Game.KeyCode = BoardClick;
+            key = BoardClick;
         } else if (platform::KeyPressed()) {
-            Game.KeyCode = platform::ReadKey();
+            key = platform::ReadKey();
         }
-        if (Game.KeyCode != NoInput) display::MarkBoardSquare(cursor, View());
+        if (key != NoInput) display::MarkBoardSquare(cursor, session.View());
 
-        if (Game.KeyCode == keys::Space) {
-            rules::Stack.BoardStack[0][cursor] = NextPiece(rules::Stack.BoardStack[0][cursor]);
-            display::ShowBoardSquare(cursor, View());
-            display::MarkBoardSquare(cursor, View());
-        } else if (Game.KeyCode == keys::Enter) {
+        if (key == keys::Space) {
+            m.Board[cursor] = NextPiece(m.Board[cursor]);
+            display::ShowBoardSquare(cursor, session.View());
+            display::MarkBoardSquare(cursor, session.View());
+        } else if (key == keys::Enter) {
             break;
-        } else if (Game.KeyCode >= '0' && Game.KeyCode <= '5') {
-            const auto& level = engine::LevelTable[Game.KeyCode - '0'];
-            engine::Settings.LevelTimeBudget = level.timeBudget;
-            engine::Settings.StartDepth = level.startDepth;
-            ShowEditorPanel();
-            engine::SetDepthParameters();
-        } else if (Game.KeyCode == keys::Extended) {
-            display::ShowBoardSquare(cursor, View());
-            Game.KeyCode = platform::ReadKey();
-            RunEditorCommand(Game.KeyCode, cursor);
+        } else if (key >= '0' && key <= '5') {
+            const auto& level = engine::LevelTable[key - '0'];
+            engine::SearchSettings& search = session.engine.Settings();
+            search.LevelTimeBudget = level.timeBudget;
+            search.StartDepth = level.startDepth;
+            ShowEditorPanel(session);
+            engine::SetDepthParameters(search);
+        } else if (key == keys::Extended) {
+            display::ShowBoardSquare(cursor, session.View());
+            key = platform::ReadKey();
+            RunEditorCommand(session, key, cursor);
             // Esc at the quit prompt: no game from this position.
-            if (Game.GameOver) return;
-            display::MarkBoardSquare(cursor, View());
+            if (m.GameOver) return;
+            display::MarkBoardSquare(cursor, session.View());
         }
     }
     Settings.RandomFirstMove = 0;

@@ -1,9 +1,11 @@
 // The position editor of problem mode and of the exercises.
 #pragma once
 
+#include "game/session.h"
+
 namespace game {
 
-// Board 0 set up square by square until Enter.
-void PositionEditor();
+// The game position set up square by square until Enter.
+void PositionEditor(Session& session);
 
 }  // namespace game

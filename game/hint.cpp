@@ -3,26 +3,20 @@
 #include "game/hint.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "display/display.h"
 #include "display/last_move.h"
 #include "display/layout.h"
 #include "engine/engine.h"
-#include "engine/search.h"
-#include "engine/settings.h"
-#include "game/move_entry.h"
-#include "game/state.h"
+#include "game/panels.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
-#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 namespace game {
 
 using namespace rules;
-
-HintState Hint;
 
 namespace {
 
@@ -56,8 +50,10 @@ std::string_view FirstColumns(std::string_view text, int columns) {
 
 // The squares of the move blink as the computer's do; the board is drawn
 // back as it stands, the cursor with it.
-void BlinkMove(const MoveRecord& move, int slots) {
-    const auto view = View();
+void BlinkMove(Session& session, const rules::Move& m) {
+    const auto view = session.View();
+    const MoveRecord& move = m.path;
+    const int slots = m.length;
     auto blink = [&](Square s) {
         if (s != 0) display::MarkBoardSquare(s, view);
     };
@@ -68,76 +64,52 @@ void BlinkMove(const MoveRecord& move, int slots) {
     for (int p = 0; p <= slots + 1; ++p) {
         if (move[p] == 0) continue;
         display::ShowBoardSquare(move[p], view);
-        cursorDrawnOver = cursorDrawnOver || move[p] == Game.CursorSquare;
+        cursorDrawnOver = cursorDrawnOver || move[p] == session.match.CursorSquare;
     }
-    if (cursorDrawnOver) display::MarkBoardSquare(Game.CursorSquare, view);
+    if (cursorDrawnOver) display::MarkBoardSquare(session.match.CursorSquare, view);
 }
 
-bool IsExerciseSolutionDue() {
-    return Settings.ExerciseChosen && savedgames::Chooser.FileLoaded && !Hint.SolutionGiven &&
-           !savedgames::Chooser.ExerciseText[savedgames::ExerciseLines].empty();
+bool IsExerciseSolutionDue(const Session& session) {
+    const Match& m = session.match;
+    return m.Settings.ExerciseChosen && !session.Hint.SolutionGiven &&
+           !m.ExerciseText[savedgames::ExerciseLines].empty();
 }
+
+// The hint's search draws nothing, but the window still answers.
+class KeepingWindowAlive : public engine::SearchObserver {
+  public:
+    void KeepAlive() override { platform::PumpEvents(); }
+};
 
 }  // namespace
 
-Board MirroredBoard(const Board& board) {
-    auto swapped = [](char piece) {
-        switch (piece) {
-            case HumanMan: return ComputerMan;
-            case ComputerMan: return HumanMan;
-            case HumanKing: return ComputerKing;
-            case ComputerKing: return HumanKing;
-            default: return piece;
-        }
-    };
-    Board mirrored = board;
-    for (int s = 1; s <= 50; ++s) mirrored[s] = swapped(board[51 - s]);
-    return mirrored;
+bool SuggestMove(Session& session, rules::Move& move) {
+    // The game's settings as they stand, on the game's clock: the search the
+    // computer would make, which leaves its traces in the hint's engine only.
+    engine::Engine& hint = session.hintEngine;
+    hint.Settings() = session.engine.Settings();
+    hint.SetPace(session.engine.GetPace());
+    hint.SetClockSource(session.engine.ClockSource());
+    engine::Limits limits;
+    limits.moveNumber = session.match.MoveNumber;
+    limits.gameLoaded = session.match.Settings.GameLoaded != 0;
+    KeepingWindowAlive keeping;
+    const engine::Result result = hint.Think(session.match.PersonToMove(), limits, &keeping);
+    if (result.bestMoves.empty()) return false;
+    // The first candidate, not a random one: the same position always gets
+    // the same hint, and the game's random draws are left alone.
+    move = result.bestMoves.front();
+    return true;
 }
 
-bool SuggestMove(MoveRecord& move, int& slots) {
-    // The search takes the whole stack, its own state and the settings a
-    // saved game writes: all of it is put back. The stack is large: on the
-    // heap.
-    const auto stack = std::make_unique<SearchStack>(Stack);
-    const auto search = std::make_unique<engine::SearchState>(engine::Search);
-    const engine::SearchSettings settings = engine::Settings;
-    // The thinking display is the computer's: this search shows nothing.
-    engine::SearchObserver* const observer = std::exchange(engine::Observer, nullptr);
-
-    Stack.BoardStack[0] = MirroredBoard(stack->BoardStack[0]);
-    for (auto& record : Stack.PlyMoveLists[0]) record.fill(0);
-    Stack.Ply = 0;
-    GenerateMoves(ComputerSide);
-    const bool found = Stack.MoveCount > 0;
-    if (found) {
-        engine::ChooseComputerMove(Game.MoveNumber, Settings.GameLoaded != 0);
-        // The first candidate, not a random one: the same position always
-        // gets the same hint, and the game's random draws are left alone.
-        slots = Stack.CaptureSlots[0];
-        const MoveRecord& best = Stack.PlyMoveLists[0][1];
-        move.fill(0);
-        for (int p = 0; p <= slots + 1; ++p)
-            move[p] = best[p] == 0 ? 0 : static_cast<Square>(51 - best[p]);
-    }
-
-    // The lists of the plies below 0 come back with the stack; the main loop
-    // empties them all before the computer's next search.
-    Stack = *stack;
-    engine::Search = *search;
-    engine::Settings = settings;
-    engine::Observer = observer;
-    return found;
-}
-
-std::string HintText(const MoveRecord& move, int slots) {
+std::string HintText(const Match& match, const rules::Move& move) {
     std::string text = "CONSEIL :";
-    auto add = [&text](Square s) {
+    auto add = [&](Square s) {
         text += ' ';
-        text += std::to_string(ShownNumber(s));
+        text += std::to_string(match.ShownNumber(s));
     };
-    add(move[0]);
-    for (int i = 1; i <= (slots + 1) / 2; ++i) add(move[2 * i]);
+    add(move.path[0]);
+    for (int i = 1; i <= (move.length + 1) / 2; ++i) add(move.path[2 * i]);
     return text;
 }
 
@@ -149,48 +121,42 @@ std::string FitMessage(std::string_view text, int columns) {
     return std::string(FirstColumns(text, columns));
 }
 
-void RunHintKey(HintShown before) {
-    if (IsExerciseSolutionDue()) {
-        Hint.SolutionGiven = true;
-        WriteMessage(savedgames::Chooser.ExerciseText[savedgames::ExerciseLines]);
-        Hint.Shown = HintShown::Solution;
+void RunHintKey(Session& session, HintShown before) {
+    if (IsExerciseSolutionDue(session)) {
+        session.Hint.SolutionGiven = true;
+        WriteMessage(session.match.ExerciseText[savedgames::ExerciseLines]);
+        session.Hint.Shown = HintShown::Solution;
         return;
     }
     // The input that took the hint away was this F1.
     if (before == HintShown::Move) return;
-    MoveRecord move{};
-    int slots = 0;
-    if (!SuggestMove(move, slots)) return;
-    WriteMessage(HintText(move, slots));
-    Hint.Shown = HintShown::Move;
-    BlinkMove(move, slots);
+    rules::Move move;
+    if (!SuggestMove(session, move)) return;
+    WriteMessage(HintText(session.match, move));
+    session.Hint.Shown = HintShown::Move;
+    BlinkMove(session, move);
 }
 
-void FrameComputerMove(Square origin, Square final) {
+void FrameComputerMove(Session& session, Square origin, Square final) {
     // A move framed before stays only when the person passed.
-    const display::LastMoveMark before = std::exchange(display::LastMove, {});
+    const display::LastMoveMark before = std::exchange(session.LastMove, {});
     for (Square s : {before.Origin, before.Final})
-        if (s != 0) display::ShowBoardSquare(s, View());
-    display::LastMove = {origin, final};
-    display::DrawLastMoveFrame(origin, View());
-    display::DrawLastMoveFrame(final, View());
+        if (s != 0) display::ShowBoardSquare(s, session.View());
+    session.LastMove = {origin, final};
+    display::DrawLastMoveFrame(origin, session.View());
+    display::DrawLastMoveFrame(final, session.View());
 }
 
-void RemoveComputerMoveFrame() {
-    const display::LastMoveMark framed = std::exchange(display::LastMove, {});
+void RemoveComputerMoveFrame(Session& session) {
+    const display::LastMoveMark framed = std::exchange(session.LastMove, {});
     for (Square s : {framed.Origin, framed.Final}) {
         if (s == 0) continue;
-        display::ShowBoardSquare(s, View());
+        display::ShowBoardSquare(s, session.View());
         // The square entered may be one of them: its cursor comes back.
-        if (s == Game.CursorSquare) display::MarkBoardSquare(s, View());
+        if (s == session.match.CursorSquare) display::MarkBoardSquare(s, session.View());
     }
 }
 
 void HideHint() { ClearMessage(); }
-
-void ResetHint() {
-    Hint = HintState{};
-    display::LastMove = {};
-}
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -12,9 +13,8 @@
 #include "game/commands_engine.h"
 #include "game/commands_rules.h"
 #include "game/folder.h"
-#include "game/history.h"
 #include "game/main_loop.h"
-#include "game/state.h"
+#include "game/session.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -29,7 +29,7 @@ constexpr const char* GameCommand = "game";
 
 // The pace of the search's clock: the option, else ORVANDE_PACE, else the
 // period's. Returns the exit code of a usage error, or 0.
-int ChoosePace(const game::ScannedArguments& scanned) {
+int ChoosePace(const game::ScannedArguments& scanned, engine::Engine& engine) {
     const char* setting = std::getenv("ORVANDE_PACE");
     if (const auto text = scanned.Value("--pace")) setting = text->data();
     if (setting == nullptr || *setting == 0) return 0;
@@ -37,7 +37,7 @@ int ChoosePace(const game::ScannedArguments& scanned) {
     if (!pace)
         return game::UsageError(
             GameCommand, "pace must be period, real or fixed, not '" + std::string(setting) + "'");
-    engine::Clock.SearchPace = *pace;
+    engine.SetPace(*pace);
     return 0;
 }
 
@@ -79,7 +79,8 @@ int RunGameFromOptions(int argc, char** argv) {
         return 0;
     }
     const bool headless = scanned.Has("--headless");
-    game::HistoryFile.AppendFinishedGames = !scanned.Has("--no-history");
+    const auto session = std::make_unique<game::Session>();
+    session->options.AppendFinishedGames = !scanned.Has("--no-history");
     const std::string scriptPath(scanned.Value("--script").value_or(""));
     std::string screenshotPath(scanned.Value("--screenshot").value_or(""));
     game::ClockTime clock{12, 0, 0};
@@ -89,11 +90,11 @@ int RunGameFromOptions(int argc, char** argv) {
             return game::UsageError(GameCommand, "unknown adapter '" + std::string(*adapter) +
                                                      "' (vga, ega, ega64, herc, cga, mcga)");
     }
-    if (const int code = ChoosePace(scanned)) return code;
+    if (const int code = ChoosePace(scanned, session->engine)) return code;
     // The draw rules are on unless the option or ORVANDE_DRAW_RULES=0 turns them off.
     const char* drawRules = std::getenv("ORVANDE_DRAW_RULES");
     if (scanned.Has("--no-draw-rules") || (drawRules != nullptr && std::string(drawRules) == "0"))
-        game::DrawRules = false;
+        session->options.DrawRules = false;
     if (const auto text = scanned.Value("--clock")) {
         const auto parsed = game::ParseClock(*text);
         if (!parsed)
@@ -124,7 +125,7 @@ int RunGameFromOptions(int argc, char** argv) {
     savedgames::RemoveStaleTemporaries(".");
     int code = 0;
     try {
-        code = game::RunGame();
+        code = game::RunGame(*session);
     } catch (const platform::ProgramExit& exit) {
         code = exit.code;
     } catch (const platform::ScriptEnded&) {

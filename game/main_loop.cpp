@@ -1,22 +1,20 @@
 // Start-up and the endless loop of games and cycles.
+#include "game/main_loop.h"
+
 #include <cstdio>
 
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/computer_turn.h"
-#include "game/draws.h"
-#include "game/history.h"
 #include "game/human_turn.h"
-#include "game/main_loop.h"
+#include "game/saved_games.h"
 #include "game/setup.h"
-#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
-#include "rules/stack.h"
 
 namespace game {
 
@@ -32,54 +30,38 @@ void ClearArea(int x1, int y1, int x2, int y2, const platform::FillPattern& patt
 
 // The move number stops at its largest value instead of wrapping to 0, where
 // the record and the opening rules of the search would start again.
-void NextMoveNumber() {
-    if (Game.MoveNumber < 255) ++Game.MoveNumber;
+void NextMoveNumber(Match& m) {
+    if (m.MoveNumber < 255) ++m.MoveNumber;
 }
 
 }  // namespace
 
 // Steps 1 to 10 of a new game; returns when the cycles may run.
-void BeginGame() {
+void BeginGame(Session& session) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     display::DrawBoardBackground();
     for (int s = 1; s <= 50; ++s) PaintSquare("0", RowOfSquare[s], ColumnOfSquare[s]);
     ClearArea(0, 10 * H + 2, 14 * W, 12 * H, StripePattern);
 
-    // Counts a file loaded during the set-up brought are kept if they end on
-    // the position play starts from; none are left from the game before.
-    Game.Draws = rules::DrawState{};
-    StartNewGame();
+    // A new match; counts a file loaded during the set-up brought are kept if
+    // they end on the position play starts from.
+    StartNewGame(session);
+    Match& m = session.match;
     // Left through the editor's quit prompt: the next game starts over.
-    if (Game.GameOver) return;
-    // A loaded game may leave the person to move whoever started it.
-    Game.ComputerMovesThisCycle = HistorySideToMove() == ComputerSide ? 1 : 0;
-    KeepOrStartDrawCounts(HistorySideToMove());
+    if (m.GameOver) return;
+    BeginPlay(session);
     for (int s = 1; s <= 50; ++s) {
-        const char code[2] = {rules::Stack.BoardStack[0][s], 0};
-        display::ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s], View());
+        const char code[2] = {m.Board[s], 0};
+        display::ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s], session.View());
     }
     ClearArea(10 * W + 2, 0, 14 * W, 12 * H, StripePattern);
     ClearArea(0, (21 * H) / 2 + 2, 14 * W, display::Layout.ScreenMaxY, StripePattern);
-    if (!Settings.PositionPrepared) display::DrawSquareNumbers(View());
-
-    Game.EmptyMoveList = MoveList{};
-    for (auto& move : Game.GameRecord)
-        for (auto& half : move) half.fill(0);
-    Game.GameOver = 0;
-    Game.MoveNumber = 0;
-    Game.CursorSquare = 33;
-    engine::Settings.MaxQuietLevels = 19;
-    engine::Settings.WideThresholdSaved = engine::Settings.WideThreshold;
-    for (auto& board : Game.TakeBackBoards) ClearBoard(board);
-    Game.TakeBackCount = 0;
-    Game.TakeBackDraws.fill(rules::DrawState{});
-    Game.GameDrawn = 0;
-    Game.HumanTimeBefore = Game.ComputerTimeBefore = Game.ComputerClock = Game.HumanClock = 0;
+    if (!m.Settings.PositionPrepared) display::DrawSquareNumbers(session.View());
 
     ClearArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY, StripePattern);
     display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
     // The players are named from the start, whether a move list follows or not.
-    DrawSideLabels(Settings.ComputerAtBottom != 0);
+    DrawSideLabels(m.Settings.ComputerAtBottom != 0);
 
     display::Mouse.MouseX = static_cast<std::int16_t>(5 * W);
     display::Mouse.MouseY = static_cast<std::int16_t>(5 * H);
@@ -88,21 +70,18 @@ void BeginGame() {
     MouseShow();
 }
 
-void PlayCycle() {
-    for (int p = 0; p <= 20; ++p) rules::Stack.PlyMoveLists[p] = Game.EmptyMoveList;
-    rules::Stack.Ply = 0;
-    if (Settings.ComputerStarts) NextMoveNumber();
-    GenerateMoves(ComputerSide);
-    Game.HumanPasses = 0;
-    if (Game.ComputerMovesThisCycle) PlayComputerTurn();
+void PlayCycle(Session& session) {
+    Match& m = session.match;
+    if (m.Settings.ComputerStarts) NextMoveNumber(m);
+    m.HumanPasses = 0;
+    if (m.ComputerMovesThisCycle) PlayComputerTurn(session);
     // A draw ends the game at once, as the person's defeat does.
-    if (Game.GameDrawn) return;
-    Game.ComputerMovesThisCycle = 1;
+    if (m.GameDrawn) return;
+    m.ComputerMovesThisCycle = 1;
     // The game ended in the computer's turn: the person has no turn to lose.
-    if (Game.GameOver) return;
-    GenerateHumanCaptures();
-    if (!Settings.ComputerStarts) NextMoveNumber();
-    PlayHumanTurn();
+    if (m.GameOver) return;
+    if (!m.Settings.ComputerStarts) NextMoveNumber(m);
+    PlayHumanTurn(session);
 }
 
 bool StartGraphics() {
@@ -135,7 +114,7 @@ bool StartGraphics() {
     return true;
 }
 
-int RunGame() {
+int RunGame(Session& session) {
     const platform::ClockTime now = platform::GetTime();
     platform::Randomize(now.hour * 3600u + now.minute * 60u + now.second);
     platform::ClrScr();
@@ -151,13 +130,13 @@ int RunGame() {
 
     try {
         for (;;) {
-            BeginGame();
-            while (!Game.GameOver) PlayCycle();
+            BeginGame(session);
+            while (!session.match.GameOver) PlayCycle(session);
         }
     } catch (const platform::ProgramExit&) {
         // The window closed in the middle of a game: the game goes to the
         // games file as if left with F10 (nothing when it was already written).
-        FinishGame(Outcome::Unfinished);
+        FinishGame(session, Outcome::Unfinished);
         throw;
     }
 }

@@ -1,8 +1,5 @@
 // The move entry: waiting for a key or a click while the person's clock runs,
 // the square cursor, one path square at a time, and the forced rest of a path.
-#include "display/layout.h"
-#include "game/hint.h"
-#include "game/human_turn.h"
 #include "game/move_entry.h"
 
 #include <algorithm>
@@ -10,37 +7,20 @@
 #include <utility>
 
 #include "display/display.h"
+#include "display/layout.h"
 #include "engine/settings.h"
+#include "game/commands.h"
+#include "game/hint.h"
+#include "game/panels.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "rules/stack.h"
 
 namespace game {
 
 using namespace rules;
 namespace keys = platform::keys;
 
-TurnState Turn;
-
-int HumanClockLine() {
-    return Settings.ComputerAtBottom ? 20 : 10 * display::Layout.CellHeight + 20;
-}
-
-int MessageLine() {
-    const int H = display::Layout.CellHeight;
-    return std::min((21 * H) / 2, (87 * H) / 8 - 9);
-}
-
-void ClearMessageLine(int right) {
-    const int H = display::Layout.CellHeight;
-    display::BlankArea(0, MessageLine(), right, std::max((43 * H) / 4, MessageLine() + 7));
-}
-
 namespace {
-
-// The square a click chose while its button has stayed down since; 0 once
-// the button is seen released.
-std::uint8_t HeldSquare = 0;
 
 // Under the prompt's line (87H/8), never touching it (the 200-line screen).
 int EntryLine() {
@@ -48,26 +28,26 @@ int EntryLine() {
     return std::max((45 * H) / 4, (87 * H) / 8 + 9);
 }
 
-void Echo(int k, std::uint8_t shown) {
-    Turn.NumberText = std::to_string(shown);
-    platform::OutTextXY(40 * k + 5, EntryLine(), "- " + Turn.NumberText);
+void Echo(Session& session, int k, std::uint8_t shown) {
+    session.Turn.NumberText = std::to_string(shown);
+    platform::OutTextXY(40 * k + 5, EntryLine(), "- " + session.Turn.NumberText);
 }
 
-void MoveCursorTo(std::uint8_t square) {
-    display::ShowBoardSquare(Game.CursorSquare, View());
-    Game.CursorSquare = square;
-    display::MarkBoardSquare(Game.CursorSquare, View());
+void MoveCursorTo(Session& session, std::uint8_t square) {
+    display::ShowBoardSquare(session.match.CursorSquare, session.View());
+    session.match.CursorSquare = square;
+    display::MarkBoardSquare(session.match.CursorSquare, session.View());
 }
 
 bool IsDigit(std::uint8_t code) { return code >= '0' && code <= '9'; }
 
 }  // namespace
 
-std::uint8_t SquareAtPoint(int x, int y) {
+std::uint8_t SquareAtPoint(const Match& match, int x, int y) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     if (x < 0 || y < 0 || x >= 10 * W || y >= 10 * H) return 0;
     const int screen = (y / H) * 5 + x / (2 * W) + 1;
-    return static_cast<std::uint8_t>(Settings.ComputerAtBottom ? 51 - screen : screen);
+    return static_cast<std::uint8_t>(match.Settings.ComputerAtBottom ? 51 - screen : screen);
 }
 
 std::uint8_t WrapSquare(int square) {
@@ -76,14 +56,14 @@ std::uint8_t WrapSquare(int square) {
     return static_cast<std::uint8_t>(square);
 }
 
-std::uint8_t StepCursor(std::uint8_t square, std::uint8_t code) {
+std::uint8_t StepCursor(const Match& match, std::uint8_t square, std::uint8_t code) {
     // Keys move in screen directions, so on the turned board the steps and
     // the diagonals are the opposite internal ones.
-    const int side = Settings.ComputerAtBottom ? 1 : -1;
-    const int vertical = Settings.ComputerAtBottom ? 5 : -5;
-    auto diagonal = [&](int normal, int turned) {
-        return static_cast<int>(
-            NeighbourTable[Settings.ComputerAtBottom ? turned : normal][square]);
+    const bool turned = match.Settings.ComputerAtBottom != 0;
+    const int side = turned ? 1 : -1;
+    const int vertical = turned ? 5 : -5;
+    auto diagonal = [&](int normal, int turnedDirection) {
+        return static_cast<int>(NeighbourTable[turned ? turnedDirection : normal][square]);
     };
     int next = square;
     switch (code) {
@@ -100,109 +80,98 @@ std::uint8_t StepCursor(std::uint8_t square, std::uint8_t code) {
     return WrapSquare(next);
 }
 
-std::string ClockText(std::int32_t seconds) {
-    const std::int32_t hours = seconds / 3600;
-    const std::int32_t minutes = (seconds - 3600 * hours) / 60;
-    const std::int32_t rest = seconds - 3600 * hours - 60 * minutes;
-    return std::to_string(hours) + " h " + std::to_string(minutes) + " mn " + std::to_string(rest) +
-           " s";
-}
-
-void ShowMoveList() {
-    display::DrawMoveList(Game.GameRecord, Game.MoveNumber, Settings.ComputerAtBottom);
-}
-
-void ShowEditorPanel() { display::ShowEditorPanel(engine::Settings.StartDepth - 1, View()); }
-
 namespace {
 
 // The pointer read while waiting: a click of the left button alone on a
 // square chooses it, unless the button is still held on the square it chose.
-bool TakeBoardClick(std::uint8_t& newCursor) {
+bool TakeBoardClick(Session& session, std::uint8_t& newCursor) {
+    Match& m = session.match;
+    std::uint8_t& held = session.Turn.HeldSquare;
     display::MouseShow();
     display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY, display::Mouse.MouseButtons);
-    if ((display::Mouse.MouseButtons & 1) == 0) HeldSquare = 0;
+    if ((display::Mouse.MouseButtons & 1) == 0) held = 0;
     if (display::Mouse.MouseButtons != 1) return false;
-    const std::uint8_t square = SquareAtPoint(display::Mouse.MouseX, display::Mouse.MouseY);
-    if (square == 0 || (square == HeldSquare && square == Game.CursorSquare)) return false;
-    display::ShowBoardSquare(Game.CursorSquare, View());
-    Game.CursorSquare = newCursor = square;
-    HeldSquare = square;
-    Game.KeyCode = ClickCode;
+    const std::uint8_t square = SquareAtPoint(m, display::Mouse.MouseX, display::Mouse.MouseY);
+    if (square == 0 || (square == held && square == m.CursorSquare)) return false;
+    display::ShowBoardSquare(m.CursorSquare, session.View());
+    m.CursorSquare = newCursor = square;
+    held = square;
+    session.KeyCode = ClickCode;
     display::MouseHide();
-    display::MarkBoardSquare(Game.CursorSquare, View());
+    display::MarkBoardSquare(m.CursorSquare, session.View());
     return true;
 }
 
 // The person's clock, drawn again when its seconds changed.
-void ShowHumanClock(std::string& shownSeconds) {
+void ShowHumanClock(const Match& match, std::string& shownSeconds) {
     const int W = display::Layout.CellWidth;
-    const std::string seconds = std::to_string(Game.HumanClock % 60);
+    const std::string seconds = std::to_string(match.HumanClock % 60);
     if (seconds == shownSeconds) return;
     const int x = (41 * W) / 4;
-    const int y = HumanClockLine();
+    const int y = HumanClockLine(match);
     // The strip spans the panel's width (the text is wider than 51W/4 on the
     // small screens) and the text's height: below it, at the top, stands the
     // editor panel's second line after F4.
     display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
-    platform::OutTextXY(x, y, ClockText(Game.HumanClock));
+    platform::OutTextXY(x, y, ClockText(match.HumanClock));
     shownSeconds = seconds;
 }
 
 // Clears rows y1..y2 from x1 to the screen's right edge; where the person's
 // clock stands on them (the 200-line screen), it is drawn again.
-void ClearBesideClock(int x1, int y1, int y2) {
+void ClearBesideClock(const Match& match, int x1, int y1, int y2) {
     display::BlankArea(x1, y1, display::Layout.ScreenMaxX, y2);
-    const int clockY = HumanClockLine();
+    const int clockY = HumanClockLine(match);
     if (clockY <= y2 && clockY + 7 >= y1) {
         std::string none;
-        ShowHumanClock(none);
+        ShowHumanClock(match, none);
     }
 }
 
 }  // namespace
 
-void WaitForInput() {
+void WaitForInput(Session& session) {
+    Match& m = session.match;
+    TurnState& turn = session.Turn;
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    std::uint8_t newCursor = Game.CursorSquare;
+    std::uint8_t newCursor = m.CursorSquare;
     std::string shownSeconds = "0";
     display::Mouse.MouseButtons = 0;
     bool clicked = false;
     // The hint or solution the last input showed goes with this one.
-    const HintShown hintBefore = std::exchange(Hint.Shown, HintShown::Nothing);
+    const HintShown hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
 
     while (!clicked && !platform::KeyPressed()) {
-        engine::ReadClock();
-        Game.HumanClock = engine::ElapsedSeconds(Game.HumanTurnStart, engine::Clock.TimeOfDay) +
-                          Game.HumanTimeBefore;
-        clicked = TakeBoardClick(newCursor);
-        ShowHumanClock(shownSeconds);
+        m.HumanClock = engine::ElapsedSeconds(m.HumanTurnStart, TimeOfDay()) + m.HumanTimeBefore;
+        clicked = TakeBoardClick(session, newCursor);
+        ShowHumanClock(m, shownSeconds);
     }
     if (hintBefore != HintShown::Nothing) HideHint();
 
     if (!clicked) {
-        Game.KeyCode = platform::ReadKey();
+        session.KeyCode = platform::ReadKey();
         // Below the prompt's line, which 11H cuts on the 200-line screen.
-        if (Turn.EntryIndex == 0)
-            ClearBesideClock(6 * W, std::max(11 * H, (87 * H) / 8 + 8), display::Layout.ScreenMaxY);
-        if (Game.KeyCode == keys::Extended) {
-            Game.KeyCode = platform::ReadKey();
-            if (Game.KeyCode == keys::F1) {
-                RunHintKey(hintBefore);
+        if (turn.EntryIndex == 0)
+            ClearBesideClock(m, 6 * W, std::max(11 * H, (87 * H) / 8 + 8),
+                             display::Layout.ScreenMaxY);
+        if (session.KeyCode == keys::Extended) {
+            session.KeyCode = platform::ReadKey();
+            if (session.KeyCode == keys::F1) {
+                RunHintKey(session, hintBefore);
                 // A number half typed is not taken: the entry starts again.
-                if (Turn.TypedNumber != 0) Turn.EntryIndex = RestartEntry;
+                if (turn.TypedNumber != 0) turn.EntryIndex = RestartEntry;
                 return;
             }
-            if (Game.KeyCode >= keys::F2 && Game.KeyCode <= keys::F10) {
-                const std::uint8_t command = Game.KeyCode;
-                RunTurnCommand(command);
+            if (session.KeyCode >= keys::F2 && session.KeyCode <= keys::F10) {
+                const std::uint8_t command = session.KeyCode;
+                RunTurnCommand(session, command);
                 // The file chooser leaves its own last key behind; only the
                 // quit prompt's key goes on to the square prompt.
-                if (command != keys::F10) Game.KeyCode = command;
+                if (command != keys::F10) session.KeyCode = command;
                 // Saving redraws nothing of the board: the entry restarts.
                 if (command == keys::F8) return;
             } else {
-                newCursor = StepCursor(newCursor, Game.KeyCode);
+                newCursor = StepCursor(m, newCursor, session.KeyCode);
             }
             // The message line, and what a command left on the prompt's line
             // (the editor's help under the board); the prompt is written again
@@ -210,93 +179,97 @@ void WaitForInput() {
             display::BlankArea(0, MessageLine(), 10 * W, (87 * H) / 8 + 7);
             // Right of the board the editor's first line under the board
             // can stand there too (the 320-wide screen).
-            ClearBesideClock(10 * W + 1, (87 * H) / 8, (87 * H) / 8 + 7);
-            if (!Game.GameOver && Turn.EntryIndex != RestartEntry && !Turn.TakeBackDone &&
-                !Settings.GameReloaded)
+            ClearBesideClock(m, 10 * W + 1, (87 * H) / 8, (87 * H) / 8 + 7);
+            if (!m.GameOver && turn.EntryIndex != RestartEntry && !turn.TakeBackDone &&
+                !m.Settings.GameReloaded)
                 platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
         }
     }
 
-    if (newCursor != Game.CursorSquare) MoveCursorTo(WrapSquare(newCursor));
+    if (newCursor != m.CursorSquare) MoveCursorTo(session, WrapSquare(newCursor));
 }
 
-void EnterSquare() {
+void EnterSquare(Session& session) {
+    Match& m = session.match;
+    TurnState& turn = session.Turn;
     const int H = display::Layout.CellHeight;
-    const int k = Turn.EntryIndex;
+    const int k = turn.EntryIndex;
     const int y0 = EntryLine();
-    Turn.SquareEntered = 0;
-    Turn.TypedNumber = 0;
+    turn.SquareEntered = 0;
+    turn.TypedNumber = 0;
     if (k == 0) {
         display::BlankArea(0, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
         platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
     }
     platform::OutTextXY(40 * k, y0, "?");
 
-    do WaitForInput();
-    while (Game.KeyCode > HighestSquareKey);
+    do WaitForInput(session);
+    while (session.KeyCode > HighestSquareKey);
 
     // The message line keeps a hint just shown.
-    if (Hint.Shown == HintShown::Nothing) ClearMessageLine(10 * display::Layout.CellWidth);
+    if (session.Hint.Shown == HintShown::Nothing) ClearMessageLine(10 * display::Layout.CellWidth);
 
-    if (Game.KeyCode < '0') {
-        Turn.EnteredPath[2 * k] = Game.CursorSquare;
+    if (session.KeyCode < '0') {
+        turn.EnteredPath[2 * k] = m.CursorSquare;
         display::BlankArea(40 * k, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
-        Echo(k, ShownNumber(Game.CursorSquare));
-        Turn.SquareEntered = 1;
+        Echo(session, k, m.ShownNumber(m.CursorSquare));
+        turn.SquareEntered = 1;
         return;
     }
-    if (Game.KeyCode < '1' || Game.KeyCode > '9') return;
+    if (session.KeyCode < '1' || session.KeyCode > '9') return;
 
     display::BlankArea(40 * k, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
-    Turn.TypedNumber = static_cast<std::uint8_t>(Game.KeyCode - '0');
-    Echo(k, Turn.TypedNumber);
-    WaitForInput();
-    if (Turn.EntryIndex == RestartEntry) return;
-    if (IsDigit(Game.KeyCode)) {
-        Turn.TypedNumber = static_cast<std::uint8_t>(10 * Turn.TypedNumber + (Game.KeyCode - '0'));
-        Echo(k, Turn.TypedNumber);
-        WaitForInput();
-        if (Turn.EntryIndex == RestartEntry) return;
+    turn.TypedNumber = static_cast<std::uint8_t>(session.KeyCode - '0');
+    Echo(session, k, turn.TypedNumber);
+    WaitForInput(session);
+    if (turn.EntryIndex == RestartEntry) return;
+    if (IsDigit(session.KeyCode)) {
+        turn.TypedNumber =
+            static_cast<std::uint8_t>(10 * turn.TypedNumber + (session.KeyCode - '0'));
+        Echo(session, k, turn.TypedNumber);
+        WaitForInput(session);
+        if (turn.EntryIndex == RestartEntry) return;
     }
     // No square bears a number above 50: refuse it before it is matched.
-    if (Turn.TypedNumber > 50) {
+    if (turn.TypedNumber > 50) {
         platform::OutTextXY(0, MessageLine(), "COUP INTERDIT");
-        Turn.EntryIndex = RestartEntry;
+        turn.EntryIndex = RestartEntry;
         return;
     }
     // ShownNumber is its own inverse.
-    const std::uint8_t square = ShownNumber(Turn.TypedNumber);
-    Turn.EnteredPath[2 * k] = square;
-    MoveCursorTo(square);
-    Turn.SquareEntered = 1;
+    const std::uint8_t square = m.ShownNumber(turn.TypedNumber);
+    turn.EnteredPath[2 * k] = square;
+    MoveCursorTo(session, square);
+    turn.SquareEntered = 1;
 }
 
-int CompletePath() {
-    const int k0 = Turn.EntryIndex;
-    const int m = (rules::Stack.CaptureSlots[0] + 1) / 2;
-    const auto& list = rules::Stack.PlyMoveLists[0];
+int CompletePath(Session& session) {
+    TurnState& turn = session.Turn;
+    const int k0 = turn.EntryIndex;
+    const std::vector<rules::Move>& list = turn.Moves;
+    const int m = list.empty() ? 0 : (list.front().length + 1) / 2;
 
     int matches = 0;
-    for (int r = 1; r <= rules::Stack.MoveCount; ++r)
-        if (list[r][2 * k0] == Turn.EnteredPath[2 * k0]) ++matches;
+    for (const rules::Move& r : list)
+        if (r.path[2 * k0] == turn.EnteredPath[2 * k0]) ++matches;
     if (matches == 0) return 0;
 
     int k = k0;
     while (k < m) {
         Square next = 0;
         bool forced = true;
-        for (int r = 1; r <= rules::Stack.MoveCount && forced; ++r) {
-            if (list[r][2 * k0] != Turn.EnteredPath[2 * k0]) continue;
-            if (next == 0) next = list[r][2 * k + 2];
-            else if (list[r][2 * k + 2] != next) forced = false;
+        for (std::size_t r = 0; r < list.size() && forced; ++r) {
+            if (list[r].path[2 * k0] != turn.EnteredPath[2 * k0]) continue;
+            if (next == 0) next = list[r].path[2 * k + 2];
+            else if (list[r].path[2 * k + 2] != next) forced = false;
         }
         if (!forced || next == 0) break;
         ++k;
-        Turn.EnteredPath[2 * k] = next;
-        Echo(k, ShownNumber(next));
-        display::MarkBoardSquare(next, View());
+        turn.EnteredPath[2 * k] = next;
+        Echo(session, k, session.match.ShownNumber(next));
+        display::MarkBoardSquare(next, session.View());
     }
-    Turn.EntryIndex = static_cast<std::uint8_t>(k);
+    turn.EntryIndex = static_cast<std::uint8_t>(k);
     return matches;
 }
 

@@ -1,22 +1,20 @@
 // The game set-up: every board emptied and every setting back to its
 // default, the setup screen, then the standard opening or the editor.
+#include "game/setup.h"
+
 #include <algorithm>
 #include <string>
 
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/dialogs.h"
 #include "game/editor.h"
-#include "game/hint.h"
-#include "game/history.h"
-#include "game/move_entry.h"
-#include "game/setup.h"
-#include "game/state.h"
+#include "game/panels.h"
+#include "game/saved_games.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "rules/board.h"
-#include "rules/stack.h"
-#include "savedgames/savedgames.h"
 
 namespace game {
 
@@ -27,13 +25,14 @@ void ClearToBackground(int x1, int y1, int x2, int y2) {
     platform::Bar(x1, y1, x2, y2);
 }
 
-void DrawSetupScreen() {
+void DrawSetupScreen(Session& session) {
+    const GameSettings& Settings = session.match.Settings;
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     const int x = 10 * W + 2;
     ClearToBackground(10 * W + 1, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
     platform::OutTextXY(x, H / 2, "NIVEAU :");
     platform::OutTextXY(display::LevelDigitX(x, "NIVEAU :"), H / 2,
-                        std::to_string(engine::Settings.SearchDepth - 1));
+                        std::to_string(session.engine.Settings().SearchDepth - 1));
     display::WriteLevelHelp(x);
     platform::OutTextXY(x, (7 * H) / 2, Settings.GameMode ? "MODE : JEU" : "MODE : PROBLEME");
     platform::OutTextXY(x, 4 * H, "Taper F1 pour");
@@ -47,84 +46,91 @@ void DrawSetupScreen() {
 
 }  // namespace
 
-void SetupScreen() {
+void SetupScreen(Session& session) {
     namespace keys = platform::keys;
+    GameSettings& Settings = session.match.Settings;
+    engine::SearchSettings& search = session.engine.Settings();
+    std::uint8_t& key = session.KeyCode;
     do {
-        DrawSetupScreen();
+        DrawSetupScreen(session);
         // An extended key arrives as 0 and then its own code, which is the
         // one kept; the flag tells F1..F3 from the plain keys of those codes.
-        Game.KeyCode = platform::ReadKey();
-        const bool extended = Game.KeyCode == keys::Extended;
-        if (extended) Game.KeyCode = platform::ReadKey();
+        key = platform::ReadKey();
+        const bool extended = key == keys::Extended;
+        if (extended) key = platform::ReadKey();
 
         if (!extended) {
-            if (Game.KeyCode >= '0' && Game.KeyCode <= '5') {
-                const auto& level = engine::LevelTable[Game.KeyCode - '0'];
-                engine::Settings.SearchDepth = level.startDepth;
-                engine::Settings.LevelTimeBudget = level.timeBudget;
-            } else if (Game.KeyCode == '7') {
+            if (key >= '0' && key <= '5') {
+                const auto& level = engine::LevelTable[key - '0'];
+                search.SearchDepth = level.startDepth;
+                search.LevelTimeBudget = level.timeBudget;
+            } else if (key == '7') {
                 Settings.ShowThinking = 1;
-            } else if (Game.KeyCode == 'T' || Game.KeyCode == 't') {
+            } else if (key == 'T' || key == 't') {
                 Settings.ComputerStarts = !Settings.ComputerStarts;
                 Settings.NumbersInverted = !Settings.NumbersInverted;
                 Settings.RandomFirstMove = 0;
-            } else if (Game.KeyCode == 'P' || Game.KeyCode == 'p') {
+            } else if (key == 'P' || key == 'p') {
                 Settings.GameMode = 0;
-            } else if (Game.KeyCode == 'J' || Game.KeyCode == 'j') {
+            } else if (key == 'J' || key == 'j') {
                 Settings.GameMode = 1;
-            } else if (Game.KeyCode == keys::Enter || Game.KeyCode == keys::Space) {
+            } else if (key == keys::Enter || key == keys::Space) {
                 Settings.SetupDone = 1;
             }
-        } else if (Game.KeyCode == keys::F2) {
+        } else if (key == keys::F2) {
             Settings.ComputerStarts = !Settings.ComputerStarts;
             Settings.NumbersInverted = !Settings.NumbersInverted;
             Settings.RandomFirstMove = 0;
-        } else if (Game.KeyCode == keys::F1) {
+        } else if (key == keys::F1) {
             Settings.GameMode = !Settings.GameMode;
-        } else if (Game.KeyCode == keys::F3) {
+        } else if (key == keys::F3) {
             Settings.ExerciseChosen = 1;
             return;
         }
-        engine::SetDepthParameters();
+        engine::SetDepthParameters(search);
     } while (!Settings.SetupDone);
 }
 
-void StartNewGame() {
-    for (auto& board : rules::Stack.BoardStack) rules::ClearBoard(board);
-    Settings = GameSettings{};
-    Game.History = GameHistory{};
-    ResetHint();
-    Game.GameOver = 0;
-    Game.HumanPasses = 0;
-    Turn.TakeBackDone = 0;
-    engine::Settings = engine::SearchSettings{};
+void BeginPlay(Session& session) {
+    session.match.BeginPlay();
+    engine::SearchSettings& search = session.engine.Settings();
+    search.MaxQuietLevels = 19;
+    search.WideThresholdSaved = search.WideThreshold;
+}
 
-    SetupScreen();
+void StartNewGame(Session& session) {
+    session.match = Match{};
+    session.Hint = HintState{};
+    session.LastMove = {};
+    session.Turn.TakeBackDone = 0;
+    engine::SearchSettings& search = session.engine.Settings();
+    search = engine::SearchSettings{};
 
-    engine::Settings.StartDepth = engine::Settings.SearchDepth;
-    engine::Settings.MaterialMargin = engine::Settings.SearchDepth > 5   ? 2
-                                      : engine::Settings.SearchDepth > 4 ? 1
-                                                                         : 0;
-    engine::Settings.LevelMaterialMargin = engine::Settings.MaterialMargin;
+    SetupScreen(session);
 
-    if (Settings.ExerciseChosen) {
-        savedgames::ChooseAndLoadFile();
+    search.StartDepth = search.SearchDepth;
+    search.MaterialMargin = search.SearchDepth > 5 ? 2 : search.SearchDepth > 4 ? 1 : 0;
+    search.LevelMaterialMargin = search.MaterialMargin;
+
+    Match& m = session.match;
+    if (m.Settings.ExerciseChosen) {
+        ChooseAndLoadFile(session);
         display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
         ClearToBackground(12 * display::Layout.CellWidth - 7, 1,
-                          std::max(14 * display::Layout.CellWidth, savedgames::ChooserRight()),
-                          savedgames::ChooserBottom());
-        display::RedrawBoard(View());
-        ShowEditorPanel();
-        Settings.PositionPrepared = 1;
+                          std::max(14 * display::Layout.CellWidth, ChooserRight()),
+                          ChooserBottom());
+        display::RedrawBoard(session.View());
+        ShowEditorPanel(session);
+        m.Settings.PositionPrepared = 1;
     }
-    if (!Settings.GameMode || Settings.ExerciseChosen) {
-        PositionEditor();
+    if (!m.Settings.GameMode || m.Settings.ExerciseChosen) {
+        PositionEditor(session);
     } else {
         ClearToBackground(0, (21 * display::Layout.CellHeight) / 2, display::Layout.ScreenMaxX,
                           display::Layout.ScreenMaxY);
-        rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
+        rules::SetOpeningPosition(m.Board);
     }
-    KeepOrBeginHistory(Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide);
+    m.KeepOrBeginHistory(m.Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide);
 }
 
 }  // namespace game

@@ -4,8 +4,6 @@
 
 namespace rules {
 
-SearchStack Stack;
-
 namespace {
 
 constexpr int RowOf(int s) { return (s - 1) / 5; }
@@ -70,9 +68,9 @@ bool BoardFromText(std::string_view text, Board& board) {
     return true;
 }
 
-void CountPieces() {
+void CountPieces(SearchStack& stack) {
     std::uint8_t hm = 0, cm = 0, hk = 0, ck = 0;
-    const Board& b = Stack.BoardStack[Stack.Ply];
+    const Board& b = stack.BoardStack[stack.Ply];
     for (int k = 1; k <= 50; ++k) {
         switch (b[k]) {
             case HumanMan: ++hm; break;
@@ -82,10 +80,10 @@ void CountPieces() {
             default: break;
         }
     }
-    Stack.HumanMenCount[Stack.Ply] = hm;
-    Stack.ComputerMenCount[Stack.Ply] = cm;
-    Stack.HumanKingsCount[Stack.Ply] = hk;
-    Stack.ComputerKingsCount[Stack.Ply] = ck;
+    stack.HumanMenCount[stack.Ply] = hm;
+    stack.ComputerMenCount[stack.Ply] = cm;
+    stack.HumanKingsCount[stack.Ply] = hk;
+    stack.ComputerKingsCount[stack.Ply] = ck;
 }
 
 }  // namespace rules

@@ -50,7 +50,8 @@ void SetOpeningPosition(Board& board);
 // Parses the 51-character text form ('0'..'4' on 1..50, '7' last).
 bool BoardFromText(std::string_view text, Board& board);
 
+struct SearchStack;
 // Counts the four kinds of piece on Board[Ply] into the counters of Ply.
-void CountPieces();
+void CountPieces(SearchStack& stack);
 
 }  // namespace rules

@@ -14,56 +14,41 @@
 
 namespace rules {
 
-namespace {
-// Of each list, the records 0..RecordsWritten[p] may differ from zero: the
-// highest record generation has written since the last ClearMoveLists. All of
-// them at first, for lists written by other hands before any clear.
-std::array<int, PlyCount> MakeAllWritten() {
-    std::array<int, PlyCount> t;
-    t.fill(MaxMoves);
-    return t;
-}
-std::array<int, PlyCount> RecordsWritten = MakeAllWritten();
-inline void NoteWritten(int last) {
-    if (RecordsWritten[Stack.Ply] < last) RecordsWritten[Stack.Ply] = last;
-}
-}  // namespace
-
-void ClearMoveLists(int first, int last) {
+void ClearMoveLists(SearchStack& stack, int first, int last) {
     for (int p = first; p <= last; ++p) {
-        const int records = RecordsWritten[p] + 1;
-        std::memset(static_cast<void*>(Stack.PlyMoveLists[p].data()), 0,
+        const int records = stack.RecordsWritten[p] + 1;
+        std::memset(static_cast<void*>(stack.PlyMoveLists[p].data()), 0,
                     records * sizeof(MoveRecord));
-        RecordsWritten[p] = 0;
+        stack.RecordsWritten[p] = 0;
     }
 }
-namespace detail {
-bool CompleteGeneration = false;
-std::array<MoveRecord, CandidateCapacity + 1> CandidateCaptures{};
-std::array<std::uint8_t, CandidateCapacity + 1> CandidateLengths{};
-int CandidateCount = 0;
-int KeptCandidates = 0;
-Square CapturingSquare = 0;
-std::uint8_t PathLength = 0;
-}  // namespace detail
 
-using namespace detail;
+SearchStack::SearchStack() : SearchStack(Unfilled{}) {
+    for (auto& list : PlyMoveLists) std::memset(static_cast<void*>(list.data()), 0, sizeof list);
+    RecordsWritten.fill(0);
+    MoveIndex.fill(0);
+    HumanMenCount.fill(0);
+    ComputerMenCount.fill(0);
+    HumanKingsCount.fill(0);
+    ComputerKingsCount.fill(0);
+    MaterialBalance.fill(0);
+    CaptureSlots.fill(0);
+    CaptureFlag.fill(0);
+    QuietOrigins.fill(0);
+    QuietTargets.fill(0);
+    for (auto& record : Captures.CandidateCaptures) record.fill(0);
+    Captures.CandidateLengths.fill(0);
+}
+
+SearchStack::SearchStack(Unfilled) {
+    // Nothing is known of the lists: a clear takes them whole.
+    RecordsWritten.fill(MaxMoves);
+}
+
 
 namespace {
 
-// The sequence being explored, in the layout of a capture record.
-MoveRecord CurrentPath{};
-// Board[Ply] of the generation in progress, and whether the limits of the
-// search apply to it.
-char* GenBoard = nullptr;
-bool Limited = false;
-
 const auto& N = NeighbourTable;
-
-void StartGeneration() {
-    GenBoard = Stack.BoardStack[Stack.Ply].cells.data();
-    Limited = !(CompleteGeneration || Stack.Ply == 0);
-}
 
 template <bool Human>
 constexpr bool IsOpponent(char c) {
@@ -237,16 +222,6 @@ inline SquareSet MenThatCanCapture(SquareSet men, SquareSet opponents, SquareSet
 
 inline int LowestSquare(SquareSet set) { return __builtin_ctzll(set); }
 
-// A capture step reaching odd index `slot` begins: if it is the longest so
-// far, everything kept until now is shorter and can no longer become a move.
-inline void BeginStep(int slot) {
-    if (Stack.CaptureSlots[Stack.Ply] < slot) {
-        Stack.CaptureSlots[Stack.Ply] = static_cast<std::uint8_t>(slot);
-        KeptCandidates = 0;
-        Stack.MovesDropped = false;
-    }
-}
-
 // Copies the squares 0..length of a path. Square by square on purpose: the
 // path was written square by square an instant ago, and a wide copy would
 // wait for those writes to settle.
@@ -254,162 +229,11 @@ inline void CopyPath(const MoveRecord& from, MoveRecord& to, int length) {
     for (int i = 0; i <= length; ++i) to[i] = from[i];
 }
 
-// One more capture step, ending at index `length` of CurrentPath.
-inline void RecordStep(int length) {
-    ++CandidateCount;
-    if (length != Stack.CaptureSlots[Stack.Ply] + 1) return;
-    if (KeptCandidates >= CandidateCapacity) {
-        Stack.MovesDropped = true;
-        return;
-    }
-    ++KeptCandidates;
-    CopyPath(CurrentPath, CandidateCaptures[KeptCandidates], length);
-    CandidateLengths[KeptCandidates] = static_cast<std::uint8_t>(length);
-}
-
-// The man is virtually on c after k captures; it is not on the Board.
-template <bool Human>
-void ManCaptures(Square c, int k) {
-    if (Limited && CandidateCount >= CandidateLimit) return;
-    if (k >= MaxCaptures) return;  // no room for another capture in a record
-    char* const b = GenBoard;
-    const char own = Human ? HumanMan : ComputerMan;
-    for (int d = 0; d < 4; ++d) {
-        const Square p = N[d][c];
-        const char jumped = b[p];
-        if (!IsOpponent<Human>(jumped)) continue;
-        const Square l = N[d][p];
-        if (b[l] != EmptySquare) continue;
-        const int slot = 2 * k + 1;
-        BeginStep(slot);
-        b[p] = (jumped == HumanMan || jumped == ComputerMan) ? JumpedMan : JumpedKing;
-        b[c] = EmptySquare;
-        CurrentPath[slot] = p;
-        CurrentPath[slot + 1] = l;
-        RecordStep(slot + 1);
-        ManCaptures<Human>(l, k + 1);
-        b[l] = EmptySquare;
-        b[c] = own;
-        b[p] = jumped;
-    }
-}
-
-// The squares that are not empty while a king's captures are explored. It
-// stays the same throughout: the king is lifted off the Board, and a jumped
-// piece keeps its square until the move is made.
-SquareSet KingOccupied = 0;
-
 inline SquareSet OccupiedOf(const char* b) {
     SquareSet set = 0;
     for (int s = 1; s <= 50; ++s)
         if (b[s] != EmptySquare) set |= SquareSet{1} << s;
     return set;
-}
-
-// The king is virtually on c after k captures; it is not on the Board.
-template <bool Human>
-void KingCaptures(Square c, int k) {
-    if (Limited && CandidateCount >= CandidateLimit) return;
-    if (k >= MaxCaptures) return;
-    char* const b = GenBoard;
-    for (int d = 0; d < 4; ++d) {
-        const auto& step = N[d];
-        const Square p = FirstOccupied(d, c, KingOccupied);
-        const char jumped = b[p];
-        if (!IsOpponent<Human>(jumped)) continue;
-        Square landing = step[p];
-        if (b[landing] != EmptySquare) continue;
-        const int slot = 2 * k + 1;
-        BeginStep(slot);
-        b[p] = (jumped == HumanMan || jumped == ComputerMan) ? JumpedMan : JumpedKing;
-        CurrentPath[slot] = p;
-        // Every empty square behind the piece, nearest first, each followed
-        // at once by its continuations.
-        for (;;) {
-            CurrentPath[slot + 1] = landing;
-            RecordStep(slot + 1);
-            KingCaptures<Human>(landing, k + 1);
-            const Square next = step[landing];
-            if (b[next] != EmptySquare) break;
-            landing = next;
-        }
-        b[p] = jumped;
-    }
-}
-
-inline void AddQuiet(Square s, Square t) {
-    if (Stack.MoveCount >= MaxMoves) return;  // more than any position allows
-    ++Stack.MoveCount;
-    Stack.QuietOrigins[Stack.MoveCount] = s;
-    Stack.QuietTargets[Stack.MoveCount] = t;
-}
-
-template <bool Human>
-void QuietMoves() {
-    const char* const b = Stack.BoardStack[Stack.Ply].cells.data();
-    const bool limited = !(CompleteGeneration || Stack.Ply == 0);
-    const char man = Human ? HumanMan : ComputerMan;
-    const char king = Human ? HumanKing : ComputerKing;
-    const int first = Human ? 0 : 2, second = Human ? 1 : 3;
-    for (int s = 1; s <= 50; ++s) {
-        if (limited && Stack.MoveCount >= QuietMoveLimit) break;
-        const char c = b[s];
-        if (c == man) {
-            Square t = N[first][s];
-            if (b[t] == EmptySquare) AddQuiet(static_cast<Square>(s), t);
-            t = N[second][s];
-            if (b[t] == EmptySquare) AddQuiet(static_cast<Square>(s), t);
-        } else if (c == king) {
-            for (int d = 0; d < 4; ++d) {
-                Square t = static_cast<Square>(s);
-                while (b[N[d][t]] == EmptySquare) {
-                    t = N[d][t];
-                    AddQuiet(static_cast<Square>(s), t);
-                }
-            }
-        }
-    }
-}
-
-// Steps 1 to 4 of a generation: every capture of the side into the store,
-// then the longest ones into the move list of Ply. Most positions have no
-// capture at all, and the sets tell which men have one.
-template <bool Human>
-void GenerateCaptures(const SideSets& sets) {
-    StartGeneration();
-    Stack.CaptureSlots[Stack.Ply] = 0;
-    CandidateCount = 0;
-    KeptCandidates = 0;
-    Stack.MovesDropped = false;
-    const SquareSet men = sets.men, kings = sets.kings;
-    const SquareSet capturers = MenThatCanCapture(men, sets.opponents, sets.empty) | kings;
-    if (capturers != 0) {
-        char* const b = GenBoard;
-        const char king = Human ? HumanKing : ComputerKing;
-        for (SquareSet pieces = capturers; pieces != 0; pieces &= pieces - 1) {
-            const Square s = static_cast<Square>(LowestSquare(pieces));
-            CapturingSquare = s;
-            PathLength = 0;
-            CurrentPath[0] = s;
-            if (b[s] == king) {
-                KingOccupied = AllSquares & ~sets.empty & ~(SquareSet{1} << s);
-                b[s] = EmptySquare;
-                KingCaptures<Human>(s, 0);
-                b[s] = king;
-            } else {
-                ManCaptures<Human>(s, 0);
-            }
-        }
-    }
-    Stack.CaptureFlag[Stack.Ply] = Stack.CaptureSlots[Stack.Ply];
-    Stack.MoveCount = 0;
-    if (Stack.CaptureSlots[Stack.Ply] != 0) {
-        MoveList& list = Stack.PlyMoveLists[Stack.Ply];
-        const int length = Stack.CaptureSlots[Stack.Ply] + 1;
-        for (int n = 1; n <= KeptCandidates; ++n) CopyPath(CandidateCaptures[n], list[n], length);
-        Stack.MoveCount = KeptCandidates;
-        NoteWritten(KeptCandidates);
-    }
 }
 
 // Origin, 0 and destination in one store; the fourth byte lies behind the
@@ -421,94 +245,271 @@ inline void WriteQuietRecord(MoveRecord& m, Square s, Square t) {
     std::memcpy(m.data(), &bytes, sizeof bytes);
 }
 
-// Quiet moves straight into the records of the list of Ply, in the order of
-// the quiet-move routines and with their limit.
+// One generation of the side to move on Board[Ply] of a stack: the Board it
+// works on, whether the limits of the search apply, and the capture store.
 template <bool Human>
-void QuietRecords(const SideSets& sets) {
-    MoveList& list = Stack.PlyMoveLists[Stack.Ply];
-    const SquareSet men = sets.men, kings = sets.kings, empty = sets.empty;
-    const SquareSet occupied = AllSquares & ~empty;
-    constexpr int first = Human ? 0 : 2, second = Human ? 1 : 3;
-    // The men with a free square in each of their two directions; a blocked
-    // man adds nothing and is passed over.
-    const SquareSet firstFree = men & Step<(first + 2) % 4>(empty);
-    const SquareSet secondFree = men & Step<(second + 2) % 4>(empty);
-    int count = 0;
-    auto add = [&](Square s, Square t) {
-        if (count >= MaxMoves) return;  // more than any position allows
-        WriteQuietRecord(list[++count], s, t);
-    };
-    // A side has at most 4 moves onto each empty square (the nearest piece
-    // along each diagonal), 200 in all, so a man's two records always fit;
-    // both are written whether or not they are moves, and kept if they are.
-    static_assert(MaxMoves >= 4 * 50);
-    for (SquareSet pieces = firstFree | secondFree | kings; pieces != 0; pieces &= pieces - 1) {
-        if (Limited && count >= QuietMoveLimit) break;
-        const Square s = static_cast<Square>(LowestSquare(pieces));
-        if (men >> s & 1) {
-            const int c1 = count + static_cast<int>(firstFree >> s & 1);
-            WriteQuietRecord(list[count + 1], s, N[first][s]);
-            WriteQuietRecord(list[c1 + 1], s, N[second][s]);
-            count = c1 + static_cast<int>(secondFree >> s & 1);
-        } else {
-            // The empty squares up to the first piece, nearest first.
-            for (int d = 0; d < 4; ++d) {
-                SquareSet free = Rays[d][s] & ~Rays[d][FirstOccupied(d, s, occupied)] & empty;
-                while (free != 0) {
-                    const int t = d < 2 ? 63 - __builtin_clzll(free) : __builtin_ctzll(free);
-                    add(s, static_cast<Square>(t));
-                    free &= ~(SquareSet{1} << t);
+class Generation {
+  public:
+    explicit Generation(SearchStack& stack)
+        : Stack(stack),
+          C(stack.Captures),
+          b(stack.BoardStack[stack.Ply].cells.data()),
+          Limited(!(stack.CompleteGeneration || stack.Ply == 0)) {}
+
+    // Steps 1 to 4 of a generation: every capture of the side into the store,
+    // then the longest ones into the move list of Ply. Most positions have no
+    // capture at all, and the sets tell which men have one.
+    void GenerateCaptures(const SideSets& sets) {
+        Stack.CaptureSlots[Stack.Ply] = 0;
+        C.CandidateCount = 0;
+        C.KeptCandidates = 0;
+        Stack.MovesDropped = false;
+        const SquareSet men = sets.men, kings = sets.kings;
+        const SquareSet capturers = MenThatCanCapture(men, sets.opponents, sets.empty) | kings;
+        if (capturers != 0) {
+            const char king = Human ? HumanKing : ComputerKing;
+            for (SquareSet pieces = capturers; pieces != 0; pieces &= pieces - 1) {
+                const Square s = static_cast<Square>(LowestSquare(pieces));
+                C.CapturingSquare = s;
+                C.PathLength = 0;
+                C.CurrentPath[0] = s;
+                if (b[s] == king) {
+                    C.KingOccupied = AllSquares & ~sets.empty & ~(SquareSet{1} << s);
+                    b[s] = EmptySquare;
+                    KingCaptures(s, 0);
+                    b[s] = king;
+                } else {
+                    ManCaptures(s, 0);
+                }
+            }
+        }
+        Stack.CaptureFlag[Stack.Ply] = Stack.CaptureSlots[Stack.Ply];
+        Stack.MoveCount = 0;
+        if (Stack.CaptureSlots[Stack.Ply] != 0) {
+            MoveList& list = Stack.PlyMoveLists[Stack.Ply];
+            const int length = Stack.CaptureSlots[Stack.Ply] + 1;
+            for (int n = 1; n <= C.KeptCandidates; ++n)
+                CopyPath(C.CandidateCaptures[n], list[n], length);
+            Stack.MoveCount = C.KeptCandidates;
+            NoteWritten(C.KeptCandidates);
+        }
+    }
+
+    // Quiet moves straight into the records of the list of Ply, in the order
+    // of the quiet-move routines and with their limit.
+    void QuietRecords(const SideSets& sets) {
+        MoveList& list = Stack.PlyMoveLists[Stack.Ply];
+        const SquareSet men = sets.men, kings = sets.kings, empty = sets.empty;
+        const SquareSet occupied = AllSquares & ~empty;
+        constexpr int first = Human ? 0 : 2, second = Human ? 1 : 3;
+        // The men with a free square in each of their two directions; a blocked
+        // man adds nothing and is passed over.
+        const SquareSet firstFree = men & Step<(first + 2) % 4>(empty);
+        const SquareSet secondFree = men & Step<(second + 2) % 4>(empty);
+        int count = 0;
+        auto add = [&](Square s, Square t) {
+            if (count >= MaxMoves) return;  // more than any position allows
+            WriteQuietRecord(list[++count], s, t);
+        };
+        // A side has at most 4 moves onto each empty square (the nearest piece
+        // along each diagonal), 200 in all, so a man's two records always fit;
+        // both are written whether or not they are moves, and kept if they are.
+        static_assert(MaxMoves >= 4 * 50);
+        for (SquareSet pieces = firstFree | secondFree | kings; pieces != 0;
+             pieces &= pieces - 1) {
+            if (Limited && count >= QuietMoveLimit) break;
+            const Square s = static_cast<Square>(LowestSquare(pieces));
+            if (men >> s & 1) {
+                const int c1 = count + static_cast<int>(firstFree >> s & 1);
+                WriteQuietRecord(list[count + 1], s, N[first][s]);
+                WriteQuietRecord(list[c1 + 1], s, N[second][s]);
+                count = c1 + static_cast<int>(secondFree >> s & 1);
+            } else {
+                // The empty squares up to the first piece, nearest first.
+                for (int d = 0; d < 4; ++d) {
+                    SquareSet free = Rays[d][s] & ~Rays[d][FirstOccupied(d, s, occupied)] & empty;
+                    while (free != 0) {
+                        const int t = d < 2 ? 63 - __builtin_clzll(free) : __builtin_ctzll(free);
+                        add(s, static_cast<Square>(t));
+                        free &= ~(SquareSet{1} << t);
+                    }
+                }
+            }
+        }
+        Stack.MoveCount = count;
+        // A man's second record may lie one past the last move.
+        NoteWritten(count < MaxMoves ? count + 1 : MaxMoves);
+    }
+
+    // The person's quiet moves into QuietOrigins and QuietTargets.
+    void QuietMoves() {
+        const char man = Human ? HumanMan : ComputerMan;
+        const char king = Human ? HumanKing : ComputerKing;
+        const int first = Human ? 0 : 2, second = Human ? 1 : 3;
+        for (int s = 1; s <= 50; ++s) {
+            if (Limited && Stack.MoveCount >= QuietMoveLimit) break;
+            const char c = b[s];
+            if (c == man) {
+                Square t = N[first][s];
+                if (b[t] == EmptySquare) AddQuiet(static_cast<Square>(s), t);
+                t = N[second][s];
+                if (b[t] == EmptySquare) AddQuiet(static_cast<Square>(s), t);
+            } else if (c == king) {
+                for (int d = 0; d < 4; ++d) {
+                    Square t = static_cast<Square>(s);
+                    while (b[N[d][t]] == EmptySquare) {
+                        t = N[d][t];
+                        AddQuiet(static_cast<Square>(s), t);
+                    }
                 }
             }
         }
     }
-    Stack.MoveCount = count;
-    // A man's second record may lie one past the last move.
-    NoteWritten(count < MaxMoves ? count + 1 : MaxMoves);
-}
+
+    // The captures of the piece on CapturingSquare from PathLength on.
+    void CapturesOfOnePiece(bool king) {
+        C.CurrentPath[0] = C.CapturingSquare;
+        if (king) {
+            C.KingOccupied = OccupiedOf(b);
+            KingCaptures(C.CapturingSquare, C.PathLength / 2);
+        } else {
+            ManCaptures(C.CapturingSquare, C.PathLength / 2);
+        }
+    }
+
+  private:
+    SearchStack& Stack;
+    CaptureStore& C;
+    char* const b;
+    const bool Limited;
+
+    void NoteWritten(int last) {
+        if (Stack.RecordsWritten[Stack.Ply] < last) Stack.RecordsWritten[Stack.Ply] = last;
+    }
+
+    // A capture step reaching odd index `slot` begins: if it is the longest so
+    // far, everything kept until now is shorter and can no longer become a move.
+    void BeginStep(int slot) {
+        if (Stack.CaptureSlots[Stack.Ply] < slot) {
+            Stack.CaptureSlots[Stack.Ply] = static_cast<std::uint8_t>(slot);
+            C.KeptCandidates = 0;
+            Stack.MovesDropped = false;
+        }
+    }
+
+    // One more capture step, ending at index `length` of CurrentPath.
+    void RecordStep(int length) {
+        ++C.CandidateCount;
+        if (length != Stack.CaptureSlots[Stack.Ply] + 1) return;
+        if (C.KeptCandidates >= CaptureStore::Capacity) {
+            Stack.MovesDropped = true;
+            return;
+        }
+        ++C.KeptCandidates;
+        CopyPath(C.CurrentPath, C.CandidateCaptures[C.KeptCandidates], length);
+        C.CandidateLengths[C.KeptCandidates] = static_cast<std::uint8_t>(length);
+    }
+
+    // The man is virtually on c after k captures; it is not on the Board.
+    void ManCaptures(Square c, int k) {
+        if (Limited && C.CandidateCount >= CandidateLimit) return;
+        if (k >= MaxCaptures) return;  // no room for another capture in a record
+        const char own = Human ? HumanMan : ComputerMan;
+        for (int d = 0; d < 4; ++d) {
+            const Square p = N[d][c];
+            const char jumped = b[p];
+            if (!IsOpponent<Human>(jumped)) continue;
+            const Square l = N[d][p];
+            if (b[l] != EmptySquare) continue;
+            const int slot = 2 * k + 1;
+            BeginStep(slot);
+            b[p] = (jumped == HumanMan || jumped == ComputerMan) ? JumpedMan : JumpedKing;
+            b[c] = EmptySquare;
+            C.CurrentPath[slot] = p;
+            C.CurrentPath[slot + 1] = l;
+            RecordStep(slot + 1);
+            ManCaptures(l, k + 1);
+            b[l] = EmptySquare;
+            b[c] = own;
+            b[p] = jumped;
+        }
+    }
+
+    // The king is virtually on c after k captures; it is not on the Board.
+    // The occupied squares stay the same throughout: the king is lifted off
+    // the Board, and a jumped piece keeps its square until the move is made.
+    void KingCaptures(Square c, int k) {
+        if (Limited && C.CandidateCount >= CandidateLimit) return;
+        if (k >= MaxCaptures) return;
+        for (int d = 0; d < 4; ++d) {
+            const auto& step = N[d];
+            const Square p = FirstOccupied(d, c, C.KingOccupied);
+            const char jumped = b[p];
+            if (!IsOpponent<Human>(jumped)) continue;
+            Square landing = step[p];
+            if (b[landing] != EmptySquare) continue;
+            const int slot = 2 * k + 1;
+            BeginStep(slot);
+            b[p] = (jumped == HumanMan || jumped == ComputerMan) ? JumpedMan : JumpedKing;
+            C.CurrentPath[slot] = p;
+            // Every empty square behind the piece, nearest first, each followed
+            // at once by its continuations.
+            for (;;) {
+                C.CurrentPath[slot + 1] = landing;
+                RecordStep(slot + 1);
+                KingCaptures(landing, k + 1);
+                const Square next = step[landing];
+                if (b[next] != EmptySquare) break;
+                landing = next;
+            }
+            b[p] = jumped;
+        }
+    }
+
+    void AddQuiet(Square s, Square t) {
+        if (Stack.MoveCount >= MaxMoves) return;  // more than any position allows
+        ++Stack.MoveCount;
+        Stack.QuietOrigins[Stack.MoveCount] = s;
+        Stack.QuietTargets[Stack.MoveCount] = t;
+    }
+};
 
 // A whole generation. The quiet moves go straight into the records: the
 // buffers QuietOrigins and QuietTargets are filled by the quiet-move routines
 // themselves, which the person's turn calls.
 template <bool Human>
-void CapturesOrQuietMoves() {
-    const SideSets sets = SetsOfBoard<Human>(Stack.BoardStack[Stack.Ply].cells.data());
-    GenerateCaptures<Human>(sets);
-    if (Stack.CaptureSlots[Stack.Ply] != 0) return;
-    QuietRecords<Human>(sets);
-    Stack.CaptureSlots[Stack.Ply] = 1;
-}
-
-template <bool Human>
-void CapturesOfOnePiece(bool king) {
-    StartGeneration();
-    CurrentPath[0] = CapturingSquare;
-    if (king) {
-        KingOccupied = OccupiedOf(GenBoard);
-        KingCaptures<Human>(CapturingSquare, PathLength / 2);
-    } else {
-        ManCaptures<Human>(CapturingSquare, PathLength / 2);
-    }
+void CapturesOrQuietMoves(SearchStack& stack) {
+    const SideSets sets = SetsOfBoard<Human>(stack.BoardStack[stack.Ply].cells.data());
+    Generation<Human> generation(stack);
+    generation.GenerateCaptures(sets);
+    if (stack.CaptureSlots[stack.Ply] != 0) return;
+    generation.QuietRecords(sets);
+    stack.CaptureSlots[stack.Ply] = 1;
 }
 
 }  // namespace
 
-void GenerateQuietMovesHuman() { QuietMoves<true>(); }
+void GenerateQuietMovesHuman(SearchStack& stack) { Generation<true>(stack).QuietMoves(); }
 
-void detail::GenerateManCapturesHuman() { CapturesOfOnePiece<true>(false); }
-void detail::GenerateKingCapturesHuman() { CapturesOfOnePiece<true>(true); }
-
-void ClearCandidateStore() {
-    for (auto& record : CandidateCaptures) record.fill(0);
+void detail::GenerateManCapturesHuman(SearchStack& stack) {
+    Generation<true>(stack).CapturesOfOnePiece(false);
+}
+void detail::GenerateKingCapturesHuman(SearchStack& stack) {
+    Generation<true>(stack).CapturesOfOnePiece(true);
 }
 
-void GenerateMoves(std::uint8_t side) {
-    if (side == HumanSide) CapturesOrQuietMoves<true>();
-    else CapturesOrQuietMoves<false>();
+void ClearCandidateStore(SearchStack& stack) {
+    for (auto& record : stack.Captures.CandidateCaptures) record.fill(0);
 }
 
-void GenerateHumanCaptures() {
-    GenerateCaptures<true>(SetsOfBoard<true>(Stack.BoardStack[Stack.Ply].cells.data()));
+void GenerateMoves(SearchStack& stack, std::uint8_t side) {
+    if (side == HumanSide) CapturesOrQuietMoves<true>(stack);
+    else CapturesOrQuietMoves<false>(stack);
+}
+
+void GenerateHumanCaptures(SearchStack& stack) {
+    Generation<true>(stack).GenerateCaptures(
+        SetsOfBoard<true>(stack.BoardStack[stack.Ply].cells.data()));
 }
 
 namespace {
@@ -556,20 +557,20 @@ inline bool BuildBoard(const Board& parent, Board& b, const MoveRecord& m, int n
 
 }  // namespace
 
-MoveEffects MakeMove() {
-    const MoveRecord& m = Stack.PlyMoveLists[Stack.ParentPly][Stack.MoveIndex[Stack.Ply]];
-    const int n = Stack.CaptureSlots[Stack.ParentPly];
+MoveEffects MakeMove(SearchStack& stack) {
+    const MoveRecord& m = stack.PlyMoveLists[stack.ParentPly][stack.MoveIndex[stack.Ply]];
+    const int n = stack.CaptureSlots[stack.ParentPly];
     const Square final = m[n + 1];
-    const Board& parent = Stack.BoardStack[Stack.ParentPly];
+    const Board& parent = stack.BoardStack[stack.ParentPly];
 
-    std::uint8_t balance = Stack.MaterialBalance[Stack.ParentPly];
-    std::uint8_t humanMen = Stack.HumanMenCount[Stack.ParentPly],
-                 computerMen = Stack.ComputerMenCount[Stack.ParentPly];
-    std::uint8_t humanKings = Stack.HumanKingsCount[Stack.ParentPly];
-    std::uint8_t computerKings = Stack.ComputerKingsCount[Stack.ParentPly];
+    std::uint8_t balance = stack.MaterialBalance[stack.ParentPly];
+    std::uint8_t humanMen = stack.HumanMenCount[stack.ParentPly],
+                 computerMen = stack.ComputerMenCount[stack.ParentPly];
+    std::uint8_t humanKings = stack.HumanKingsCount[stack.ParentPly];
+    std::uint8_t computerKings = stack.ComputerKingsCount[stack.ParentPly];
 
     const char piece = parent[m[0]];
-    const bool capture = Stack.CaptureFlag[Stack.ParentPly] != 0;
+    const bool capture = stack.CaptureFlag[stack.ParentPly] != 0;
     if (capture) {
         for (int i = 1; i <= n; i += 2) {
             switch (parent[m[i]]) {
@@ -606,22 +607,29 @@ MoveEffects MakeMove() {
         ++computerKings;
     }
     const bool nearCrowning =
-        BuildBoard(parent, Stack.BoardStack[Stack.Ply], m, n, capture, placed);
+        BuildBoard(parent, stack.BoardStack[stack.Ply], m, n, capture, placed);
 
-    Stack.MaterialBalance[Stack.Ply] = balance;
-    Stack.HumanMenCount[Stack.Ply] = humanMen;
-    Stack.ComputerMenCount[Stack.Ply] = computerMen;
-    Stack.HumanKingsCount[Stack.Ply] = humanKings;
-    Stack.ComputerKingsCount[Stack.Ply] = computerKings;
+    stack.MaterialBalance[stack.Ply] = balance;
+    stack.HumanMenCount[stack.Ply] = humanMen;
+    stack.ComputerMenCount[stack.Ply] = computerMen;
+    stack.HumanKingsCount[stack.Ply] = humanKings;
+    stack.ComputerKingsCount[stack.Ply] = computerKings;
 
     return {crowned, nearCrowning};
 }
 
-void MakeMoveOnBoard(int move) {
-    const MoveRecord& m = Stack.PlyMoveLists[Stack.ParentPly][move];
-    const int n = Stack.CaptureSlots[Stack.ParentPly];
-    const Board& parent = Stack.BoardStack[Stack.ParentPly];
-    BuildBoard(parent, Stack.BoardStack[Stack.Ply], m, n, Stack.CaptureFlag[Stack.ParentPly] != 0,
+Board BoardAfterMove(const Board& parent, const MoveRecord& move, int captureSlots) {
+    Board after;
+    BuildBoard(parent, after, move, captureSlots, move[1] != 0,
+               PieceAfterMove(parent[move[0]], move[captureSlots + 1]));
+    return after;
+}
+
+void MakeMoveOnBoard(SearchStack& stack, int move) {
+    const MoveRecord& m = stack.PlyMoveLists[stack.ParentPly][move];
+    const int n = stack.CaptureSlots[stack.ParentPly];
+    const Board& parent = stack.BoardStack[stack.ParentPly];
+    BuildBoard(parent, stack.BoardStack[stack.Ply], m, n, stack.CaptureFlag[stack.ParentPly] != 0,
                PieceAfterMove(parent[m[0]], m[n + 1]));
 }
 

@@ -21,10 +21,12 @@ using MoveRecord = std::array<Square, RecordLength>;
 constexpr int MaxMoves = 5000;
 using MoveList = std::array<MoveRecord, MaxMoves + 1>;
 
+struct SearchStack;
+
 // Clears the lists of plies first..last to zero bytes. Only the records that
 // generation may have written since the last clear are touched: a list holds
 // thousands of records, the search writes a few dozen of them.
-void ClearMoveLists(int first, int last);
+void ClearMoveLists(SearchStack& stack, int first, int last);
 
 constexpr std::uint8_t HumanSide = 0;
 constexpr std::uint8_t ComputerSide = 1;
@@ -38,12 +40,14 @@ constexpr int CandidateLimit = 40;
 
 // The person's quiet moves of Board[Ply] into QuietOrigins and QuietTargets,
 // entries 1..MoveCount.
-void GenerateQuietMovesHuman();
+void GenerateQuietMovesHuman(SearchStack& stack);
 
-void GenerateMoves(std::uint8_t side);
-void GenerateHumanCaptures();
+// The side's moves of Board[Ply] into the list of Ply: the longest captures,
+// or else the quiet moves.
+void GenerateMoves(SearchStack& stack, std::uint8_t side);
+void GenerateHumanCaptures(SearchStack& stack);
 // Empties the store of capture candidates, as a new search begins.
-void ClearCandidateStore();
+void ClearCandidateStore(SearchStack& stack);
 
 // What a move did that the search's settings depend on.
 struct MoveEffects {
@@ -52,11 +56,14 @@ struct MoveEffects {
 };
 // Builds Board[Ply] from Board[ParentPly] and record MoveIndex[Ply] of
 // PlyMoveLists[ParentPly], with the piece counters and MaterialBalance of Ply.
-MoveEffects MakeMove();
+MoveEffects MakeMove(SearchStack& stack);
 // The Board part of MakeMove alone, for counting positions: Board[Ply] from
 // Board[ParentPly] and record `move` of PlyMoveLists[ParentPly] (any record
 // of a complete list, beyond the reach of MoveIndex too), as MakeMove builds
 // it; no counters, no settings.
-void MakeMoveOnBoard(int move);
+void MakeMoveOnBoard(SearchStack& stack, int move);
+// The same Board from a parent and one record of a list whose records have
+// captureSlots as their length.
+Board BoardAfterMove(const Board& parent, const MoveRecord& move, int captureSlots);
 
 }  // namespace rules

@@ -1,12 +1,11 @@
 #include "rules/perft.h"
 
-#include "rules/internal.h"
+#include <memory>
+
 #include "rules/moves.h"
 #include "rules/stack.h"
 
 namespace rules {
-
-using detail::CompleteGeneration;
 
 namespace {
 
@@ -16,34 +15,33 @@ std::uint64_t CapturedMask(const MoveRecord& m, int slots) {
     return mask;
 }
 
-bool Overflowed = false;
-
-std::uint64_t PerftFrom(std::uint8_t side, int depth) {
-    GenerateMoves(side);
-    Overflowed |= Stack.MovesDropped;
-    const int count = Stack.MoveCount;
-    if (depth == 1) return static_cast<std::uint64_t>(DistinctMoveCount());
-    const std::uint8_t here = Stack.Ply;
-    const bool captures = Stack.CaptureFlag[here] != 0;
+std::uint64_t PerftFrom(SearchStack& stack, std::uint8_t side, int depth, bool& overflowed) {
+    GenerateMoves(stack, side);
+    overflowed |= stack.MovesDropped;
+    const int count = stack.MoveCount;
+    if (depth == 1) return static_cast<std::uint64_t>(DistinctMoveCount(stack));
+    const std::uint8_t here = stack.Ply;
+    const bool captures = stack.CaptureFlag[here] != 0;
     std::uint64_t total = 0;
     for (int i = 1; i <= count; ++i) {
-        Stack.Ply = here;
-        if (captures && RepeatsEarlierMove(i)) continue;
-        Stack.Ply = static_cast<std::uint8_t>(here + 1);
-        Stack.ParentPly = here;
-        MakeMoveOnBoard(i);
-        total += PerftFrom(side == HumanSide ? ComputerSide : HumanSide, depth - 1);
+        stack.Ply = here;
+        if (captures && RepeatsEarlierMove(stack, i)) continue;
+        stack.Ply = static_cast<std::uint8_t>(here + 1);
+        stack.ParentPly = here;
+        MakeMoveOnBoard(stack, i);
+        total += PerftFrom(stack, side == HumanSide ? ComputerSide : HumanSide, depth - 1,
+                           overflowed);
     }
-    Stack.Ply = here;
+    stack.Ply = here;
     return total;
 }
 
 }  // namespace
 
-bool RepeatsEarlierMove(int i) {
-    if (Stack.CaptureFlag[Stack.Ply] == 0) return false;  // quiet moves are all distinct
-    const MoveList& list = Stack.PlyMoveLists[Stack.Ply];
-    const int slots = Stack.CaptureSlots[Stack.Ply];
+bool RepeatsEarlierMove(const SearchStack& stack, int i) {
+    if (stack.CaptureFlag[stack.Ply] == 0) return false;  // quiet moves are all distinct
+    const MoveList& list = stack.PlyMoveLists[stack.Ply];
+    const int slots = stack.CaptureSlots[stack.Ply];
     const MoveRecord& m = list[i];
     std::uint64_t mask = 0;
     for (int j = 1; j < i; ++j) {
@@ -55,26 +53,26 @@ bool RepeatsEarlierMove(int i) {
     return false;
 }
 
-int DistinctMoveCount() {
-    if (Stack.CaptureFlag[Stack.Ply] == 0 || Stack.MoveCount < 2) return Stack.MoveCount;
+int DistinctMoveCount(const SearchStack& stack) {
+    if (stack.CaptureFlag[stack.Ply] == 0 || stack.MoveCount < 2) return stack.MoveCount;
     int distinct = 0;
-    for (int i = 1; i <= Stack.MoveCount; ++i)
-        if (!RepeatsEarlierMove(i)) ++distinct;
+    for (int i = 1; i <= stack.MoveCount; ++i)
+        if (!RepeatsEarlierMove(stack, i)) ++distinct;
     return distinct;
 }
 
 std::uint64_t Perft(const Board& start, std::uint8_t side, int depth, bool* overflowed) {
     if (overflowed) *overflowed = false;
     if (depth <= 0) return 1;
-    Overflowed = false;
-    const bool complete = CompleteGeneration;
-    CompleteGeneration = true;
-    Stack.Ply = 0;
-    Stack.BoardStack[0] = start;
-    const std::uint64_t total = PerftFrom(side, depth);
-    CompleteGeneration = complete;
-    Stack.Ply = 0;
-    if (overflowed) *overflowed = Overflowed;
+    // Only the plies' bookkeeping needs setting: every list is read only
+    // where its generation has just written it.
+    const auto stack = std::make_unique<SearchStack>(SearchStack::Unfilled{});
+    stack->CompleteGeneration = true;
+    stack->Ply = 0;
+    stack->BoardStack[0] = start;
+    bool dropped = false;
+    const std::uint64_t total = PerftFrom(*stack, side, depth, dropped);
+    if (overflowed) *overflowed = dropped;
     return total;
 }
 

@@ -54,10 +54,10 @@ bool ReadFileUpTo(const std::string& path, std::size_t limit, std::string& conte
     return ReadWholeFile(path, limit, content);
 }
 
-ReadStatus LoadGameFile(const std::string& path, Marker* marker) {
+ReadStatus ReadGameFile(const std::string& path, GameFile& file) {
     std::string content;
     if (!ReadWholeFile(path, MaxFileSize, content)) return ReadStatus::CannotOpen;
-    return LoadGameText(content, marker);
+    return ParseGameFile(content, file);
 }
 
 namespace {

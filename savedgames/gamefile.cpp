@@ -2,14 +2,9 @@
 // writing the game in it. Nothing here draws or reads keys.
 #include <algorithm>
 
-#include "engine/settings.h"
-#include "game/state.h"
-#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 namespace savedgames {
-
-ChooserState Chooser;
 
 namespace {
 
@@ -61,61 +56,6 @@ void AppendLine(std::string& out, std::string_view line) {
     out.append("\r\n");
 }
 
-// Flag positions 1..11 of line 9; position 6 is the '1' of a file to continue.
-std::array<std::uint8_t*, 11> FlagVariables() {
-    return {&game::Settings.ShowThinking,    &game::Settings.ReservedFlag,
-            &game::Settings.SetupDone,       &game::Settings.GameMode,
-            &game::Settings.ComputerStarts,  nullptr,
-            &game::Settings.RandomFirstMove, &game::Settings.ComputerAtBottom,
-            &game::Settings.NumbersInverted, &game::Game.HumanPasses,
-            &game::Settings.PositionPrepared};
-}
-
-// The seven number lines, in file order.
-std::array<std::uint8_t*, 7> NumberVariables() {
-    return {&engine::Settings.SearchDepth,    &engine::Settings.CaptureHorizon,
-            &engine::Settings.WideThreshold,  &engine::Settings.LevelPlyAllowance,
-            &engine::Settings.MaterialMargin, &game::Game.MoveNumber,
-            &game::Game.TakeBackCount};
-}
-
-// The draw counts of the file when they end on its position, else counted
-// from that position; the person plays it unless the file makes the person
-// pass. Each take-back position gets the counts as they stood there when
-// those positions reach back to it, else counts from it.
-void ApplyDrawCounts(const GameFile& file) {
-    game::GameState& g = game::Game;
-    const std::uint8_t side = g.HumanPasses ? rules::ComputerSide : rules::HumanSide;
-    if (file.drawsRead && game::DrawsEndOn(file.draws, file.board, side)) g.Draws = file.draws;
-    else g.Draws = rules::StartingDrawState(file.board, side);
-
-    // The positions not yet passed, going back; a full list stopped growing
-    // and tells no more when each came.
-    int below = g.Draws.seenCount < rules::SeenPositionCapacity ? g.Draws.seenCount : 0;
-    for (int i = 0; i < game::TakeBackEntries; ++i) {
-        const rules::Board& board = g.TakeBackBoards[i];
-        if (IsEmptyEntry(board)) {
-            g.TakeBackDraws[i] = rules::DrawState{};
-            continue;
-        }
-        const rules::SeenPosition wanted{board, rules::HumanSide};
-        while (below > 0 && !(g.Draws.seen[below - 1] == wanted)) --below;
-        if (below == 0) {
-            g.TakeBackDraws[i] = rules::StartingDrawState(board, rules::HumanSide);
-            continue;
-        }
-        // Every position kept came by one more half-move of kings alone.
-        const int back = g.Draws.seenCount - below;
-        rules::DrawState then = g.Draws;
-        then.seenCount = static_cast<std::uint8_t>(below);
-        for (int k = below; k < rules::SeenPositionCapacity; ++k) then.seen[k] = {};
-        then.kingMoves = static_cast<std::uint8_t>(then.kingMoves - back);
-        then.endingMoves = static_cast<std::uint8_t>(std::max(0, then.endingMoves - back));
-        g.TakeBackDraws[i] = then;
-        --below;
-    }
-}
-
 }  // namespace
 
 bool IsEmptyEntry(const rules::Board& board) {
@@ -133,17 +73,18 @@ namespace {
 // a line that is not a board.
 bool ReadTakeBackAndCounts(const std::vector<std::string_view>& lines, GameFile& parsed) {
     std::size_t next = HeaderLines;
-    while (parsed.takeBackRead < TakeBackLinesRead && next < lines.size() && !lines[next].empty()) {
-        rules::Board& entry = parsed.takeBack[parsed.takeBackRead];
+    while (static_cast<int>(parsed.takeBack.size()) < TakeBackLinesRead && next < lines.size() &&
+           !lines[next].empty()) {
+        rules::Board entry;
         if (!rules::BoardFromText(lines[next], entry)) return false;
         if (IsEmptyEntry(entry)) break;
-        ++parsed.takeBackRead;
+        parsed.takeBack.push_back(entry);
         ++next;
     }
     // The count says how many of them a take-back may walk through; a count
     // past the boards read walks no further than they go.
-    parsed.numbers[6] =
-        static_cast<std::uint8_t>(std::min<int>(parsed.numbers[6], parsed.takeBackRead));
+    parsed.numbers[6] = static_cast<std::uint8_t>(
+        std::min<int>(parsed.numbers[6], static_cast<int>(parsed.takeBack.size())));
     // The draw counts follow the first empty line. A reader without them
     // stops there; lines there that are not counts are left as it leaves
     // them, and the game counts from its position.
@@ -209,59 +150,19 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
     return ReadStatus::Loaded;
 }
 
-void ApplyGameFile(const GameFile& file) {
-    rules::Stack.BoardStack[0] = file.board;
-    const auto numbers = NumberVariables();
-    for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = file.numbers[i];
-
-    if (file.marker == Marker::SavedGame) {
-        // The whole stack is the file's: the entries it did not fill (entry 20
-        // is never read) are empty, so that no take-back leads into the game
-        // that was in memory.
-        for (int i = 0; i < game::TakeBackEntries; ++i) {
-            if (i < file.takeBackRead) game::Game.TakeBackBoards[i] = file.takeBack[i];
-            else rules::ClearBoard(game::Game.TakeBackBoards[i]);
-        }
-    } else if (file.marker == Marker::Exercise) {
-        Chooser.ExerciseText = file.text;
-    }
-
-    const auto flags = FlagVariables();
-    for (std::size_t i = 0; i < flags.size(); ++i)
-        if (flags[i]) *flags[i] = file.flags[i] == '0' ? 0 : 1;
-    game::Settings.GameLoaded = 1;
-    if (!game::Settings.PositionPrepared) game::Settings.ComputerStarts = 0;
-    ApplyDrawCounts(file);
-}
-
-ReadStatus LoadGameText(std::string_view content, Marker* marker) {
-    GameFile file;
-    const ReadStatus status = ParseGameFile(content, file);
-    if (status != ReadStatus::Loaded) return status;
-    ApplyGameFile(file);
-    if (marker) *marker = file.marker;
-    return status;
-}
-
-std::string GameFileText() {
+std::string GameFileText(const GameFile& file) {
     std::string out;
-    AppendLine(out, rules::Stack.BoardStack[0].Text());
-    const std::uint8_t numbers[7] = {
-        engine::Settings.StartDepth,     engine::Settings.CaptureHorizon,
-        engine::Settings.WideThreshold,  engine::Settings.LevelPlyAllowance,
-        engine::Settings.MaterialMargin, game::Game.MoveNumber,
-        game::Game.TakeBackCount};
-    for (std::uint8_t n : numbers) AppendLine(out, std::to_string(n));
-    std::string flagLine;
-    const auto flags = FlagVariables();
-    for (auto* flag : flags) flagLine += (flag == nullptr || *flag) ? '1' : '0';
-    AppendLine(out, flagLine);
+    AppendLine(out, file.board.Text());
+    for (std::uint8_t n : file.numbers) AppendLine(out, std::to_string(n));
+    AppendLine(out, std::string_view(file.flags.data(), file.flags.size()));
     AppendLine(out, "*");
-    for (int i = 0; i < game::TakeBackEntries && !IsEmptyEntry(game::Game.TakeBackBoards[i]); ++i)
-        AppendLine(out, game::Game.TakeBackBoards[i].Text());
+    for (const rules::Board& board : file.takeBack) {
+        if (IsEmptyEntry(board)) break;
+        AppendLine(out, board.Text());
+    }
     // An empty line, where a reader of the boards alone stops, then the counts.
     AppendLine(out, "");
-    const std::string draws = rules::DrawStateText(game::Game.Draws);
+    const std::string draws = rules::DrawStateText(file.draws);
     for (std::size_t start = 0, end = draws.find('\n'); end != std::string::npos;
          start = end + 1, end = draws.find('\n', start))
         AppendLine(out, std::string_view(draws).substr(start, end - start));

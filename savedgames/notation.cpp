@@ -2,11 +2,7 @@
 // writing a legal move, and playing a game through.
 #include "savedgames/notation.h"
 
-#include "rules/stack.h"
-
 #include <algorithm>
-#include <cassert>
-#include <memory>
 
 namespace savedgames {
 
@@ -17,65 +13,12 @@ bool Fail(std::string* error, std::string_view reason) {
     return false;
 }
 
-// Generation works on the rules' ply 0, which may hold the game's own list in
-// the middle of a turn: everything it touches there is put back on leaving.
-class BorrowedPlyZero {
-  public:
-    BorrowedPlyZero()
-        : ply_(rules::Stack.Ply),
-          parent_(rules::Stack.ParentPly),
-          board_(rules::Stack.BoardStack[0]),
-          count_(rules::Stack.MoveCount),
-          slots_(rules::Stack.CaptureSlots[0]),
-          flag_(rules::Stack.CaptureFlag[0]),
-          dropped_(rules::Stack.MovesDropped),
-          list_(std::make_unique<rules::MoveList>(rules::Stack.PlyMoveLists[0])) {}
-    ~BorrowedPlyZero() {
-        rules::Stack.PlyMoveLists[0] = *list_;
-        rules::Stack.MovesDropped = dropped_;
-        rules::Stack.CaptureFlag[0] = flag_;
-        rules::Stack.CaptureSlots[0] = slots_;
-        rules::Stack.MoveCount = count_;
-        rules::Stack.BoardStack[0] = board_;
-        rules::Stack.ParentPly = parent_;
-        rules::Stack.Ply = ply_;
-    }
-    BorrowedPlyZero(const BorrowedPlyZero&) = delete;
-    BorrowedPlyZero& operator=(const BorrowedPlyZero&) = delete;
-
-  private:
-    std::uint8_t ply_, parent_;
-    rules::Board board_;
-    int count_;
-    std::uint8_t slots_, flag_;
-    bool dropped_;
-    std::unique_ptr<rules::MoveList> list_;
-};
-
-// The one call into generation; ply 0 is generated complete.
-int GenerateAtPlyZero(const rules::Board& board, std::uint8_t side) {
-    rules::Stack.Ply = 0;
-    rules::Stack.BoardStack[0] = board;
-    rules::GenerateMoves(side);
-    return rules::Stack.CaptureSlots[0];
-}
-
-bool IsCapture(const rules::MoveRecord& m) { return m[1] != 0; }
-
-std::uint64_t TakenSquares(const rules::MoveRecord& m, int slots) {
-    std::uint64_t mask = 0;
-    if (IsCapture(m))
-        for (int i = 1; i <= slots; i += 2) mask |= std::uint64_t{1} << m[i];
-    return mask;
-}
-
 // Whether the landing squares given (between origin and final) are landing
 // squares of the capture, in order.
-bool LandingsFit(const PdnMove& move, const rules::MoveRecord& m, int slots,
-                 SquareMapping mapping) {
+bool LandingsFit(const PdnMove& move, const rules::Move& m, SquareMapping mapping) {
     std::size_t given = 1;
-    for (int i = 2; i < slots + 1 && given + 1 < move.squares.size(); i += 2)
-        if (m[i] == mapping.Internal(move.squares[given])) ++given;
+    for (int i = 2; i < m.length + 1 && given + 1 < move.squares.size(); i += 2)
+        if (m.path[i] == mapping.Internal(move.squares[given])) ++given;
     return given + 1 >= move.squares.size();
 }
 
@@ -108,38 +51,25 @@ std::string MoveLabel(int halfMove, bool blackFirst, int firstMoveNumber, const 
 
 }  // namespace
 
-int LegalMoves(const rules::Board& board, std::uint8_t side,
-               std::vector<rules::MoveRecord>& moves) {
-    BorrowedPlyZero borrowed;
-    const int slots = GenerateAtPlyZero(board, side);
-    moves.assign(rules::Stack.PlyMoveLists[0].begin() + 1,
-                 rules::Stack.PlyMoveLists[0].begin() + 1 + rules::Stack.MoveCount);
-    return slots;
+std::vector<rules::Move> LegalMoves(const rules::Board& board, std::uint8_t side) {
+    return rules::LegalMoves({board, rules::SideOf(side)});
 }
 
-bool SameMove(const rules::MoveRecord& a, const rules::MoveRecord& b, int captureSlots) {
-    return a[0] == b[0] && a[captureSlots + 1] == b[captureSlots + 1] &&
-           TakenSquares(a, captureSlots) == TakenSquares(b, captureSlots);
-}
-
-int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int captureSlots,
-              SquareMapping mapping, std::string* error) {
-    assert(captureSlots >= 1 && captureSlots + 1 < rules::RecordLength);
+int MatchMove(const PdnMove& move, const std::vector<rules::Move>& moves, SquareMapping mapping,
+              std::string* error) {
     if (move.squares.size() < 2) return Fail(error, "coup incomplet"), -1;
     for (int s : move.squares)
         if (s < 1 || s > 50) return Fail(error, "case hors de 1 à 50"), -1;
     const int origin = mapping.Internal(move.squares.front());
     const int final = mapping.Internal(move.squares.back());
     int found = -1;
-    for (int i = 0; i < count; ++i) {
-        const rules::MoveRecord& m = list[i];
-        if (m[0] != origin || m[captureSlots + 1] != final) continue;
-        if (move.squares.size() > 2 &&
-            !(IsCapture(m) && LandingsFit(move, m, captureSlots, mapping)))
-            continue;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const rules::Move& m = moves[i];
+        if (m.Origin() != origin || m.Final() != final) continue;
+        if (move.squares.size() > 2 && !(m.IsCapture() && LandingsFit(move, m, mapping))) continue;
         if (found < 0) {
-            found = i;
-        } else if (!SameMove(list[found], m, captureSlots)) {
+            found = static_cast<int>(i);
+        } else if (!moves[static_cast<std::size_t>(found)].SameMove(m)) {
             return Fail(error, "prise ambiguë : donner les cases d'arrivée"), -1;
         }
     }
@@ -147,21 +77,21 @@ int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int
     return found;
 }
 
-PdnMove MoveToPdn(const rules::MoveRecord& move, int captureSlots, const rules::MoveRecord* list,
-                  int count, SquareMapping mapping) {
-    assert(captureSlots >= 1 && captureSlots + 1 < rules::RecordLength);
+PdnMove MoveToPdn(const rules::Move& move, const std::vector<rules::Move>& moves,
+                  SquareMapping mapping) {
     PdnMove out;
-    out.capture = IsCapture(move);
-    out.squares.push_back(mapping.Pdn(move[0]));
+    out.capture = move.IsCapture();
+    out.squares.push_back(mapping.Pdn(move.Origin()));
     bool shared = false;
     if (out.capture)
-        for (int i = 0; i < count && !shared; ++i)
-            shared = list[i][0] == move[0] && list[i][captureSlots + 1] == move[captureSlots + 1] &&
-                     !SameMove(list[i], move, captureSlots);
+        for (const rules::Move& other : moves)
+            if (!shared)
+                shared = other.Origin() == move.Origin() && other.Final() == move.Final() &&
+                         !other.SameMove(move);
     if (shared)
-        for (int i = 1; 2 * i < captureSlots + 1; ++i)
-            out.squares.push_back(mapping.Pdn(IntermediateSquare(move, i)));
-    out.squares.push_back(mapping.Pdn(move[captureSlots + 1]));
+        for (int i = 1; 2 * i < move.length + 1; ++i)
+            out.squares.push_back(mapping.Pdn(IntermediateSquare(move.path, i)));
+    out.squares.push_back(mapping.Pdn(move.Final()));
     return out;
 }
 
@@ -174,30 +104,26 @@ std::string PdnMoveText(const PdnMove& move) {
     return out;
 }
 
-std::string MoveText(const rules::MoveRecord& move, int captureSlots, const rules::MoveRecord* list,
-                     int count, SquareMapping mapping) {
-    return PdnMoveText(MoveToPdn(move, captureSlots, list, count, mapping));
+std::string MoveText(const rules::Move& move, const std::vector<rules::Move>& moves,
+                     SquareMapping mapping) {
+    return PdnMoveText(MoveToPdn(move, moves, mapping));
 }
 
 bool ReplayMoves(rules::Board& board, std::uint8_t& side, const std::vector<PdnMove>& moves,
                  SquareMapping mapping, int firstMoveNumber, std::string* error) {
     const bool blackFirst = (side == rules::ComputerSide) != mapping.computerIsWhite;
-    BorrowedPlyZero borrowed;
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        const int slots = GenerateAtPlyZero(board, side);
+        const rules::Position position{board, rules::SideOf(side)};
+        const std::vector<rules::Move> legal = rules::LegalMoves(position);
         std::string why;
-        const int found = MatchMove(moves[i], rules::Stack.PlyMoveLists[0].data() + 1,
-                                    rules::Stack.MoveCount, slots, mapping, &why);
+        const int found = MatchMove(moves[i], legal, mapping, &why);
         if (found < 0) {
             return Fail(error,
                         "coup " +
                             MoveLabel(static_cast<int>(i), blackFirst, firstMoveNumber, moves[i]) +
                             " : " + why);
         }
-        // Played in place on ply 0 by the rules' own move making.
-        rules::Stack.ParentPly = 0;
-        rules::MakeMoveOnBoard(found + 1);
-        board = rules::Stack.BoardStack[0];
+        board = rules::Play(position, legal[static_cast<std::size_t>(found)]).board;
         side = side == rules::HumanSide ? rules::ComputerSide : rules::HumanSide;
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/position.h"
 
 namespace savedgames {
 
@@ -97,27 +98,23 @@ bool GameStart(const PdnGame& game, FenPosition& start, std::string* error = nul
 // ---------------------------------------------------------------------------
 // Moves against the rules.
 
-// The legal moves of `side` on `board`, generated complete at ply 0. Returns
-// the list's CaptureSlots: the final square of every move is at that index + 1.
-int LegalMoves(const rules::Board& board, std::uint8_t side, std::vector<rules::MoveRecord>& moves);
+// The legal moves of `side` (rules::HumanSide or rules::ComputerSide) on
+// `board`, in the order of the generation.
+std::vector<rules::Move> LegalMoves(const rules::Board& board, std::uint8_t side);
 
-// Whether two records of one list are the same move: the same origin, final
-// square and pieces taken (two routes round the same pieces are one move).
-bool SameMove(const rules::MoveRecord& a, const rules::MoveRecord& b, int captureSlots);
-
-// The index in list[0..count) of the legal move the text stands for, or -1
-// with the reason. The short form "origin x final" must not fit two different
-// captures; landing squares given must be landing squares of the capture, in
-// order.
-int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int captureSlots,
-              SquareMapping mapping, std::string* error = nullptr);
+// The index in `moves` (the legal moves of one position) of the move the text
+// stands for, or -1 with the reason. The short form "origin x final" must not
+// fit two different captures; landing squares given must be landing squares
+// of the capture, in order.
+int MatchMove(const PdnMove& move, const std::vector<rules::Move>& moves, SquareMapping mapping,
+              std::string* error = nullptr);
 
 // The PDN form of a legal move: "32-28", "19x28", or the full path "26x37x48"
 // when another legal capture shares its origin and final square.
-PdnMove MoveToPdn(const rules::MoveRecord& move, int captureSlots, const rules::MoveRecord* list,
-                  int count, SquareMapping mapping);
-std::string MoveText(const rules::MoveRecord& move, int captureSlots, const rules::MoveRecord* list,
-                     int count, SquareMapping mapping);
+PdnMove MoveToPdn(const rules::Move& move, const std::vector<rules::Move>& moves,
+                  SquareMapping mapping);
+std::string MoveText(const rules::Move& move, const std::vector<rules::Move>& moves,
+                     SquareMapping mapping);
 std::string PdnMoveText(const PdnMove& move);
 
 // Plays the moves from `board` with `side` to move, each one matched against

@@ -13,13 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/display.h"
-#include "display/layout.h"
-#include "engine/settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/graphics.h"
-#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 namespace savedgames {
@@ -34,16 +29,9 @@ bool Fail(std::string* error, std::string reason) {
     return false;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
     return name.size() > end.size() &&
-           EqualIgnoringCase(name.substr(name.size() - end.size()), end);
+           SameNameIgnoringCase(name.substr(name.size() - end.size()), end);
 }
 
 std::string Today() {
@@ -55,26 +43,30 @@ std::string Today() {
 
 // The PDN of the history's moves; false when a move is not the legal move
 // the history says it is (the history no longer follows the game).
-bool HistoryMoves(const game::GameHistory& history, std::vector<PdnMove>& moves) {
+bool HistoryMoves(const GameHistory& history, std::vector<PdnMove>& moves) {
     const SquareMapping mapping{history.computerIsWhite};
-    std::vector<rules::MoveRecord> list;
-    for (const game::HistoryMove& m : history.moves) {
-        const int slots = LegalMoves(m.before, m.side, list);
-        if (slots != m.captureSlots) return false;
-        const bool legal = std::any_of(list.begin(), list.end(), [&](const rules::MoveRecord& r) {
-            return SameMove(r, m.move, slots);
+    for (const HistoryMove& m : history.moves) {
+        const std::vector<rules::Move> list = LegalMoves(m.before, m.side);
+        const bool legal = std::any_of(list.begin(), list.end(), [&](const rules::Move& r) {
+            return r.length == m.move.length && r.SameMove(m.move);
         });
         if (!legal) return false;
-        moves.push_back(
-            MoveToPdn(m.move, slots, list.data(), static_cast<int>(list.size()), mapping));
+        moves.push_back(MoveToPdn(m.move, list, mapping));
     }
     return true;
 }
 
 }  // namespace
 
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 bool IsGamesFileName(std::string_view name) {
-    return EqualIgnoringCase(name,
+    return SameNameIgnoringCase(name,
                              GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size()));
 }
 
@@ -85,9 +77,8 @@ bool IsPdnFileName(std::string_view fileName) {
 // ---------------------------------------------------------------------------
 // Writing.
 
-PdnGame CurrentGame(std::string_view result) {
-    const game::GameHistory& history = game::Game.History;
-    const rules::Board& board = rules::Stack.BoardStack[0];
+PdnGame GameAsPdn(const GameHistory& history, const rules::Board& board, bool computerStarts,
+                  int level, std::string_view result) {
     PdnGame out;
     bool computerIsWhite = history.computerIsWhite;
     rules::Board start = history.start;
@@ -96,13 +87,12 @@ PdnGame CurrentGame(std::string_view result) {
         // No history of this position (the editor): the position alone, with
         // the side that will move first.
         out.moves.clear();
-        computerIsWhite = game::Settings.ComputerStarts != 0;
+        computerIsWhite = computerStarts;
         start = board;
         side = computerIsWhite ? rules::ComputerSide : rules::HumanSide;
     } else {
         out.firstMoveNumber = history.firstMoveNumber;
     }
-    const int level = std::clamp(engine::Settings.StartDepth - 1, 0, 5);
     out.tags.push_back({"Event", "Orvande, niveau " + std::to_string(level)});
     out.tags.push_back({"Date", Today()});
     out.tags.push_back({"White", std::string(computerIsWhite ? ComputerName : PersonName)});
@@ -114,10 +104,12 @@ PdnGame CurrentGame(std::string_view result) {
     return out;
 }
 
-bool WriteSavedGame(const std::string& name, std::string* error) {
-    return WriteFilesTogether({{name + std::string(SavedGameExtension), GameFileText()},
-                               {name + std::string(PdnExtension), WritePdnGame(CurrentGame("*"))}},
-                              error);
+bool WriteSavedGame(const std::string& name, std::string_view savedGameText,
+                    std::string_view pdnText, std::string* error) {
+    return WriteFilesTogether(
+        {{name + std::string(SavedGameExtension), std::string(savedGameText)},
+         {name + std::string(PdnExtension), std::string(pdnText)}},
+        error);
 }
 
 bool AppendToFile(const std::string& path, std::string_view text, std::string* error) {
@@ -148,35 +140,8 @@ bool AppendToFile(const std::string& path, std::string_view text, std::string* e
     return ok;
 }
 
-void AppendFinishedGame(std::string_view result) {
-    if (!AppendToFile(std::string(GamesFileName), WritePdnGame(CurrentGame(result))))
-        ShowFileMessage(SaveFailedMessage);
-}
-
 // ---------------------------------------------------------------------------
 // Reading.
-
-void ApplyPdnGame(const CheckedGame& checked) {
-    rules::Stack.BoardStack[0] = checked.board;
-    game::Settings.ComputerStarts = checked.computerIsWhite ? 1 : 0;
-    // The numbers shown are the notation's: White's men start on 31 to 50.
-    game::Settings.NumbersInverted = game::Settings.ComputerStarts;
-    game::Settings.ComputerAtBottom = 0;
-    game::Settings.GameLoaded = 1;
-    game::Settings.RandomFirstMove = 0;
-    game::Game.HumanPasses = 0;
-    game::Game.MoveNumber = static_cast<std::uint8_t>(std::clamp(checked.moveNumber, 1, 255));
-    for (std::size_t i = 0; i < game::Game.TakeBackBoards.size(); ++i) {
-        if (i < checked.takeBack.size()) game::Game.TakeBackBoards[i] = checked.takeBack[i];
-        else rules::ClearBoard(game::Game.TakeBackBoards[i]);
-    }
-    game::Game.TakeBackCount = static_cast<std::uint8_t>(checked.takeBack.size());
-    game::Game.Draws = checked.draws;
-    for (std::size_t i = 0; i < game::Game.TakeBackDraws.size(); ++i)
-        game::Game.TakeBackDraws[i] =
-            i < checked.takeBackDraws.size() ? checked.takeBackDraws[i] : rules::DrawState{};
-    game::Game.History = checked.history;
-}
 
 std::string GameEntry(int number, const PdnGame& game) {
     auto tag = [&](std::string_view name) {
@@ -187,96 +152,24 @@ std::string GameEntry(int number, const PdnGame& game) {
            tag("Event") + ", " + tag("Date");
 }
 
-void AddPdnFiles() {
+std::vector<std::string> PdnFileNames() {
     std::string pattern = "*";
     pattern += PdnExtension;
+    std::vector<std::string> names;
     for (const std::string& name : platform::FindFiles(pattern)) {
-        if (Chooser.FileCount >= FileListSize) break;
         if (!IsPdnFileName(name)) continue;
-        const std::string base = name.substr(0, name.size() - PdnExtension.size());
-        if (!IsPlainName(base)) continue;
-        // NAME.pdn written beside NAME.orv holds the same game: one entry.
-        bool twin = false;
-        for (int i = 1; i <= Chooser.FileCount && !twin; ++i)
-            twin = EqualIgnoringCase(Chooser.FileList[i], base);
-        if (twin) continue;
-        ++Chooser.FileCount;
-        Chooser.FileList[Chooser.FileCount] = base;
-        Chooser.FileNames[Chooser.FileCount] = name;
+        if (!IsPlainName(name.substr(0, name.size() - PdnExtension.size()))) continue;
+        names.push_back(name);
     }
+    return names;
 }
 
-namespace {
-
-// The list of the file's games in a wider box of the same chooser, the
-// screen under it put back afterwards. Returns the index chosen, or -1.
-int ChooseGame(const std::vector<PdnGame>& games) {
-    const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
-    const int right = (27 * w) / 2;
-    const int left = std::max(8, right - 8 * 52);
-    const int characters = (right - 10 - left) / 8;
-
-    ChooserState saved = Chooser;
-    for (auto& entry : Chooser.FileList) entry.clear();
-    // A longer file (the games file after many games) lists its latest ones.
-    const int count = std::min<int>(static_cast<int>(games.size()), FileListSize);
-    const int first = static_cast<int>(games.size()) - count;
-    for (int i = 1; i <= count; ++i)
-        Chooser.FileList[i] = CutToCharacters(
-            GameEntry(first + i, games[static_cast<std::size_t>(first + i - 1)]), characters);
-    Chooser.FileCount = count;
-    Chooser.ListLeft = left;
-
-    // The box, its title's strip and the clear after the choice.
-    const int boxRight = std::max(right, ChooserRight()), boxBottom = ChooserBottom();
-    platform::Image under;
-    platform::GetImage(left - 5, h, boxRight, boxBottom, under);
-    platform::SetFillPattern(display::SolidPattern, 0);
-    platform::Bar(left - 5, h, boxRight, boxBottom);
-    // The Enter that chose the file must not choose the game as well.
-    game::Game.KeyCode = 1;
-    ChooseFromList();
-    const bool cancelled = Chooser.ChoiceCancelled;
-    const int chosen = SelectedEntry();
-    platform::PutImage(left - 5, h, under, 0);
-
-    saved.ChoiceCancelled = cancelled;
-    saved.ListTop = Chooser.ListTop;
-    saved.ListCursor = Chooser.ListCursor;
-    Chooser = saved;
-    if (cancelled || chosen < 1 || chosen > count) return -1;
-    return first + chosen - 1;
-}
-
-}  // namespace
-
-bool ReadPdnFile(const std::string& fileName) {
+PdnStatus ReadPdnFile(const std::string& fileName, std::vector<PdnGame>& games) {
     std::string content;
-    if (!ReadFileUpTo(fileName, MaxPdnSize, content)) {
-        ShowFileMessage(CannotOpenMessage);
-        return false;
-    }
-    if (content.size() > MaxPdnSize) {
-        ShowFileMessage(TooLongMessage);
-        return false;
-    }
-    std::vector<PdnGame> games;
-    if (!ReadPdn(content, games)) {
-        ShowFileMessage(BadFileMessage);
-        return false;
-    }
-    int index = 0;
-    if (games.size() > 1) {
-        index = ChooseGame(games);
-        if (index < 0) return false;
-    }
-    CheckedGame checked;
-    if (!CheckPdnGame(games[static_cast<std::size_t>(index)], checked)) {
-        ShowFileMessage(BadFileMessage);
-        return false;
-    }
-    ApplyPdnGame(checked);
-    return true;
+    if (!ReadFileUpTo(fileName, MaxPdnSize, content)) return PdnStatus::CannotOpen;
+    if (content.size() > MaxPdnSize) return PdnStatus::TooLong;
+    if (!ReadPdn(content, games)) return PdnStatus::Invalid;
+    return PdnStatus::Loaded;
 }
 
 }  // namespace savedgames

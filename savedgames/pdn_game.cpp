@@ -26,7 +26,7 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
 
     CheckedGame out;
     out.computerIsWhite = computerIsWhite;
-    game::GameHistory& h = out.history;
+    GameHistory& h = out.history;
     h.active = true;
     h.computerIsWhite = computerIsWhite;
     h.start = BoardFromFen(start, computerIsWhite);
@@ -35,23 +35,18 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
 
     rules::Board board = h.start;
     std::uint8_t side = h.startSide;
-    std::vector<rules::MoveRecord> list;
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
-        const int slots = LegalMoves(board, side, list);
+        const rules::Position position{board, rules::SideOf(side)};
+        const std::vector<rules::Move> list = rules::LegalMoves(position);
         std::string why;
-        const int found = MatchMove(game.moves[i], list.data(), static_cast<int>(list.size()),
-                                    slots, mapping, &why);
+        const int found = MatchMove(game.moves[i], list, mapping, &why);
         if (found < 0)
             return Fail(error, "coup " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
                                    ") : " + why);
-        game::HistoryMove m;
-        m.before = board;
-        m.side = side;
-        m.captureSlots = static_cast<std::uint8_t>(slots);
-        m.move = list[static_cast<std::size_t>(found)];
-        if (!ReplayMoves(board, side, {game.moves[i]}, mapping))
-            return Fail(error, "coup " + std::to_string(i + 1) + " : refusé");
-        h.moves.push_back(m);
+        const rules::Move& move = list[static_cast<std::size_t>(found)];
+        h.moves.push_back({board, side, move});
+        board = rules::Play(position, move).board;
+        side = side == rules::HumanSide ? rules::ComputerSide : rules::HumanSide;
     }
     h.current = board;
     h.loadedMoves = static_cast<int>(h.moves.size());

@@ -12,57 +12,11 @@
 
 namespace savedgames {
 
-// F8: asks for a name and writes the game; changes nothing of the game state.
-void SaveGame();
-// F7 (saved games) or F3 (exercises, with ExerciseChosen set): lists the
-// files, lets the person choose one and reads it.
-void ChooseAndLoadFile();
-// The lowest line of the chooser's box, which holds its five lines on every
-// screen, and the rightmost column of the chooser and its title: the clear
-// after the choice reaches them.
-int ChooserBottom();
-int ChooserRight();
-// Reads one file into the game state; a file that fails its checks changes
-// nothing. Returns whether the game state was changed.
-bool ReadGameFile(std::string_view fileName);
-
-// ---------------------------------------------------------------------------
-// The file chooser.
-
-constexpr int FileListSize = 200;
 constexpr int ExerciseLines = 9;  // lines of an exercise statement
-constexpr int FileEntryLength = 10;
-constexpr int ListLines = 5;
-
-// The state of the file chooser.
-struct ChooserState {
-    // Entries 1..FileCount: the base names shown; FileNames the names to open.
-    std::array<std::string, FileListSize + 1> FileList{};
-    std::array<std::string, FileListSize + 1> FileNames{};
-    int FileCount = 0;
-    std::uint8_t ListTop = 1;
-    std::uint8_t ListCursor = 1;
-    // The left edge of the list's text when wider than the standard box.
-    int ListLeft = 0;
-    // Set by ChooseFromList when the person left with Escape.
-    bool ChoiceCancelled = false;
-    // Set by ChooseAndLoadFile when a file was chosen and changed the game.
-    bool FileLoaded = false;
-    // Lines 1..9 of the last exercise statement read, in UTF-8.
-    std::array<std::string, ExerciseLines + 1> ExerciseText{};
-};
-extern ChooserState Chooser;
-
-// A message in the box over the board until a key; the screen is put back.
-void ShowFileMessage(std::string_view text);
-
-// Draws the "Choisissez" box and handles the keys until Enter or Escape.
-void ChooseFromList();
-// The entry under the highlight: ListTop + ListCursor - 1.
-int SelectedEntry();
 
 // ---------------------------------------------------------------------------
-// The file layer: no screen, no keys. Tests and the fuzz target call it.
+// The file layer: no screen, no keys, no game. Tests and the fuzz target
+// call it.
 
 constexpr std::string_view SavedGameExtension = ".orv";
 constexpr std::string_view ExerciseExtension = ".dat";
@@ -79,16 +33,21 @@ constexpr std::uint8_t MaxTakeBackCount = 20;
 
 enum class Marker { SavedGame, Exercise, Other };
 
-// A file that passed its checks, ready to be put into the game state.
+// A saved game or an exercise as its file holds it: read from a file that
+// passed its checks, or made by the game to be written.
 struct GameFile {
     rules::Board board{};
     // SearchDepth, CaptureHorizon, WideThreshold, LevelPlyAllowance,
     // MaterialMargin, MoveNumber, TakeBackCount.
     std::array<std::uint8_t, 7> numbers{};
+    // '0' or '1': ShowThinking, a reserved flag, SetupDone, GameMode,
+    // ComputerStarts, '1', RandomFirstMove, ComputerAtBottom,
+    // NumbersInverted, HumanPasses, PositionPrepared.
     std::array<char, 11> flags{};
     Marker marker = Marker::Other;
-    int takeBackRead = 0;  // board lines read after "*"
-    std::array<rules::Board, TakeBackLinesRead> takeBack{};
+    // The take-back boards after "*", at most TakeBackLinesRead read; written
+    // up to the first empty one.
+    std::vector<rules::Board> takeBack;
     // The draw counts after the empty line behind the take-back boards, when
     // there are some and they read.
     bool drawsRead = false;
@@ -109,18 +68,14 @@ enum class ReadStatus {
 
 // Checks a whole file; fills `file` only when it passes.
 ReadStatus ParseGameFile(std::string_view content, GameFile& file);
-// Puts a checked file into the game state (and shows nothing).
-void ApplyGameFile(const GameFile& file);
-// Check, then load: the game state changes only when the result is Loaded.
-ReadStatus LoadGameText(std::string_view content, Marker* marker = nullptr);
-// Reads the named file of the current folder and loads it as above.
-ReadStatus LoadGameFile(const std::string& path, Marker* marker = nullptr);
+// Reads the named file of the current folder and checks it as above.
+ReadStatus ReadGameFile(const std::string& path, GameFile& file);
 
 // Reads a plain file whole, or its first `limit` + 1 bytes when it is longer.
 bool ReadFileUpTo(const std::string& path, std::size_t limit, std::string& content);
 
-// The current game in the saved-game layout, lines ended by CR LF.
-std::string GameFileText();
+// The saved-game layout of a game, lines ended by CR LF.
+std::string GameFileText(const GameFile& file);
 // A take-back entry that holds no position: no piece on any square.
 bool IsEmptyEntry(const rules::Board& board);
 
@@ -152,11 +107,7 @@ bool IsValidUtf8(std::string_view text);
 std::string Cp850ToUtf8(std::string_view text);
 std::string CutToCharacters(std::string_view utf8, int maxCharacters);
 
-// The short messages shown in the boxes.
-constexpr std::string_view NamePrompt = " Nom du fichier ?";
-constexpr std::string_view NameRefusedMessage = " Nom refusé";
-constexpr std::string_view SaveFailedMessage = " Erreur d'écriture";
-constexpr std::string_view CannotOpenMessage = " Fichier illisible";
-constexpr std::string_view BadFileMessage = " Fichier invalide";
+// Whether two file names are the same but for the case of their letters.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace savedgames

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails, naming each offending line, when a source file includes a header of a
-# layer above its own. The layers, bottom up: platform, rules, engine, display,
-# savedgames, game. Usage: check-layers.sh [source root]
+# layer above its own, or when two units of the tree include each other (a.cpp
+# includes b.h and b.cpp includes a.h, or two headers each other). The layers, bottom up:
+# platform; rules on it; engine on rules; display on platform and rules;
+# savedgames on rules; game on all. Usage: check-layers.sh [source root]
 set -euo pipefail
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root"
@@ -27,17 +29,20 @@ grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $files | awk '
             return ""
         }
         if (from == "engine" && to == "platform") {
-            if (inc ~ /^platform\/(clock|backend)\.h$/)
+            if (inc == "platform/clock.h")
                 return ""
-            return "layer engine may include only clock.h and backend.h of platform"
+            return "layer engine may include only clock.h of platform"
         }
         if (from == "engine" && to == "rules")
             return ""
         if (from == "display" && (to == "rules" || to == "platform"))
             return ""
-        if (from == "savedgames") {
-            if (to ~ /^(rules|display|platform)$/ || inc ~ /^(engine\/settings|game\/state)\.h$/)
+        if (from == "savedgames" && to == "rules")
+            return ""
+        if (from == "savedgames" && to == "platform") {
+            if (inc ~ /^platform\/(files|clock)\.h$/)
                 return ""
+            return "layer savedgames may include only files.h and clock.h of platform"
         }
         return "layer " from " may not include layer " to
     }
@@ -54,8 +59,25 @@ grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' $files | awk '
             print file ":" line ": includes " inc " (" why ")"
             bad++
         }
+        # The unit a file belongs to: its path without the extension, with
+        # the kind of file that includes (a source or a header).
+        unit = file; sub(/\.(cpp|h)$/, "", unit)
+        kind = file ~ /\.cpp$/ ? "cpp" : "h"
+        target = inc; sub(/\.h$/, "", target)
+        if (target != unit && !((kind, unit, target) in edge)) {
+            edge[kind, unit, target] = file ":" line
+            pairs[++npairs] = kind SUBSEP unit SUBSEP target
+        }
     }
     END {
+        for (k = 1; k <= npairs; k++) {
+            split(pairs[k], ab, SUBSEP)
+            if (ab[2] < ab[3] && ((ab[1], ab[3], ab[2]) in edge)) {
+                print edge[ab[1], ab[2], ab[3]] ": " ab[2] " and " ab[3] " include each other " \
+                      "(also " edge[ab[1], ab[3], ab[2]] ")"
+                bad++
+            }
+        }
         if (bad) {
             print bad " include(s) run against the layers"
             exit 1

@@ -11,7 +11,7 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/main_loop.h"
-#include "game/state.h"
+#include "game/session.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -23,8 +23,9 @@
 namespace display_test {
 
 // Opens the adapter on the headless backend and sets the geometry, the
-// scheme colours and the pointer's range as start-up does.
-inline void OpenScreen(std::string_view adapter) {
+// scheme colours and the pointer's range as start-up does; the session's
+// match and settings as a new game starts them.
+inline void OpenScreen(std::string_view adapter, game::Session& session) {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::Reset();
     platform::headless::SetClock(12, 0, 0);
@@ -32,12 +33,9 @@ inline void OpenScreen(std::string_view adapter) {
     platform::SelectAdapter(adapter);
     game::StartGraphics();
 
-    game::Settings = game::GameSettings{};
-    engine::Settings = engine::SearchSettings{};
-    engine::Settings.StartDepth = engine::Settings.SearchDepth;
-    game::Game.MoveNumber = 0;
-    for (auto& move : game::Game.GameRecord)
-        for (auto& half : move) half.fill(0);
+    session.match = game::Match{};
+    session.engine.Settings() = engine::SearchSettings{};
+    session.engine.Settings().StartDepth = session.engine.Settings().SearchDepth;
     platform::ClearTextLog();
 }
 
@@ -72,9 +70,9 @@ inline void DrawEmptyBoard() {
 
 // The first board of a new game as the main loop draws it, the setup
 // screen left at once with Enter: game mode, the default settings.
-inline void BeginDefaultGame() {
+inline void BeginDefaultGame(game::Session& session) {
     platform::headless::PushKey(platform::keys::Enter);
-    game::BeginGame();
+    game::BeginGame(session);
 }
 
 inline int Pixel(int x, int y) { return platform::GetPixel(x, y); }

@@ -15,7 +15,7 @@
 #include "game/main_loop.h"
 #include "display/display.h"
 #include "engine/settings.h"
-#include "game/state.h"
+#include "game/session.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"

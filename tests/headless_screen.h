@@ -1,11 +1,13 @@
 // The fixture of the tests that run the game on a screen: the headless
 // backend on a VGA screen as start-up opens it, the square images made, the
-// screen cleared, the clock frozen at noon and no script queued.
+// screen cleared, the clock frozen at noon and no script queued; and a new
+// session, its match as a new game has it before the set-up.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "game/main_loop.h"
+#include "game/session.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -73,4 +76,7 @@ class HeadlessScreenTest : public ::testing::Test {
     }
 
     int W = 0, H = 0;
+    std::unique_ptr<game::Session> session = std::make_unique<game::Session>();
+    game::Match& match = session->match;
+    engine::SearchSettings& search = session->engine.Settings();
 };

@@ -15,30 +15,30 @@
 #include <vector>
 
 #include "display/layout.h"
+#include "display/display.h"
+#include "engine/settings.h"
 #include "game/computer_turn.h"
 #include "game/draws.h"
 #include "game/human_turn.h"
 #include "game/main_loop.h"
-#include "display/display.h"
-#include "engine/settings.h"
 #include "game/move_entry.h"
+#include "game/session.h"
 #include "game/setup.h"
-#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
-#include "rules/stack.h"
+#include "rules/position.h"
 
 namespace humantest {
 
 namespace keys = platform::keys;
 using rules::Square;
 
-inline void ResetRecord() {
-    for (auto& move : game::Game.GameRecord)
+inline void ResetRecord(game::Match& match) {
+    for (auto& move : match.GameRecord)
         for (auto& half : move) half.fill(0);
 }
 
@@ -46,42 +46,20 @@ class HumanTest : public HeadlessScreenTest {
   protected:
     void SetUp() override {
         HeadlessScreenTest::SetUp();
-        game::Settings = game::GameSettings{};
-        engine::Settings = engine::SearchSettings{};
-        game::Turn.TakeBackDone = 0;
-        game::Game.HumanPasses = 0;
-        game::Game.GameOver = 0;
-        game::Game.MoveNumber = 1;
-        game::Game.CursorSquare = 33;
-        game::Turn.EntryIndex = 0;
-        game::Game.HumanTimeBefore = game::Game.HumanClock = 0;
-        ResetRecord();
-        for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
-        game::Game.TakeBackCount = 0;
-        game::Game.Draws = rules::DrawState{};
-        game::Game.TakeBackDraws.fill(rules::DrawState{});
-        game::Game.GameDrawn = 0;
-        for (auto& b : rules::Stack.BoardStack) rules::ClearBoard(b);
+        match.MoveNumber = 1;
         platform::ClearTextLog();
     }
 
-    // Board 0 holds exactly these pieces.
-    static void SetPosition(std::initializer_list<std::pair<int, char>> pieces) {
-        rules::ClearBoard(rules::Stack.BoardStack[0]);
-        for (auto [square, piece] : pieces) rules::Stack.BoardStack[0][square] = piece;
-    }
-
-    // The person's captures of Board 0 at ply 0, as the main loop leaves them.
-    static void GeneratePersonCaptures() {
-        rules::Stack.PlyMoveLists[0] = rules::MoveList{};
-        rules::Stack.Ply = 0;
-        rules::GenerateHumanCaptures();
+    // The game position holds exactly these pieces.
+    void SetPosition(std::initializer_list<std::pair<int, char>> pieces) {
+        rules::ClearBoard(match.Board);
+        for (auto [square, piece] : pieces) match.Board[square] = piece;
     }
 
     // A point inside internal square s as the board is drawn now.
     std::pair<int, int> PointOf(Square s) const {
         int row = rules::RowOfSquare[s], column = rules::ColumnOfSquare[s];
-        if (game::Settings.ComputerAtBottom) {
+        if (match.Settings.ComputerAtBottom) {
             row = 9 - row;
             column = 9 - column;
         }
@@ -93,15 +71,15 @@ class HumanTest : public HeadlessScreenTest {
     }
 
     // The person types the number shown for internal square s, then Enter.
-    static void TypeSquare(Square s) {
-        platform::headless::PushText(std::to_string(game::ShownNumber(s)));
+    void TypeSquare(Square s) const {
+        platform::headless::PushText(std::to_string(match.ShownNumber(s)));
         platform::headless::PushKey(keys::Enter);
     }
 
     // Runs the person's turn; false when the script ran out inside it.
-    static bool RunHumanTurn() {
+    bool RunHumanTurn() {
         try {
-            game::PlayHumanTurn();
+            game::PlayHumanTurn(*session);
         } catch (const platform::ScriptEnded&) {
             return false;
         }
@@ -109,50 +87,31 @@ class HumanTest : public HeadlessScreenTest {
     }
 };
 
-// The legal moves of the person at ply 0, as the turn completes them: the
-// captures, or else the quiet moves.
-inline std::vector<rules::MoveRecord> PersonMoves(int& slots) {
-    std::vector<rules::MoveRecord> moves;
-    if (rules::Stack.CaptureSlots[0] != 0) {
-        slots = rules::Stack.CaptureSlots[0];
-        for (int r = 1; r <= rules::Stack.MoveCount; ++r)
-            moves.push_back(rules::Stack.PlyMoveLists[0][r]);
-        return moves;
-    }
-    const int saved = rules::Stack.MoveCount;
-    rules::Stack.MoveCount = 0;
-    rules::GenerateQuietMovesHuman();
-    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
-        rules::MoveRecord r{};
-        r[0] = rules::Stack.QuietOrigins[i];
-        r[2] = rules::Stack.QuietTargets[i];
-        moves.push_back(r);
-    }
-    rules::Stack.MoveCount = saved;
-    slots = 1;
-    return moves;
+// The legal moves of the person on the game position, as the turn lists them.
+inline std::vector<rules::Move> PersonMoves(const game::Match& match) {
+    return rules::LegalMoves(match.PersonToMove());
 }
 
 // The squares the person must type to enter `move` among `moves`: the
 // origin, then each square the legal moves leave open, the rest being
 // filled in by the entry.
-inline std::vector<Square> SquaresToType(const std::vector<rules::MoveRecord>& moves,
-                                         const rules::MoveRecord& move, int slots) {
-    const int landings = (slots + 1) / 2;
-    std::vector<Square> typed{move[0]};
+inline std::vector<Square> SquaresToType(const std::vector<rules::Move>& moves,
+                                         const rules::Move& move) {
+    const int landings = (move.length + 1) / 2;
+    std::vector<Square> typed{move.path[0]};
     int k = 0;
     while (k < landings) {
         // Which moves hold the square just entered at its place of the path.
-        std::vector<const rules::MoveRecord*> fit;
+        std::vector<const rules::Move*> fit;
         for (const auto& r : moves)
-            if (r[2 * k] == move[2 * k]) fit.push_back(&r);
-        while (k < landings && std::all_of(fit.begin(), fit.end(), [&](const rules::MoveRecord* r) {
-                   return (*r)[2 * k + 2] == (*fit[0])[2 * k + 2];
+            if (r.path[2 * k] == move.path[2 * k]) fit.push_back(&r);
+        while (k < landings && std::all_of(fit.begin(), fit.end(), [&](const rules::Move* r) {
+                   return r->path[2 * k + 2] == fit[0]->path[2 * k + 2];
                }))
             ++k;
         if (k < landings) {
             ++k;
-            typed.push_back(move[2 * k]);
+            typed.push_back(move.path[2 * k]);
         }
     }
     return typed;
@@ -160,12 +119,11 @@ inline std::vector<Square> SquaresToType(const std::vector<rules::MoveRecord>& m
 
 // Pushes the keys of the person's first legal move; returns false when the
 // person has none.
-inline bool PushFirstLegalMove(rules::MoveRecord* played = nullptr) {
-    int slots = 0;
-    const auto moves = PersonMoves(slots);
+inline bool PushFirstLegalMove(const game::Match& match, rules::Move* played = nullptr) {
+    const auto moves = PersonMoves(match);
     if (moves.empty()) return false;
-    for (Square s : SquaresToType(moves, moves[0], slots)) {
-        platform::headless::PushText(std::to_string(game::ShownNumber(s)));
+    for (Square s : SquaresToType(moves, moves[0])) {
+        platform::headless::PushText(std::to_string(match.ShownNumber(s)));
         platform::headless::PushKey(keys::Enter);
     }
     if (played) *played = moves[0];
@@ -174,65 +132,45 @@ inline bool PushFirstLegalMove(rules::MoveRecord* played = nullptr) {
 
 // A new game as the main loop starts it, without the screen: the set-up
 // from the keys pushed so far, then the per-game resets.
-inline void NewGameFromPushedKeys() {
-    game::Game.Draws = rules::DrawState{};
-    game::StartNewGame();
+inline void NewGameFromPushedKeys(game::Session& session) {
+    game::StartNewGame(session);
     platform::headless::Reset();
-    game::Game.ComputerMovesThisCycle = game::Settings.ComputerStarts;
-    game::KeepOrStartDrawCounts(game::Settings.ComputerStarts ? rules::ComputerSide
-                                                              : rules::HumanSide);
-    game::Game.TakeBackDraws.fill(rules::DrawState{});
-    game::Game.GameDrawn = 0;
-    game::Game.EmptyMoveList = rules::MoveList{};
-    ResetRecord();
-    game::Game.GameOver = 0;
-    game::Game.MoveNumber = 0;
-    game::Game.CursorSquare = 33;
-    engine::Settings.MaxQuietLevels = 19;
-    engine::Settings.WideThresholdSaved = engine::Settings.WideThreshold;
-    for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
-    game::Game.TakeBackCount = 0;
-    game::Game.HumanTimeBefore = game::Game.ComputerTimeBefore = game::Game.ComputerClock =
-        game::Game.HumanClock = 0;
-    game::Turn.TakeBackDone = 0;
+    game::BeginPlay(session);
+    session.Turn.TakeBackDone = 0;
 }
 
 // The same from these setup keys and Enter.
-inline void NewGame(std::string_view setupKeys) {
+inline void NewGame(game::Session& session, std::string_view setupKeys) {
     platform::headless::PushText(setupKeys);
     platform::headless::PushKey(keys::Enter);
-    NewGameFromPushedKeys();
+    NewGameFromPushedKeys(session);
 }
 
 // One cycle of the main loop; `person` pushes the person's input once the
 // person's moves are known. Returns false when the script ran out.
 template <typename Person>
-bool RunCycle(Person person) {
-    for (int p = 0; p <= 20; ++p) rules::Stack.PlyMoveLists[p] = game::Game.EmptyMoveList;
-    rules::Stack.Ply = 0;
-    if (game::Settings.ComputerStarts) ++game::Game.MoveNumber;
-    rules::GenerateMoves(rules::ComputerSide);
-    game::Game.HumanPasses = 0;
+bool RunCycle(game::Session& session, Person person) {
+    game::Match& match = session.match;
+    if (match.Settings.ComputerStarts) ++match.MoveNumber;
+    match.HumanPasses = 0;
     // The key that dismisses " VOUS AVEZ GAGNE !".
-    if (game::Game.ComputerMovesThisCycle && rules::Stack.MoveCount == 0)
+    if (match.ComputerMovesThisCycle && rules::LegalMoves(match.ComputerToMove()).empty())
         platform::headless::PushKey(' ');
     // A draw waits for a key after the computer's move: a script without one
     // runs out there.
-    if (game::Game.ComputerMovesThisCycle) {
+    if (match.ComputerMovesThisCycle) {
         try {
-            game::PlayComputerTurn();
+            game::PlayComputerTurn(session);
         } catch (const platform::ScriptEnded&) {
             return false;
         }
     }
-    if (game::Game.GameDrawn) return true;
-    game::Game.ComputerMovesThisCycle = 1;
-    rules::Stack.Ply = 0;
-    rules::GenerateHumanCaptures();
-    if (!game::Settings.ComputerStarts) ++game::Game.MoveNumber;
+    if (match.GameDrawn) return true;
+    match.ComputerMovesThisCycle = 1;
+    if (!match.Settings.ComputerStarts) ++match.MoveNumber;
     person();
     try {
-        game::PlayHumanTurn();
+        game::PlayHumanTurn(session);
     } catch (const platform::ScriptEnded&) {
         return false;
     }

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "engine/settings.h"
-#include "game/state.h"
+#include "game/session.h"
 #include "rules/board.h"
-#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 
 struct GameSnapshot {
@@ -20,46 +19,48 @@ struct GameSnapshot {
     rules::DrawState draws;
     std::array<rules::DrawState, game::TakeBackEntries> takeBackDraws;
 
-    static GameSnapshot Take() {
-        return {rules::Stack.BoardStack[0],
-                {engine::Settings.SearchDepth, engine::Settings.CaptureHorizon,
-                 engine::Settings.WideThreshold, engine::Settings.LevelPlyAllowance,
-                 engine::Settings.MaterialMargin, game::Game.MoveNumber, game::Game.TakeBackCount,
-                 engine::Settings.StartDepth},
-                {game::Settings.ShowThinking, game::Settings.ReservedFlag, game::Settings.SetupDone,
-                 game::Settings.GameMode, game::Settings.ComputerStarts, game::Settings.GameLoaded,
-                 game::Settings.RandomFirstMove, game::Settings.ComputerAtBottom,
-                 game::Settings.NumbersInverted, game::Game.HumanPasses,
-                 game::Settings.PositionPrepared, game::Settings.ExerciseChosen},
-                game::Game.TakeBackBoards,
-                savedgames::Chooser.ExerciseText,
-                game::Game.Draws,
-                game::Game.TakeBackDraws};
+    static GameSnapshot Take(game::Session& session) {
+        const game::Match& m = session.match;
+        const engine::SearchSettings& e = session.engine.Settings();
+        return {m.Board,
+                {e.SearchDepth, e.CaptureHorizon, e.WideThreshold, e.LevelPlyAllowance,
+                 e.MaterialMargin, m.MoveNumber, m.TakeBackCount, e.StartDepth},
+                {m.Settings.ShowThinking, m.Settings.ReservedFlag, m.Settings.SetupDone,
+                 m.Settings.GameMode, m.Settings.ComputerStarts, m.Settings.GameLoaded,
+                 m.Settings.RandomFirstMove, m.Settings.ComputerAtBottom,
+                 m.Settings.NumbersInverted, m.HumanPasses, m.Settings.PositionPrepared,
+                 m.Settings.ExerciseChosen},
+                m.TakeBackBoards,
+                m.ExerciseText,
+                m.Draws,
+                m.TakeBackDraws};
     }
     bool operator==(const GameSnapshot&) const = default;
 };
 
 // A game in a recognisable state that no file below holds.
-inline void SetDistinctiveGame() {
-    game::Settings = game::GameSettings{};
-    engine::Settings = engine::SearchSettings{};
-    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
-    rules::Stack.BoardStack[0][25] = rules::HumanKing;
-    engine::Settings.SearchDepth = 5;
-    engine::Settings.StartDepth = 5;
-    engine::Settings.CaptureHorizon = 17;
-    game::Game.MoveNumber = 9;
-    game::Game.TakeBackCount = 2;
-    game::Game.TakeBackBoards.fill(rules::Board{});
-    rules::SetOpeningPosition(game::Game.TakeBackBoards[0]);
-    rules::SetOpeningPosition(game::Game.TakeBackBoards[1]);
-    game::Game.TakeBackBoards[1][30] = rules::ComputerMan;
-    game::Game.TakeBackBoards[20] = game::Game.TakeBackBoards[1];
-    game::Settings.ShowThinking = 1;
-    savedgames::Chooser.ExerciseText.fill("avant");
+inline void SetDistinctiveGame(game::Session& session) {
+    game::Match& m = session.match;
+    engine::SearchSettings& e = session.engine.Settings();
+    m = game::Match{};
+    e = engine::SearchSettings{};
+    rules::SetOpeningPosition(m.Board);
+    m.Board[25] = rules::HumanKing;
+    e.SearchDepth = 5;
+    e.StartDepth = 5;
+    e.CaptureHorizon = 17;
+    m.MoveNumber = 9;
+    m.TakeBackCount = 2;
+    m.TakeBackBoards.fill(rules::Board{});
+    rules::SetOpeningPosition(m.TakeBackBoards[0]);
+    rules::SetOpeningPosition(m.TakeBackBoards[1]);
+    m.TakeBackBoards[1][30] = rules::ComputerMan;
+    m.TakeBackBoards[20] = m.TakeBackBoards[1];
+    m.Settings.ShowThinking = 1;
+    m.ExerciseText.fill("avant");
     // Counts of a few king moves, none of which a file below holds.
-    game::Game.Draws = rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
-    game::Game.Draws.kingMoves = 3;
-    game::Game.TakeBackDraws.fill(rules::DrawState{});
-    game::Game.TakeBackDraws[1] = game::Game.Draws;
+    m.Draws = rules::StartingDrawState(m.Board, rules::HumanSide);
+    m.Draws.kingMoves = 3;
+    m.TakeBackDraws.fill(rules::DrawState{});
+    m.TakeBackDraws[1] = m.Draws;
 }

@@ -1,21 +1,18 @@
-// The dialogs: the name box of F8, the "Choisissez" list of F7 and F3, and
-// the exercise statement shown over the board.
+// The dialogs: the name box of F8, the messages in the same box, the
+// "Choisissez" list of F7 and F3, and the lines of a statement broken to fit.
+#include "game/dialogs.h"
+
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "display/display.h"
 #include "display/layout.h"
-#include "game/state.h"
-#include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
-#include "savedgames/pdn_files.h"
 #include "savedgames/savedgames.h"
 
-namespace savedgames {
+namespace game {
 
 namespace {
 
@@ -34,8 +31,8 @@ Area DialogBox(std::string_view text) {
     return {(7 * w) / 2, 5 * h, std::max((15 * w) / 2, textEnd), 6 * h};
 }
 
-// The lines broken between words into lines of at most `width` pixels (a
-// longer word stays whole); empty lines stay.
+}  // namespace
+
 std::vector<std::string> BrokenLines(const std::vector<std::string>& lines, int width) {
     std::vector<std::string> broken;
     for (const std::string& line : lines) {
@@ -63,6 +60,8 @@ std::vector<std::string> BrokenLines(const std::vector<std::string>& lines, int 
     return broken;
 }
 
+namespace {
+
 void DrawDialog(const Area& box, std::string_view text) {
     // Cleared to black whatever fill the list or the statement left behind.
     platform::SetFillPattern(display::SolidPattern, 0);
@@ -77,7 +76,8 @@ void WaitForAnyKey() {
     if (platform::ReadKey() == platform::keys::Extended) platform::ReadKey();
 }
 
-// Shows a message in the dialog box until a key, then puts the screen back.
+}  // namespace
+
 void ShowMessage(std::string_view text) {
     const Area box = DialogBox(text);
     platform::Image under;
@@ -87,6 +87,8 @@ void ShowMessage(std::string_view text) {
     platform::SetColor(15);
     platform::PutImage(box.x1, box.y1, under, CopyPut);
 }
+
+namespace {
 
 // Where the typed name is echoed: inside the box under the prompt when it
 // has room for a line of text, else at the console's column 25, row 15.
@@ -98,13 +100,14 @@ EchoPlace NameEchoPlace(const Area& box) {
     const int column = (4 * display::Layout.CellWidth + 7) / 8 + 1;
     const int row = (5 * display::Layout.CellHeight + 12 + 7) / 8 + 1;
     const int x = 8 * (column - 1), y = 8 * (row - 1);
-    if (y + 8 < box.y2 && x + 8 * (NameLength + 1) < box.x2) return {column, row, true};
+    if (y + 8 < box.y2 && x + 8 * (savedgames::NameLength + 1) < box.x2)
+        return {column, row, true};
     return {25, 15, false};
 }
 
 }  // namespace
 
-void SaveGame() {
+std::string AskFileName() {
     const Area box = DialogBox(NamePrompt);
     platform::Image under;
     platform::GetImage(box.x1, box.y1, box.x2, box.y2, under);
@@ -112,31 +115,21 @@ void SaveGame() {
 
     const EchoPlace echo = NameEchoPlace(box);
     const Area echoArea{8 * (echo.column - 1), 8 * (echo.row - 1),
-                        8 * (echo.column + NameLength) - 1, 8 * echo.row - 1};
+                        8 * (echo.column + savedgames::NameLength) - 1, 8 * echo.row - 1};
     platform::Image underEcho;
     if (!echo.insideBox)
         platform::GetImage(echoArea.x1, echoArea.y1, echoArea.x2, echoArea.y2, underEcho);
     platform::GotoXY(echo.column, echo.row);
-    const std::string line = platform::ReadLine(NameLength);
-    const std::string name(KeptName(line));
+    const std::string line = platform::ReadLine(savedgames::NameLength);
+    const std::string name(savedgames::KeptName(line));
 
     platform::SetColor(15);
     if (!echo.insideBox) platform::PutImage(echoArea.x1, echoArea.y1, underEcho, CopyPut);
     platform::PutImage(box.x1, box.y1, under, CopyPut);
-    if (name.empty()) return;
-
-    // The name chooses a path: only a plain name may, and nothing is written
-    // for any other.
-    if (!IsPlainName(name) || IsGamesFileName(name)) {
-        ShowMessage(NameRefusedMessage);
-        return;
-    }
-    if (!WriteSavedGame(name)) ShowMessage(SaveFailedMessage);
+    return name;
 }
 
-void ShowFileMessage(std::string_view text) { ShowMessage(text); }
-
-int SelectedEntry() { return Chooser.ListTop + Chooser.ListCursor - 1; }
+int FileChooser::SelectedEntry() const { return ListTop + ListCursor - 1; }
 
 int ChooserBottom() {
     const int h = display::Layout.CellHeight;
@@ -171,7 +164,7 @@ int ChooserRight() {
     return std::min<int>(right, display::Layout.ScreenMaxX - 2);
 }
 
-void ChooseFromList() {
+void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     using platform::Bar;
     using platform::FloodFill;
     using platform::OutTextXY;
@@ -181,8 +174,8 @@ void ChooseFromList() {
     const int bottom = ChooserBottom();
     // Where the list's box begins: the file list's place, or further left
     // for the wider list of a file's games.
-    const int left = Chooser.ListLeft > 0 ? Chooser.ListLeft : 12 * w;
-    const int right = Chooser.ListLeft > 0 ? (27 * w) / 2 : FileBoxRight();
+    const int left = chooser.ListLeft > 0 ? chooser.ListLeft : 12 * w;
+    const int right = chooser.ListLeft > 0 ? (27 * w) / 2 : FileBoxRight();
     // The frame shows on the box's fill (on the two-colour screens both
     // would be white). Where that colour is the screen's own black, a second
     // frame round it, in the fill's colour, shows the box's edge on the
@@ -198,7 +191,7 @@ void ChooseFromList() {
         SetColor(frame);
         platform::Rectangle(left - 5 + inset, (3 * h) / 2 + inset, right - inset, bottom - inset);
     };
-    Chooser.ChoiceCancelled = false;
+    chooser.ChoiceCancelled = false;
 
     // The title has its lines to itself: the setup panel's texts stand there.
     // Where the box's top comes above the strip's foot (the 200-line
@@ -214,139 +207,68 @@ void ChooseFromList() {
     Bar(left - 4, (3 * h) / 2 + 1, right - 1, bottom - 1);
     drawFrame();
 
-    Chooser.ListTop = 1;
-    Chooser.ListCursor = 1;
+    chooser.ListTop = 1;
+    chooser.ListCursor = 1;
     int shown = 0;
     for (;;) {
-        if (Chooser.ListTop + Chooser.ListCursor != shown) {
+        if (chooser.ListTop + chooser.ListCursor != shown) {
             // The lines' bars only. A flood fill seeded on each of them would
             // spread over the whole box and wipe the texts drawn before; and
             // where the last bar covers the frame's bottom edge (or, on the
             // smaller screens, lies below the box) it would leak out of the
             // box over the screen. So the frame is drawn again instead and
             // all five entries of the page stay shown.
-            for (int i = Chooser.ListTop; i <= Chooser.ListTop + ListLines - 1; ++i) {
-                const int y = (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10;
+            for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i) {
+                const int y = (3 * h) / 2 + (i - chooser.ListTop + 1) * 10;
                 SetFillPattern(display::SolidPattern, 3);
                 SetColor(0);
                 Bar(left - 4, y, right - 1, y + 12);
             }
             drawFrame();
             SetColor(0);
-            for (int i = Chooser.ListTop; i <= Chooser.ListTop + ListLines - 1; ++i)
-                OutTextXY(left, (3 * h) / 2 + (i - Chooser.ListTop + 1) * 10, Chooser.FileList[i]);
-            const int y = (3 * h) / 2 + Chooser.ListCursor * 10;
+            for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i)
+                OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.FileList[i]);
+            const int y = (3 * h) / 2 + chooser.ListCursor * 10;
             SetColor(2);
             SetFillPattern(display::SolidPattern, 2);
             Bar(left, y, right - 10, y + 6);
             FloodFill(left + 1, y + 6, 2);
             SetColor(15);
-            OutTextXY(left, y, Chooser.FileList[SelectedEntry()]);
+            OutTextXY(left, y, chooser.FileList[chooser.SelectedEntry()]);
             display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
             SetColor(display::Drawing.FrameColour);
         }
-        shown = Chooser.ListTop + Chooser.ListCursor;
+        shown = chooser.ListTop + chooser.ListCursor;
 
-        if (platform::KeyPressed()) game::Game.KeyCode = platform::ReadKey();
-        const std::uint8_t key = game::Game.KeyCode;
+        if (platform::KeyPressed()) keyCode = platform::ReadKey();
+        const std::uint8_t key = keyCode;
         if (key == platform::keys::Escape) {
-            Chooser.ChoiceCancelled = true;
+            chooser.ChoiceCancelled = true;
             return;
         }
         if (key == platform::keys::Enter) {
-            OutTextXY(left, (3 * h) / 2 + Chooser.ListCursor * 10,
-                      Chooser.FileList[SelectedEntry()] + std::string(8, ' '));
+            OutTextXY(left, (3 * h) / 2 + chooser.ListCursor * 10,
+                      chooser.FileList[chooser.SelectedEntry()] + std::string(8, ' '));
             return;
         }
         if (key != platform::keys::Extended) continue;
 
-        game::Game.KeyCode = platform::ReadKey();
-        if (game::Game.KeyCode == platform::keys::Up) {
-            if (--Chooser.ListCursor == 0) {
-                Chooser.ListCursor = 1;
-                if (--Chooser.ListTop == 0) Chooser.ListTop = 1;
+        keyCode = platform::ReadKey();
+        if (keyCode == platform::keys::Up) {
+            if (--chooser.ListCursor == 0) {
+                chooser.ListCursor = 1;
+                if (--chooser.ListTop == 0) chooser.ListTop = 1;
             }
-        } else if (game::Game.KeyCode == platform::keys::Down) {
-            int cursor = std::max(1, std::min<int>(Chooser.ListCursor + 1, Chooser.FileCount));
+        } else if (keyCode == platform::keys::Down) {
+            int cursor = std::max(1, std::min<int>(chooser.ListCursor + 1, chooser.FileCount));
             if (cursor == ListLines + 1) {
                 cursor = ListLines;
-                Chooser.ListTop = static_cast<std::uint8_t>(std::max(
-                    1, std::min<int>(Chooser.ListTop + 1, Chooser.FileCount - (ListLines - 1))));
+                chooser.ListTop = static_cast<std::uint8_t>(std::max(
+                    1, std::min<int>(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1))));
             }
-            Chooser.ListCursor = static_cast<std::uint8_t>(cursor);
+            chooser.ListCursor = static_cast<std::uint8_t>(cursor);
         }
     }
 }
 
-void ChooseAndLoadFile() {
-    Chooser.FileLoaded = false;
-    for (auto& entry : Chooser.FileList) entry.clear();
-    for (auto& name : Chooser.FileNames) name.clear();
-    Chooser.FileCount = 0;
-    const std::string_view extension =
-        game::Settings.ExerciseChosen ? ExerciseExtension : SavedGameExtension;
-
-    // Only names the program could have written are listed, so that every
-    // entry shown opens exactly the file it names.
-    std::string pattern = "*";
-    pattern += extension;
-    // The directory gives its names in no useful order: the list is by name.
-    std::vector<std::string> found = platform::FindFiles(pattern);
-    std::sort(found.begin(), found.end());
-    for (const std::string& name : found) {
-        if (Chooser.FileCount >= FileListSize) break;
-        // Files from the old system carry their names in capitals.
-        if (name.size() <= extension.size() ||
-            !std::equal(
-                extension.begin(), extension.end(),
-                name.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
-            continue;
-        const std::string base = name.substr(0, name.size() - extension.size());
-        if (!IsPlainName(base)) continue;
-        ++Chooser.FileCount;
-        Chooser.FileList[Chooser.FileCount] = base;
-        Chooser.FileNames[Chooser.FileCount] = name;
-    }
-    AddPdnFiles();
-
-    ChooseFromList();
-    const int chosen = SelectedEntry();
-    if (Chooser.ChoiceCancelled || chosen < 1 || chosen > Chooser.FileCount) return;
-    Chooser.FileLoaded = ReadGameFile(Chooser.FileNames[chosen]);
-}
-
-bool ReadGameFile(std::string_view fileName) {
-    if (IsPdnFileName(fileName)) return ReadPdnFile(std::string(fileName));
-    Marker marker = Marker::Other;
-    const ReadStatus status = LoadGameFile(std::string(fileName), &marker);
-    if (status != ReadStatus::Loaded) {
-        ShowMessage(status == ReadStatus::CannotOpen ? CannotOpenMessage : BadFileMessage);
-        return false;
-    }
-    if (marker == Marker::Exercise) {
-        const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
-        platform::SetFillPattern(display::SolidPattern, 2);
-        platform::Bar(w, h, 10 * w, 10 * h);
-        platform::SetColor(15);
-        // Where a line is wider than the box (the 320-wide screen), the
-        // lines are broken between words and set ten pixels apart.
-        const int width = 10 * w - (w + 5);
-        std::vector<std::string> lines(Chooser.ExerciseText.begin() + 1,
-                                       Chooser.ExerciseText.begin() + 1 + ExerciseLinesShown);
-        const bool broken = std::any_of(lines.begin(), lines.end(), [width](const auto& line) {
-            return platform::TextWidth(line) > width;
-        });
-        if (broken) lines = BrokenLines(lines, width);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const int y =
-                broken ? h + 5 + 10 * static_cast<int>(i) : h * static_cast<int>(i + 1) + 5;
-            if (y + 8 > 10 * h) break;
-            platform::OutTextXY(w + 5, y, lines[i]);
-        }
-        game::Game.KeyCode = platform::ReadKey();
-    }
-    return true;
-}
-
-}  // namespace savedgames
+}  // namespace game

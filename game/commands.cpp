@@ -1,0 +1,182 @@
+#include "game/commands.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "display/display.h"
+#include "display/layout.h"
+#include "game/dialogs.h"
+#include "game/panels.h"
+#include "game/saved_games.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace game {
+
+namespace keys = platform::keys;
+
+namespace {
+
+// The line of the clock at the top of the panel, cleared over the panel's
+// whole width with the editor panel's level line (at H/2) that it meets: in
+// a game the clocks write there, and the move list is cleared only under it.
+// Where the clock meets the level's help under it too (the 200-line screen),
+// the help's three lines go whole.
+void ClearPanelTopLine() {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int bottom = H < 20 + 8 ? 2 * H + 7 : 27;
+    display::BlankArea(10 * W + 1, std::min(20, H / 2), display::Layout.ScreenMaxX - 2, bottom);
+}
+
+// The person's clock's line, cleared over the panel's whole width.
+void ClearHumanClockLine(const Match& match) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    if (match.Settings.ComputerAtBottom) ClearPanelTopLine();
+    else display::BlankArea(10 * W + 1, 10 * H + 20, display::Layout.ScreenMaxX - 2, 10 * H + 27);
+}
+
+}  // namespace
+
+bool LoadChosenGame(Session& session) {
+    const int W = display::Layout.CellWidth;
+    session.match.Settings.ExerciseChosen = 0;
+    // The texts after it (the help lines) keep the pen they were written in.
+    const int pen = platform::GetColor();
+    const bool loaded = ChooseAndLoadFile(session);
+    display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
+    platform::SetFillPattern(display::SolidPattern, 0);
+    platform::Bar(12 * W - 7, 1, std::max(14 * W, ChooserRight()), ChooserBottom());
+    display::RedrawBoard(session.View());
+    platform::SetColor(pen);
+    return loaded;
+}
+
+void InvertNumbers(Session& session) {
+    session.match.Settings.NumbersInverted = !session.match.Settings.NumbersInverted;
+    display::RedrawBoard(session.View());
+}
+
+void TurnBoard(Session& session) {
+    session.match.Settings.ComputerAtBottom = !session.match.Settings.ComputerAtBottom;
+    display::BlankArea(10 * display::Layout.CellWidth + 2, 3, display::Layout.ScreenMaxX - 3,
+                       10 * display::Layout.CellHeight);
+    ShowEditorPanel(session);
+    display::RedrawBoard(session.View());
+}
+
+void SwapPlayers(Session& session) {
+    session.match.SwapPlayers();
+    ShowEditorPanel(session);
+    display::RedrawBoard(session.View());
+}
+
+void TakeBack(Session& session) {
+    if (session.match.TakeBack()) display::RedrawBoard(session.View());
+}
+
+void QuitPrompt(Session& session) {
+    Match& m = session.match;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int line = MessageLine();
+    const auto meets = [line](int y) { return y < line + 8 && y + 8 > line; };
+    // The short form leaves out the keys that go on playing.
+    const std::string_view prompt =
+        display::OnLine("Entrée : quitter, Echap : recommencer, Autre : continuer",
+                        "Entrée : quitter, Echap : recommencer", 0);
+    // What the prompt would run into on its line right of the board gives
+    // way: the person's clock until its next second, the positions count
+    // until the computer's next move, the bottom label until the prompt goes.
+    if (meets(HumanClockLine(m))) ClearHumanClockLine(m);
+    const bool pastBoard = platform::TextWidth(prompt) > 10 * W + 4;
+    const int countY = display::PositionsLine();
+    if (pastBoard && meets(countY))
+        display::BlankArea(10 * W + 4, countY, display::Layout.ScreenMaxX - 2, countY + 7);
+    const bool overLabel = pastBoard && line < 10 * H + 7;
+    if (overLabel) display::ClearBottomLabel();
+    platform::OutTextXY(0, line, prompt);
+    session.KeyCode = ReadWholeKey();
+    if (session.KeyCode == keys::Escape) {
+        FinishGame(session, Outcome::Unfinished);
+        platform::ClrScr();
+        m.GameOver = 1;
+    } else if (session.KeyCode == keys::Enter) {
+        FinishGame(session, Outcome::Unfinished);
+        platform::ClrScr();
+        platform::CloseGraph();
+        throw platform::ProgramExit{0};
+    } else {
+        // The prompt's line only: the line under it stays.
+        ClearMessageLine(display::Layout.ScreenMaxX);
+        if (overLabel) display::DrawSideLabels(m.Settings.ComputerAtBottom);
+    }
+}
+
+void RunTurnCommand(Session& session, std::uint8_t code) {
+    Match& m = session.match;
+    TurnState& turn = session.Turn;
+    switch (code) {
+        case keys::F2:
+            m.Settings.ComputerStarts = !m.Settings.ComputerStarts;
+            if (m.Settings.ComputerStarts == turn.StartsAtTurn) m.MoveNumber = turn.MoveNumberAtTurn;
+            else m.KeepRecordSlotsFree();
+            ShowEditorPanel(session);
+            ClearPanelTopLine();
+            display::RedrawBoard(session.View());
+            // The redrawn board has lost the cursor's mark; the turn goes on.
+            display::MarkBoardSquare(m.CursorSquare, session.View());
+            break;
+        case keys::F3:
+            InvertNumbers(session);
+            display::MarkBoardSquare(m.CursorSquare, session.View());
+            break;
+        case keys::F4:
+            TurnBoard(session);
+            ClearPanelTopLine();
+            display::MarkBoardSquare(m.CursorSquare, session.View());
+            break;
+        case keys::F5:
+            SwapPlayers(session);
+            m.BeginHistory(rules::HumanSide);
+            // Another position: nothing before it can repeat.
+            m.StartDrawCounts(rules::HumanSide);
+            ClearPanelTopLine();
+            turn.TakeBackDone = 1;
+            break;
+        case keys::F6:
+            TakeBack(session);
+            m.FollowTakeBack();
+            // The moves taken back leave the list at once.
+            if (!m.Settings.ShowThinking) ShowMoveList(session);
+            turn.TakeBackDone = 1;
+            break;
+        case keys::F7:
+            if (LoadChosenGame(session)) {
+                // The record of the game played so far is not the loaded
+                // game's; its take-back positions come with the file.
+                for (auto& move : m.GameRecord)
+                    for (auto& half : move) half.fill(0);
+                m.TakeBackRecordMarks.fill(0);
+                m.KeepOrBeginHistory(m.HumanPasses ? rules::ComputerSide : rules::HumanSide);
+                m.Settings.GameReloaded = 1;
+            }
+            // The chooser's box was over the list.
+            if (!m.Settings.ShowThinking) ShowMoveList(session);
+            turn.EntryIndex = RestartEntry;
+            break;
+        case keys::F8:
+            SaveGame(session);
+            turn.EntryIndex = RestartEntry;
+            break;
+        case keys::F9:
+            m.Settings.ShowThinking = !m.Settings.ShowThinking;
+            turn.EntryIndex = RestartEntry;
+            if (m.Settings.ShowThinking) ClearSidePanel(m);
+            else ShowMoveList(session);
+            break;
+        case keys::F10: QuitPrompt(session); break;
+        default: break;
+    }
+}
+
+}  // namespace game

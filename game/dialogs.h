@@ -1,0 +1,61 @@
+// The dialogs over the board: the box of a message or of F8's name, and the
+// "Choisissez" list of F7 and F3.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+constexpr int FileListSize = 200;
+constexpr int ListLines = 5;
+
+// The list of a chooser and where it stands.
+struct FileChooser {
+    // Entries 1..FileCount: the base names shown; FileNames the names to open.
+    std::array<std::string, FileListSize + 1> FileList{};
+    std::array<std::string, FileListSize + 1> FileNames{};
+    int FileCount = 0;
+    std::uint8_t ListTop = 1;
+    std::uint8_t ListCursor = 1;
+    // The left edge of the list's text when wider than the standard box.
+    int ListLeft = 0;
+    // Set by ChooseFromList when the person left with Escape.
+    bool ChoiceCancelled = false;
+
+    // The entry under the highlight: ListTop + ListCursor - 1.
+    int SelectedEntry() const;
+};
+
+// Draws the "Choisissez" box and handles the keys until Enter or Escape.
+// `keyCode` is the last key read, taken as pressed again while no other key
+// comes, and left as the key that ended the choice.
+void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode);
+// The lowest line of the chooser's box, which holds its five lines on every
+// screen, and the rightmost column of the chooser and its title: the clear
+// after the choice reaches them.
+int ChooserBottom();
+int ChooserRight();
+
+// A message in the box over the board until a key; the screen is put back.
+void ShowMessage(std::string_view text);
+// F8's box: " Nom du fichier ?" and the name typed, its first 8 characters;
+// the screen is put back.
+std::string AskFileName();
+
+// The lines broken between words into lines of at most `width` pixels (a
+// longer word stays whole); empty lines stay.
+std::vector<std::string> BrokenLines(const std::vector<std::string>& lines, int width);
+
+// The short messages shown in the boxes.
+constexpr std::string_view NamePrompt = " Nom du fichier ?";
+constexpr std::string_view NameRefusedMessage = " Nom refusé";
+constexpr std::string_view SaveFailedMessage = " Erreur d'écriture";
+constexpr std::string_view CannotOpenMessage = " Fichier illisible";
+constexpr std::string_view BadFileMessage = " Fichier invalide";
+constexpr std::string_view TooLongMessage = " Fichier trop long";
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#include "game/panels.h"
+
+#include <algorithm>
+
+#include "display/display.h"
+#include "display/layout.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace game {
+
+int HumanClockLine(const Match& match) {
+    return match.Settings.ComputerAtBottom ? 20 : 10 * display::Layout.CellHeight + 20;
+}
+
+int MessageLine() {
+    const int H = display::Layout.CellHeight;
+    return std::min((21 * H) / 2, (87 * H) / 8 - 9);
+}
+
+void ClearMessageLine(int right) {
+    const int H = display::Layout.CellHeight;
+    display::BlankArea(0, MessageLine(), right, std::max((43 * H) / 4, MessageLine() + 7));
+}
+
+std::string ClockText(std::int32_t seconds) {
+    const std::int32_t hours = seconds / 3600;
+    const std::int32_t minutes = (seconds - 3600 * hours) / 60;
+    const std::int32_t rest = seconds - 3600 * hours - 60 * minutes;
+    return std::to_string(hours) + " h " + std::to_string(minutes) + " mn " + std::to_string(rest) +
+           " s";
+}
+
+void ShowMoveList(Session& session) {
+    const Match& m = session.match;
+    display::DrawMoveList(m.GameRecord, m.MoveNumber, m.Settings.ComputerAtBottom);
+}
+
+void ShowEditorPanel(Session& session) {
+    display::ShowEditorPanel(session.engine.Settings().StartDepth - 1, session.View());
+}
+
+void ClearSidePanel(const Match& match) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    display::BlankArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+    display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
+    display::DrawSideLabels(match.Settings.ComputerAtBottom != 0);
+}
+
+std::uint8_t ReadWholeKey() {
+    std::uint8_t code = platform::ReadKey();
+    if (code == platform::keys::Extended) code = platform::ReadKey();
+    return code;
+}
+
+std::int32_t TimeOfDay() {
+    const platform::ClockTime t = platform::GetTime();
+    return 3600 * static_cast<std::int32_t>(t.hour) + 60 * static_cast<std::int32_t>(t.minute) +
+           static_cast<std::int32_t>(t.second);
+}
+
+}  // namespace game

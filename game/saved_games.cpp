@@ -1,0 +1,331 @@
+#include "game/saved_games.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "display/display.h"
+#include "display/layout.h"
+#include "game/dialogs.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+
+namespace game {
+
+using savedgames::GameFile;
+
+namespace {
+
+// Flag positions 1..11 of line 9; position 6 is the '1' of a file to continue.
+std::array<std::uint8_t*, 11> FlagVariables(Match& m) {
+    return {&m.Settings.ShowThinking,     &m.Settings.ReservedFlag,    &m.Settings.SetupDone,
+            &m.Settings.GameMode,         &m.Settings.ComputerStarts,  nullptr,
+            &m.Settings.RandomFirstMove,  &m.Settings.ComputerAtBottom, &m.Settings.NumbersInverted,
+            &m.HumanPasses,               &m.Settings.PositionPrepared};
+}
+
+// The seven number lines, in file order, as they are read.
+std::array<std::uint8_t*, 7> NumberVariables(Session& session) {
+    engine::SearchSettings& e = session.engine.Settings();
+    Match& m = session.match;
+    return {&e.SearchDepth,    &e.CaptureHorizon, &e.WideThreshold,  &e.LevelPlyAllowance,
+            &e.MaterialMargin, &m.MoveNumber,     &m.TakeBackCount};
+}
+
+// The draw counts of the file when they end on its position, else counted
+// from that position; the person plays it unless the file makes the person
+// pass. Each take-back position gets the counts as they stood there when
+// those positions reach back to it, else counts from it.
+void ApplyDrawCounts(Match& g, const GameFile& file) {
+    const std::uint8_t side = g.HumanPasses ? rules::ComputerSide : rules::HumanSide;
+    if (file.drawsRead && DrawsEndOn(file.draws, file.board, side)) g.Draws = file.draws;
+    else g.Draws = rules::StartingDrawState(file.board, side);
+
+    // The positions not yet passed, going back; a full list stopped growing
+    // and tells no more when each came.
+    int below = g.Draws.seenCount < rules::SeenPositionCapacity ? g.Draws.seenCount : 0;
+    for (int i = 0; i < TakeBackEntries; ++i) {
+        const rules::Board& board = g.TakeBackBoards[i];
+        if (savedgames::IsEmptyEntry(board)) {
+            g.TakeBackDraws[i] = rules::DrawState{};
+            continue;
+        }
+        const rules::SeenPosition wanted{board, rules::HumanSide};
+        while (below > 0 && !(g.Draws.seen[below - 1] == wanted)) --below;
+        if (below == 0) {
+            g.TakeBackDraws[i] = rules::StartingDrawState(board, rules::HumanSide);
+            continue;
+        }
+        // Every position kept came by one more half-move of kings alone.
+        const int back = g.Draws.seenCount - below;
+        rules::DrawState then = g.Draws;
+        then.seenCount = static_cast<std::uint8_t>(below);
+        for (int k = below; k < rules::SeenPositionCapacity; ++k) then.seen[k] = {};
+        then.kingMoves = static_cast<std::uint8_t>(then.kingMoves - back);
+        then.endingMoves = static_cast<std::uint8_t>(std::max(0, then.endingMoves - back));
+        g.TakeBackDraws[i] = then;
+        --below;
+    }
+}
+
+}  // namespace
+
+void ApplyGameFile(Session& session, const GameFile& file) {
+    Match& m = session.match;
+    m.Board = file.board;
+    const auto numbers = NumberVariables(session);
+    for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = file.numbers[i];
+
+    if (file.marker == savedgames::Marker::SavedGame) {
+        // The whole stack is the file's: the entries it did not fill (entry 20
+        // is never read) are empty, so that no take-back leads into the game
+        // that was in memory.
+        for (int i = 0; i < TakeBackEntries; ++i) {
+            if (i < static_cast<int>(file.takeBack.size()))
+                m.TakeBackBoards[i] = file.takeBack[static_cast<std::size_t>(i)];
+            else rules::ClearBoard(m.TakeBackBoards[i]);
+        }
+    } else if (file.marker == savedgames::Marker::Exercise) {
+        m.ExerciseText = file.text;
+    }
+
+    const auto flags = FlagVariables(m);
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        if (flags[i]) *flags[i] = file.flags[i] == '0' ? 0 : 1;
+    m.Settings.GameLoaded = 1;
+    if (!m.Settings.PositionPrepared) m.Settings.ComputerStarts = 0;
+    ApplyDrawCounts(m, file);
+}
+
+GameFile SavedGameOf(Session& session) {
+    Match& m = session.match;
+    const engine::SearchSettings& e = session.engine.Settings();
+    GameFile file;
+    file.marker = savedgames::Marker::SavedGame;
+    file.board = m.Board;
+    file.numbers = {e.StartDepth,     e.CaptureHorizon, e.WideThreshold, e.LevelPlyAllowance,
+                    e.MaterialMargin, m.MoveNumber,     m.TakeBackCount};
+    const auto flags = FlagVariables(m);
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        file.flags[i] = (flags[i] == nullptr || *flags[i]) ? '1' : '0';
+    file.takeBack.assign(m.TakeBackBoards.begin(), m.TakeBackBoards.end());
+    file.draws = m.Draws;
+    return file;
+}
+
+void ApplyPdnGame(Session& session, const savedgames::CheckedGame& checked) {
+    Match& m = session.match;
+    m.Board = checked.board;
+    m.Settings.ComputerStarts = checked.computerIsWhite ? 1 : 0;
+    // The numbers shown are the notation's: White's men start on 31 to 50.
+    m.Settings.NumbersInverted = m.Settings.ComputerStarts;
+    m.Settings.ComputerAtBottom = 0;
+    m.Settings.GameLoaded = 1;
+    m.Settings.RandomFirstMove = 0;
+    m.HumanPasses = 0;
+    m.MoveNumber = static_cast<std::uint8_t>(std::clamp(checked.moveNumber, 1, 255));
+    for (std::size_t i = 0; i < m.TakeBackBoards.size(); ++i) {
+        if (i < checked.takeBack.size()) m.TakeBackBoards[i] = checked.takeBack[i];
+        else rules::ClearBoard(m.TakeBackBoards[i]);
+    }
+    m.TakeBackCount = static_cast<std::uint8_t>(checked.takeBack.size());
+    m.Draws = checked.draws;
+    for (std::size_t i = 0; i < m.TakeBackDraws.size(); ++i)
+        m.TakeBackDraws[i] =
+            i < checked.takeBackDraws.size() ? checked.takeBackDraws[i] : rules::DrawState{};
+    m.History = checked.history;
+}
+
+savedgames::PdnGame CurrentPdnGame(Session& session, std::string_view result) {
+    const Match& m = session.match;
+    const int level = std::clamp(session.engine.Settings().StartDepth - 1, 0, 5);
+    return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts != 0, level,
+                                 result);
+}
+
+void FinishGame(Session& session, Outcome outcome) {
+    savedgames::GameHistory& h = session.match.History;
+    if (h.finished) return;
+    if (outcome == Outcome::Unfinished &&
+        (!h.active || static_cast<int>(h.moves.size()) <= h.loadedMoves))
+        return;
+    h.finished = true;
+    if (!session.options.AppendFinishedGames) return;
+    // The federation's scores, White's first.
+    const bool personIsWhite = !h.computerIsWhite;
+    const char* result = "*";
+    if (outcome == Outcome::Draw) result = "1-1";
+    else if (outcome == Outcome::PersonWon) result = personIsWhite ? "2-0" : "0-2";
+    else if (outcome == Outcome::ComputerWon) result = personIsWhite ? "0-2" : "2-0";
+    if (!savedgames::AppendToFile(std::string(savedgames::GamesFileName),
+                                  savedgames::WritePdnGame(CurrentPdnGame(session, result))))
+        ShowMessage(SaveFailedMessage);
+}
+
+void SaveGame(Session& session) {
+    const std::string name = AskFileName();
+    if (name.empty()) return;
+    // The name chooses a path: only a plain name may, and nothing is written
+    // for any other.
+    if (!savedgames::IsPlainName(name) || savedgames::IsGamesFileName(name)) {
+        ShowMessage(NameRefusedMessage);
+        return;
+    }
+    if (!savedgames::WriteSavedGame(name, savedgames::GameFileText(SavedGameOf(session)),
+                                    savedgames::WritePdnGame(CurrentPdnGame(session, "*"))))
+        ShowMessage(SaveFailedMessage);
+}
+
+namespace {
+
+// The .pdn files of the folder that have no saved game (or exercise) of the
+// same name listed.
+void AddPdnFiles(FileChooser& chooser) {
+    for (const std::string& name : savedgames::PdnFileNames()) {
+        if (chooser.FileCount >= FileListSize) break;
+        const std::string base = name.substr(0, name.size() - savedgames::PdnExtension.size());
+        // NAME.pdn written beside NAME.orv holds the same game: one entry.
+        bool twin = false;
+        for (int i = 1; i <= chooser.FileCount && !twin; ++i)
+            twin = savedgames::SameNameIgnoringCase(chooser.FileList[i], base);
+        if (twin) continue;
+        ++chooser.FileCount;
+        chooser.FileList[chooser.FileCount] = base;
+        chooser.FileNames[chooser.FileCount] = name;
+    }
+}
+
+// The list of the file's games in a wider box of the same chooser, the
+// screen under it put back afterwards. Returns the index chosen, or -1.
+int ChooseGame(Session& session, const std::vector<savedgames::PdnGame>& games) {
+    const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
+    const int right = (27 * w) / 2;
+    const int left = std::max(8, right - 8 * 52);
+    const int characters = (right - 10 - left) / 8;
+
+    FileChooser chooser;
+    // A longer file (the games file after many games) lists its latest ones.
+    const int count = std::min<int>(static_cast<int>(games.size()), FileListSize);
+    const int first = static_cast<int>(games.size()) - count;
+    for (int i = 1; i <= count; ++i)
+        chooser.FileList[i] = savedgames::CutToCharacters(
+            savedgames::GameEntry(first + i, games[static_cast<std::size_t>(first + i - 1)]),
+            characters);
+    chooser.FileCount = count;
+    chooser.ListLeft = left;
+
+    // The box, its title's strip and the clear after the choice.
+    const int boxRight = std::max(right, ChooserRight()), boxBottom = ChooserBottom();
+    platform::Image under;
+    platform::GetImage(left - 5, h, boxRight, boxBottom, under);
+    platform::SetFillPattern(display::SolidPattern, 0);
+    platform::Bar(left - 5, h, boxRight, boxBottom);
+    // The Enter that chose the file must not choose the game as well.
+    session.KeyCode = 1;
+    ChooseFromList(chooser, session.KeyCode);
+    const int chosen = chooser.SelectedEntry();
+    platform::PutImage(left - 5, h, under, 0);
+    if (chooser.ChoiceCancelled || chosen < 1 || chosen > count) return -1;
+    return first + chosen - 1;
+}
+
+// F7 or F3 chose a .pdn file: its game (chosen in a list when it holds
+// several) is checked and loaded; a message when it cannot be.
+bool ReadPdnGame(Session& session, const std::string& fileName) {
+    std::vector<savedgames::PdnGame> games;
+    switch (savedgames::ReadPdnFile(fileName, games)) {
+        case savedgames::PdnStatus::CannotOpen: ShowMessage(CannotOpenMessage); return false;
+        case savedgames::PdnStatus::TooLong: ShowMessage(TooLongMessage); return false;
+        case savedgames::PdnStatus::Invalid: ShowMessage(BadFileMessage); return false;
+        case savedgames::PdnStatus::Loaded: break;
+    }
+    int index = 0;
+    if (games.size() > 1) {
+        index = ChooseGame(session, games);
+        if (index < 0) return false;
+    }
+    savedgames::CheckedGame checked;
+    if (!savedgames::CheckPdnGame(games[static_cast<std::size_t>(index)], checked)) {
+        ShowMessage(BadFileMessage);
+        return false;
+    }
+    ApplyPdnGame(session, checked);
+    return true;
+}
+
+}  // namespace
+
+bool ChooseAndLoadFile(Session& session) {
+    FileChooser chooser;
+    const std::string_view extension = session.match.Settings.ExerciseChosen
+                                           ? savedgames::ExerciseExtension
+                                           : savedgames::SavedGameExtension;
+
+    // Only names the program could have written are listed, so that every
+    // entry shown opens exactly the file it names.
+    std::string pattern = "*";
+    pattern += extension;
+    // The directory gives its names in no useful order: the list is by name.
+    std::vector<std::string> found = platform::FindFiles(pattern);
+    std::sort(found.begin(), found.end());
+    for (const std::string& name : found) {
+        if (chooser.FileCount >= FileListSize) break;
+        // Files from the old system carry their names in capitals.
+        if (name.size() <= extension.size() ||
+            !std::equal(
+                extension.begin(), extension.end(),
+                name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+            continue;
+        const std::string base = name.substr(0, name.size() - extension.size());
+        if (!savedgames::IsPlainName(base)) continue;
+        ++chooser.FileCount;
+        chooser.FileList[chooser.FileCount] = base;
+        chooser.FileNames[chooser.FileCount] = name;
+    }
+    AddPdnFiles(chooser);
+
+    ChooseFromList(chooser, session.KeyCode);
+    const int chosen = chooser.SelectedEntry();
+    if (chooser.ChoiceCancelled || chosen < 1 || chosen > chooser.FileCount) return false;
+    return ReadGameFile(session, chooser.FileNames[chosen]);
+}
+
+bool ReadGameFile(Session& session, std::string_view fileName) {
+    if (savedgames::IsPdnFileName(fileName)) return ReadPdnGame(session, std::string(fileName));
+    GameFile file;
+    const savedgames::ReadStatus status = savedgames::ReadGameFile(std::string(fileName), file);
+    if (status != savedgames::ReadStatus::Loaded) {
+        ShowMessage(status == savedgames::ReadStatus::CannotOpen ? CannotOpenMessage
+                                                                 : BadFileMessage);
+        return false;
+    }
+    ApplyGameFile(session, file);
+    if (file.marker == savedgames::Marker::Exercise) {
+        const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
+        platform::SetFillPattern(display::SolidPattern, 2);
+        platform::Bar(w, h, 10 * w, 10 * h);
+        platform::SetColor(15);
+        // Where a line is wider than the box (the 320-wide screen), the
+        // lines are broken between words and set ten pixels apart.
+        const int width = 10 * w - (w + 5);
+        const auto& text = session.match.ExerciseText;
+        std::vector<std::string> lines(text.begin() + 1,
+                                       text.begin() + 1 + savedgames::ExerciseLinesShown);
+        const bool broken = std::any_of(lines.begin(), lines.end(), [width](const auto& line) {
+            return platform::TextWidth(line) > width;
+        });
+        if (broken) lines = BrokenLines(lines, width);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const int y =
+                broken ? h + 5 + 10 * static_cast<int>(i) : h * static_cast<int>(i + 1) + 5;
+            if (y + 8 > 10 * h) break;
+            platform::OutTextXY(w + 5, y, lines[i]);
+        }
+        session.KeyCode = platform::ReadKey();
+    }
+    return true;
+}
+
+}  // namespace game

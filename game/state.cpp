@@ -1,9 +1,0 @@
-#include "game/state.h"
-
-namespace game {
-
-GameState Game;
-GameSettings Settings;
-bool DrawRules = true;
-
-}  // namespace game
