@@ -33,8 +33,8 @@ RootMoveLine ClassicSearch::LineOf(int i) const {
 }
 
 IterationReport ClassicSearch::Report() const {
-    IterationReport report{Search.IterationDepth, Settings.BaseSearchDepth, Settings.PositionsMade,
-                           {}};
+    IterationReport report{
+        Search.IterationDepth, Settings.BaseSearchDepth, Settings.PositionsMade, {}};
     for (int k = 1; k <= Search.RootMoveCount; ++k) report.roots.push_back(LineOf(k));
     return report;
 }
@@ -95,14 +95,15 @@ void ClassicSearch::ChooseComputerMove(std::uint8_t moveNumber, bool gameLoaded)
     Stack.MaterialBalance.fill(0);
     rules::CountPieces(Stack);
     Stack.MaterialBalance[0] = static_cast<std::uint8_t>(
-        100 + Stack.ComputerMenCount[0] + 3 * Stack.ComputerKingsCount[0] -
-        Stack.HumanMenCount[0] - 3 * Stack.HumanKingsCount[0]);
+        100 + Stack.ComputerMenCount[0] + 3 * Stack.ComputerKingsCount[0] - Stack.HumanMenCount[0] -
+        3 * Stack.HumanKingsCount[0]);
     Search.Score[0][1] = Stack.MaterialBalance[0];
     Search.MoveLimit[1] = static_cast<std::uint8_t>(n);
 
     for (bool first = true;; first = false) {
         if (ElapsedSeconds(Search.SearchStartTime, Clock.TimeOfDay) >= Search.TimeBudget / 5.0 ||
-            Search.MoveLimit[1] <= 1 || Search.IterationDepth > 6 || Search.Score[0][1] == WonScore ||
+            Search.MoveLimit[1] <= 1 || Search.IterationDepth > 6 ||
+            Search.Score[0][1] == WonScore ||
             (!first && IterationCap > 0 && Search.IterationDepth >= IterationCap))
             break;
         if (!first) {

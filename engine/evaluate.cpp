@@ -276,8 +276,8 @@ ORVANDE_EVALUATE_CLONES void ClassicSearch::Evaluate() {
     if (computerKings >= 1 && computerMen < 3 && humanKings == 0) e += 30;
 
     if (ply >= 1) {
-        const rules::Square f = Stack.PlyMoveLists[ply - 1][Stack.MoveIndex[ply]]
-                                                         [Stack.CaptureSlots[ply - 1] + 1];
+        const rules::Square f =
+            Stack.PlyMoveLists[ply - 1][Stack.MoveIndex[ply]][Stack.CaptureSlots[ply - 1] + 1];
         if (b[f] == HM && f <= 10) e -= 10;
         if (b[f] == CM && f >= 40) e += 10;
         const rules::MoveRecord& first = Stack.PlyMoveLists[0][Stack.MoveIndex[1]];

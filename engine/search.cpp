@@ -78,7 +78,7 @@ inline void ClassicSearch::CaptureSearch(std::uint8_t side, int p, int i) {
             }
             if (remembered)
                 Memory.StorePosition(Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
-                              static_cast<std::uint8_t>(q));
+                                     static_cast<std::uint8_t>(q));
         }
         const std::uint8_t s = Search.Score[q][j], t = Search.TieScore[q][j];
         const std::uint8_t gs = Search.Score[p - 1][Stack.MoveIndex[p - 1]];
@@ -132,8 +132,7 @@ inline void ClassicSearch::Deepen(std::uint8_t side, int p, int i) {
 void ClassicSearch::SearchMoves(std::uint8_t side) {
     KeepWindowAlive();
     const int p = ++Stack.Ply;
-    if (Stack.MoveCount > 0)
-        Search.TreeSize[p] = Search.TreeSize[p - 1] * Stack.MoveCount;
+    if (Stack.MoveCount > 0) Search.TreeSize[p] = Search.TreeSize[p - 1] * Stack.MoveCount;
     Stack.MoveIndex[p] = 0;
     while (Stack.MoveIndex[p] != Search.MoveLimit[p]) {
         const int i = ++Stack.MoveIndex[p];
@@ -216,7 +215,7 @@ inline void ClassicSearch::PersonCaptureSearch(int p, int i) {
             }
             if (remembered)
                 Memory.StorePosition(Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
-                              static_cast<std::uint8_t>(q));
+                                     static_cast<std::uint8_t>(q));
         }
         const std::uint8_t s = Search.Score[q][j], t = Search.TieScore[q][j];
         BackUpMinimum(s, t, Search.Score[p][i], Search.TieScore[p][i]);
@@ -229,8 +228,7 @@ inline void ClassicSearch::PersonCaptureSearch(int p, int i) {
 
 void ClassicSearch::SearchRoot() {
     const int p = ++Stack.Ply;
-    if (Stack.MoveCount > 0)
-        Search.TreeSize[p] = Search.TreeSize[p - 1] * Stack.MoveCount;
+    if (Stack.MoveCount > 0) Search.TreeSize[p] = Search.TreeSize[p - 1] * Stack.MoveCount;
     Stack.MoveIndex[p] = 0;
     while (Stack.MoveIndex[p] != Search.MoveLimit[p]) {
         const int i = ++Stack.MoveIndex[p];

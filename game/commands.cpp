@@ -118,7 +118,8 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
     switch (code) {
         case keys::F2:
             m.Settings.ComputerStarts = !m.Settings.ComputerStarts;
-            if (m.Settings.ComputerStarts == turn.StartsAtTurn) m.MoveNumber = turn.MoveNumberAtTurn;
+            if (m.Settings.ComputerStarts == turn.StartsAtTurn)
+                m.MoveNumber = turn.MoveNumberAtTurn;
             else m.KeepRecordSlotsFree();
             ShowEditorPanel(session);
             ClearPanelTopLine();

@@ -113,9 +113,9 @@ int RunThinkCommand(int argc, char** argv) {
     const auto session = std::make_unique<Session>();
     PrepareThinkScreen(session->engine, pace);
     // A board without a FEN is the computer's to move: Black's.
-    const rules::Position position{
-        board, sideToMove && *sideToMove == rules::HumanSide ? rules::Side::White
-                                                             : rules::Side::Black};
+    const rules::Position position{board, sideToMove && *sideToMove == rules::HumanSide
+                                              ? rules::Side::White
+                                              : rules::Side::Black};
     engine::Limits limits;
     limits.level = *level;
     limits.moveNumber = moveNumber;
@@ -157,8 +157,8 @@ int RunBenchCommand(int argc, char** argv) {
             const auto positions = static_cast<long long>(result.positions);
             totalPositions += positions;
             totalSeconds += seconds;
-            std::printf("%-12s level %d  positions %9lld  time %8.4f s  %8.3f M/s\n",
-                        position.name, level, positions, seconds,
+            std::printf("%-12s level %d  positions %9lld  time %8.4f s  %8.3f M/s\n", position.name,
+                        level, positions, seconds,
                         seconds > 0 ? static_cast<double>(positions) / seconds / 1e6 : 0.0);
         }
     }

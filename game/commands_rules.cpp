@@ -47,7 +47,8 @@ int RunMovesCommand(int argc, char** argv) {
         return UsageError("moves", "usage: orvande moves POS [--side human|computer]");
 
     bool dropped = false;
-    const std::vector<rules::Move> moves = rules::LegalMoves({board, rules::SideOf(side)}, &dropped);
+    const std::vector<rules::Move> moves =
+        rules::LegalMoves({board, rules::SideOf(side)}, &dropped);
     if (dropped) {
         std::fprintf(stderr, "orvande: moves: more than %d longest captures, not all listed\n",
                      rules::MaxMoves);

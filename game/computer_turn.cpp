@@ -46,8 +46,8 @@ void ThinkingDisplay::RootMoveBegins(int i) { display::DrawThinkingIndicator(i);
 
 void ThinkingDisplay::RootMoveScored(int i, const engine::RootMoveLine& line) {
     const Match& m = session_.match;
-    display::DrawRootMoveLine(i, m.ShownNumber(line.origin), m.ShownNumber(line.final),
-                              line.score, line.tieScore, m.Settings.ShowThinking != 0);
+    display::DrawRootMoveLine(i, m.ShownNumber(line.origin), m.ShownNumber(line.final), line.score,
+                              line.tieScore, m.Settings.ShowThinking != 0);
 }
 
 void ThinkingDisplay::ClockRead(int i, std::int32_t seconds) {

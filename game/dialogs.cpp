@@ -100,8 +100,7 @@ EchoPlace NameEchoPlace(const Area& box) {
     const int column = (4 * display::Layout.CellWidth + 7) / 8 + 1;
     const int row = (5 * display::Layout.CellHeight + 12 + 7) / 8 + 1;
     const int x = 8 * (column - 1), y = 8 * (row - 1);
-    if (y + 8 < box.y2 && x + 8 * (savedgames::NameLength + 1) < box.x2)
-        return {column, row, true};
+    if (y + 8 < box.y2 && x + 8 * (savedgames::NameLength + 1) < box.x2) return {column, row, true};
     return {25, 15, false};
 }
 

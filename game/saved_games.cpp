@@ -19,17 +19,19 @@ namespace {
 
 // Flag positions 1..11 of line 9; position 6 is the '1' of a file to continue.
 std::array<std::uint8_t*, 11> FlagVariables(Match& m) {
-    return {&m.Settings.ShowThinking,     &m.Settings.ReservedFlag,    &m.Settings.SetupDone,
-            &m.Settings.GameMode,         &m.Settings.ComputerStarts,  nullptr,
-            &m.Settings.RandomFirstMove,  &m.Settings.ComputerAtBottom, &m.Settings.NumbersInverted,
-            &m.HumanPasses,               &m.Settings.PositionPrepared};
+    return {&m.Settings.ShowThinking,    &m.Settings.ReservedFlag,
+            &m.Settings.SetupDone,       &m.Settings.GameMode,
+            &m.Settings.ComputerStarts,  nullptr,
+            &m.Settings.RandomFirstMove, &m.Settings.ComputerAtBottom,
+            &m.Settings.NumbersInverted, &m.HumanPasses,
+            &m.Settings.PositionPrepared};
 }
 
 // The seven number lines, in file order, as they are read.
 std::array<std::uint8_t*, 7> NumberVariables(Session& session) {
     engine::SearchSettings& e = session.engine.Settings();
     Match& m = session.match;
-    return {&e.SearchDepth,    &e.CaptureHorizon, &e.WideThreshold,  &e.LevelPlyAllowance,
+    return {&e.SearchDepth,    &e.CaptureHorizon, &e.WideThreshold, &e.LevelPlyAllowance,
             &e.MaterialMargin, &m.MoveNumber,     &m.TakeBackCount};
 }
 
@@ -140,8 +142,7 @@ void ApplyPdnGame(Session& session, const savedgames::CheckedGame& checked) {
 savedgames::PdnGame CurrentPdnGame(Session& session, std::string_view result) {
     const Match& m = session.match;
     const int level = std::clamp(session.engine.Settings().StartDepth - 1, 0, 5);
-    return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts != 0, level,
-                                 result);
+    return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts != 0, level, result);
 }
 
 void FinishGame(Session& session, Outcome outcome) {

@@ -45,7 +45,6 @@ SearchStack::SearchStack(Unfilled) {
     RecordsWritten.fill(MaxMoves);
 }
 
-
 namespace {
 
 const auto& N = NeighbourTable;
@@ -315,8 +314,7 @@ class Generation {
         // along each diagonal), 200 in all, so a man's two records always fit;
         // both are written whether or not they are moves, and kept if they are.
         static_assert(MaxMoves >= 4 * 50);
-        for (SquareSet pieces = firstFree | secondFree | kings; pieces != 0;
-             pieces &= pieces - 1) {
+        for (SquareSet pieces = firstFree | secondFree | kings; pieces != 0; pieces &= pieces - 1) {
             if (Limited && count >= QuietMoveLimit) break;
             const Square s = static_cast<Square>(LowestSquare(pieces));
             if (men >> s & 1) {

@@ -29,8 +29,8 @@ std::uint64_t PerftFrom(SearchStack& stack, std::uint8_t side, int depth, bool& 
         stack.Ply = static_cast<std::uint8_t>(here + 1);
         stack.ParentPly = here;
         MakeMoveOnBoard(stack, i);
-        total += PerftFrom(stack, side == HumanSide ? ComputerSide : HumanSide, depth - 1,
-                           overflowed);
+        total +=
+            PerftFrom(stack, side == HumanSide ? ComputerSide : HumanSide, depth - 1, overflowed);
     }
     stack.Ply = here;
     return total;

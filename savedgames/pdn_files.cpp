@@ -66,8 +66,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool IsGamesFileName(std::string_view name) {
-    return SameNameIgnoringCase(name,
-                             GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size()));
+    return SameNameIgnoringCase(
+        name, GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size()));
 }
 
 bool IsPdnFileName(std::string_view fileName) {
@@ -106,10 +106,9 @@ PdnGame GameAsPdn(const GameHistory& history, const rules::Board& board, bool co
 
 bool WriteSavedGame(const std::string& name, std::string_view savedGameText,
                     std::string_view pdnText, std::string* error) {
-    return WriteFilesTogether(
-        {{name + std::string(SavedGameExtension), std::string(savedGameText)},
-         {name + std::string(PdnExtension), std::string(pdnText)}},
-        error);
+    return WriteFilesTogether({{name + std::string(SavedGameExtension), std::string(savedGameText)},
+                               {name + std::string(PdnExtension), std::string(pdnText)}},
+                              error);
 }
 
 bool AppendToFile(const std::string& path, std::string_view text, std::string* error) {

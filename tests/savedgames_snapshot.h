@@ -22,18 +22,18 @@ struct GameSnapshot {
     static GameSnapshot Take(game::Session& session) {
         const game::Match& m = session.match;
         const engine::SearchSettings& e = session.engine.Settings();
-        return {m.Board,
-                {e.SearchDepth, e.CaptureHorizon, e.WideThreshold, e.LevelPlyAllowance,
-                 e.MaterialMargin, m.MoveNumber, m.TakeBackCount, e.StartDepth},
-                {m.Settings.ShowThinking, m.Settings.ReservedFlag, m.Settings.SetupDone,
-                 m.Settings.GameMode, m.Settings.ComputerStarts, m.Settings.GameLoaded,
-                 m.Settings.RandomFirstMove, m.Settings.ComputerAtBottom,
-                 m.Settings.NumbersInverted, m.HumanPasses, m.Settings.PositionPrepared,
-                 m.Settings.ExerciseChosen},
-                m.TakeBackBoards,
-                m.ExerciseText,
-                m.Draws,
-                m.TakeBackDraws};
+        return {
+            m.Board,
+            {e.SearchDepth, e.CaptureHorizon, e.WideThreshold, e.LevelPlyAllowance,
+             e.MaterialMargin, m.MoveNumber, m.TakeBackCount, e.StartDepth},
+            {m.Settings.ShowThinking, m.Settings.ReservedFlag, m.Settings.SetupDone,
+             m.Settings.GameMode, m.Settings.ComputerStarts, m.Settings.GameLoaded,
+             m.Settings.RandomFirstMove, m.Settings.ComputerAtBottom, m.Settings.NumbersInverted,
+             m.HumanPasses, m.Settings.PositionPrepared, m.Settings.ExerciseChosen},
+            m.TakeBackBoards,
+            m.ExerciseText,
+            m.Draws,
+            m.TakeBackDraws};
     }
     bool operator==(const GameSnapshot&) const = default;
 };
