@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/search.h"
+#include "rules/bitboard.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/stack.h"
@@ -39,72 +40,23 @@ constexpr Table HumanManEndgameTable{0,  70, 70, 70, 70, 80, 47, 46, 46, 46, 47,
                                      4,  5,  3,  2,  2,  2,  3,  1,  1,  2,  1,  1};
 // clang-format on
 
-#if !defined(__SSE2__) || defined(ORVANDE_PORTABLE)
-// The piece-square value of each side's man, doubled in the midgame and
-// signed (the person's values count against the computer).
-struct PhaseTables {
-    std::array<std::int16_t, 51> human, computer;
-};
-constexpr PhaseTables MakePhase(bool midgame) {
-    PhaseTables t{};
-    for (int s = 1; s <= 50; ++s) {
-        t.human[s] = static_cast<std::int16_t>(midgame ? -2 * HumanManMidgameTable[s]
-                                                       : -HumanManEndgameTable[s]);
-        t.computer[s] = static_cast<std::int16_t>(midgame ? 2 * ComputerManMidgameTable[s]
-                                                          : ComputerManEndgameTable[s]);
-    }
-    return t;
-}
-constexpr PhaseTables Midgame = MakePhase(true);
-constexpr PhaseTables Endgame = MakePhase(false);
-#endif
+using rules::Bits;
+using rules::RowsMask;
+using rules::SquareBit;
 
-constexpr char HM = rules::HumanMan;
-constexpr char CM = rules::ComputerMan;
-constexpr char HK = rules::HumanKing;
-constexpr char CK = rules::ComputerKing;
-
-// The Board as bit sets, bit SquareBit(s) for square s: two rows take eleven
-// bits, the eleventh a gap, so that the four neighbours of every square are
-// the same shifts (up-left -6, up-right -5, down-right +6, down-left +5) and a
-// step off the board lands on a gap or outside the 55 bits.
-using Bits = std::uint64_t;
-
-constexpr int SquareBit(int s) { return (s - 1) + (s - 1) / 10; }
-constexpr Bits RowsMask(int first, int last) {
-    Bits m = 0;
-    for (int s = first; s <= last; ++s) m |= Bits{1} << SquareBit(s);
-    return m;
-}
 constexpr Bits UpTo15 = RowsMask(1, 15), UpTo20 = RowsMask(1, 20);
 constexpr Bits From30 = RowsMask(30, 50), From35 = RowsMask(35, 50);
 
-// Squares in square order (bit s - 1) spread to the gapped layout.
-inline Bits Spread(Bits m) {
-    return (m & 0x3FF) | ((m & (Bits{0x3FF} << 10)) << 1) | ((m & (Bits{0x3FF} << 20)) << 2) |
-           ((m & (Bits{0x3FF} << 30)) << 3) | ((m & (Bits{0x3FF} << 40)) << 4);
-}
-
-struct BoardBits {
-    Bits empty, humanMen, computerMen, humanKings, computerKings;
-};
-
 #if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
-// The men's table values of one phase as bytes by square (index s - 1), and
-// for the last two squares as they stand in a block of squares 36..51.
+// The men's table values of one phase as bytes by bit of the Board's sets.
 struct PhaseBytes {
-    alignas(16) std::array<std::uint8_t, 48> human, computer;
-    alignas(16) std::array<std::uint8_t, 16> humanTail, computerTail;
+    alignas(16) std::array<std::uint8_t, 64> human, computer;
 };
 constexpr PhaseBytes MakeBytes(const Table& human, const Table& computer, int factor) {
     PhaseBytes t{};
-    for (int s = 1; s <= 48; ++s) {
-        t.human[s - 1] = static_cast<std::uint8_t>(factor * human[s]);
-        t.computer[s - 1] = static_cast<std::uint8_t>(factor * computer[s]);
-    }
-    for (int s = 49; s <= 50; ++s) {
-        t.humanTail[s - 36] = static_cast<std::uint8_t>(factor * human[s]);
-        t.computerTail[s - 36] = static_cast<std::uint8_t>(factor * computer[s]);
+    for (int s = 1; s <= 50; ++s) {
+        t.human[SquareBit(s)] = static_cast<std::uint8_t>(factor * human[s]);
+        t.computer[SquareBit(s)] = static_cast<std::uint8_t>(factor * computer[s]);
     }
     return t;
 }
@@ -112,60 +64,73 @@ alignas(16) constexpr PhaseBytes MidgameBytes = MakeBytes(HumanManMidgameTable,
                                                           ComputerManMidgameTable, 2);
 alignas(16) constexpr PhaseBytes EndgameBytes = MakeBytes(HumanManEndgameTable,
                                                           ComputerManEndgameTable, 1);
-#endif
 
-// The Board as sets, and the men's table values: the computer's sum less the
-// person's.
-inline BoardBits ToBits(const char* b, bool midgame, int& tableSum) {
-    // Bit s - 1 of each kind, in square order.
-    Bits kind[5] = {0, 0, 0, 0, 0};
-#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
-    // Squares 1..48 in three blocks of 16, and 49, 50 from a block ending
-    // on the guard (squares 36..51).
-    const __m128i v[4] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 1)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 17)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 33)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 36))};
-    __m128i is[5][4];
-    for (int k = 0; k < 5; ++k) {
-        const __m128i c = _mm_set1_epi8(static_cast<char>('0' + k));
-        for (int j = 0; j < 4; ++j) is[k][j] = _mm_cmpeq_epi8(v[j], c);
-        auto mask = [&](int j) { return Bits{static_cast<unsigned>(_mm_movemask_epi8(is[k][j]))}; };
-        kind[k] = mask(0) | mask(1) << 16 | mask(2) << 32 | (mask(3) >> 13 & 3) << 48;
-    }
+// The bits of a set as bytes: byte k of part j is 0xFF where bit 16j + k is
+// set, 0 elsewhere.
+struct ByteMasks {
+    __m128i part[4];
+};
+inline ByteMasks MasksOf(Bits x) {
+    const __m128i v = _mm_set_epi64x(0, static_cast<long long>(x));
+    const __m128i pairs = _mm_unpacklo_epi8(v, v);          // each byte twice
+    const __m128i low = _mm_unpacklo_epi16(pairs, pairs);   // bytes 0..3, four times each
+    const __m128i high = _mm_unpackhi_epi16(pairs, pairs);  // bytes 4..7
+    const __m128i bit = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+    const __m128i spread[4] = {_mm_unpacklo_epi32(low, low), _mm_unpackhi_epi32(low, low),
+                               _mm_unpacklo_epi32(high, high), _mm_unpackhi_epi32(high, high)};
+    ByteMasks m;
+    for (int j = 0; j < 4; ++j) m.part[j] = _mm_cmpeq_epi8(_mm_and_si128(spread[j], bit), bit);
+    return m;
+}
+
+// The men's table values: the computer's sum less the person's.
+inline int TableSum(Bits humanMen, Bits computerMen, bool midgame) {
     const PhaseBytes& t = midgame ? MidgameBytes : EndgameBytes;
+    const ByteMasks hm = MasksOf(humanMen), cm = MasksOf(computerMen);
+    const __m128i zero = _mm_setzero_si128();
     auto load = [](const std::uint8_t* p) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
     };
-    __m128i human = _mm_and_si128(load(t.humanTail.data()), is[1][3]);
-    __m128i computer = _mm_and_si128(load(t.computerTail.data()), is[2][3]);
-    const __m128i zero = _mm_setzero_si128();
-    human = _mm_sad_epu8(human, zero);
-    computer = _mm_sad_epu8(computer, zero);
-    for (int j = 0; j < 3; ++j) {
+    __m128i human = zero, computer = zero;
+    for (int j = 0; j < 4; ++j) {
         human = _mm_add_epi64(
-            human, _mm_sad_epu8(_mm_and_si128(load(t.human.data() + 16 * j), is[1][j]), zero));
+            human, _mm_sad_epu8(_mm_and_si128(load(t.human.data() + 16 * j), hm.part[j]), zero));
         computer = _mm_add_epi64(
             computer,
-            _mm_sad_epu8(_mm_and_si128(load(t.computer.data() + 16 * j), is[2][j]), zero));
+            _mm_sad_epu8(_mm_and_si128(load(t.computer.data() + 16 * j), cm.part[j]), zero));
     }
     const __m128i difference = _mm_sub_epi64(computer, human);
-    tableSum = _mm_cvtsi128_si32(difference) +
-               _mm_cvtsi128_si32(_mm_unpackhi_epi64(difference, difference));
-#else
-    for (int s = 1; s <= 50; ++s) {
-        const unsigned k = static_cast<unsigned char>(b[s]) - '0';
-        if (k < 5) kind[k] |= Bits{1} << (s - 1);
-    }
-    const PhaseTables& phase = midgame ? Midgame : Endgame;
-    tableSum = 0;
-    for (int s = 1; s <= 50; ++s) {
-        if (b[s] == HM) tableSum += phase.human[s];
-        else if (b[s] == CM) tableSum += phase.computer[s];
-    }
-#endif
-    return {Spread(kind[0]), Spread(kind[1]), Spread(kind[2]), Spread(kind[3]), Spread(kind[4])};
+    return _mm_cvtsi128_si32(difference) +
+           _mm_cvtsi128_si32(_mm_unpackhi_epi64(difference, difference));
 }
+#else
+// The piece-square value of each side's man by bit of the Board's sets,
+// doubled in the midgame and signed (the person's values count against the
+// computer).
+struct PhaseTables {
+    std::array<std::int16_t, 64> human, computer;
+};
+constexpr PhaseTables MakePhase(bool midgame) {
+    PhaseTables t{};
+    for (int s = 1; s <= 50; ++s) {
+        t.human[SquareBit(s)] = static_cast<std::int16_t>(midgame ? -2 * HumanManMidgameTable[s]
+                                                                  : -HumanManEndgameTable[s]);
+        t.computer[SquareBit(s)] = static_cast<std::int16_t>(
+            midgame ? 2 * ComputerManMidgameTable[s] : ComputerManEndgameTable[s]);
+    }
+    return t;
+}
+constexpr PhaseTables Midgame = MakePhase(true);
+constexpr PhaseTables Endgame = MakePhase(false);
+
+inline int TableSum(Bits humanMen, Bits computerMen, bool midgame) {
+    const PhaseTables& phase = midgame ? Midgame : Endgame;
+    int sum = 0;
+    for (Bits x = humanMen; x != 0; x &= x - 1) sum += phase.human[std::countr_zero(x)];
+    for (Bits x = computerMen; x != 0; x &= x - 1) sum += phase.computer[std::countr_zero(x)];
+    return sum;
+}
+#endif
 
 // The squares whose neighbour `delta` away (in the gapped layout) is in x.
 template <int Delta>
@@ -178,27 +143,18 @@ inline int Count(Bits x) { return std::popcount(x); }
 
 }  // namespace
 
-// The bit counts want the processor's own instruction where there is one.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
-#define ORVANDE_EVALUATE_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define ORVANDE_EVALUATE_CLONES
-#endif
-
-ORVANDE_EVALUATE_CLONES void ClassicSearch::Evaluate() {
+ORVANDE_POPCOUNT_CLONES void ClassicSearch::Evaluate() {
     const std::uint8_t ply = Stack.Ply;
-    const char* b = Stack.BoardStack[ply].cells.data();
+    const rules::BitBoard& x = Stack.BoardStack[ply];
     const std::uint8_t computerMen = Stack.ComputerMenCount[ply];
     const bool midgame = Stack.ComputerMenCount[0] > 9;
     const int w = computerMen > 9 ? 4 : 1;
 
-    int tableSum = 0;
-    const BoardBits x = ToBits(b, midgame, tableSum);
-    const Bits em = x.empty, hm = x.humanMen, cm = x.computerMen;
-    const Bits humanPieces = hm | x.humanKings, computerPieces = cm | x.computerKings;
+    const Bits em = x.Empty(), hm = x.humanMen, cm = x.computerMen;
+    const Bits humanPieces = x.Human(), computerPieces = x.Computer();
 
     int e = 100;
-    e += tableSum;
+    e += TableSum(hm, cm, midgame);
 
     // Neighbours of the same kind, and pieces of the other side to take.
     const Bits hmUL = WithNeighbourIn<-6>(hm), hmUR = WithNeighbourIn<-5>(hm);
@@ -276,15 +232,16 @@ ORVANDE_EVALUATE_CLONES void ClassicSearch::Evaluate() {
     if (computerKings >= 1 && computerMen < 3 && humanKings == 0) e += 30;
 
     if (ply >= 1) {
+        using rules::BitOfSquare;
         const rules::Square f =
             Stack.PlyMoveLists[ply - 1][Stack.MoveIndex[ply]][Stack.CaptureSlots[ply - 1] + 1];
-        if (b[f] == HM && f <= 10) e -= 10;
-        if (b[f] == CM && f >= 40) e += 10;
+        if ((hm & BitOfSquare[f]) && f <= 10) e -= 10;
+        if ((cm & BitOfSquare[f]) && f >= 40) e += 10;
         const rules::MoveRecord& first = Stack.PlyMoveLists[0][Stack.MoveIndex[1]];
-        const rules::Square o = first[0];
-        const rules::Square g = first[Stack.CaptureSlots[0] + 1];
-        if (b[o] == CM && b[g] == CK) e += 30;
-        if (b[o] == HM && b[g] == HK) e -= 30;
+        const Bits o = BitOfSquare[first[0]];
+        const Bits g = BitOfSquare[first[Stack.CaptureSlots[0] + 1]];
+        if ((cm & o) && (x.computerKings & g)) e += 30;
+        if ((hm & o) && (x.humanKings & g)) e -= 30;
     }
 
     if (Stack.CaptureFlag[1] != 0) {

@@ -44,6 +44,8 @@ inline void ClassicSearch::CaptureSearch(std::uint8_t side, int p, int i) {
     Search.MoveLimit[q] = CountByte(captures);
     if (captures > 0) Search.TreeSize[q] = Search.TreeSize[p] * captures;
     const bool remembered = q >= 5 && q <= 9;
+    // The memory knows positions by their text.
+    rules::Board text;
     Stack.MoveIndex[q] = 0;
     while (Stack.MoveIndex[q] != Search.MoveLimit[q]) {
         const int j = ++Stack.MoveIndex[q];
@@ -54,7 +56,8 @@ inline void ClassicSearch::CaptureSearch(std::uint8_t side, int p, int i) {
         bool found = false;
         if (remembered) {
             std::uint8_t s = 0, t = 0;
-            Memory.LookupPosition(Stack.BoardStack[q], static_cast<std::uint8_t>(q), found, s, t);
+            text = Stack.BoardStack[q].ToBoard();
+            Memory.LookupPosition(text, static_cast<std::uint8_t>(q), found, s, t);
             if (found) {
                 Search.Score[q][j] = s;
                 Search.TieScore[q][j] = t;
@@ -77,7 +80,7 @@ inline void ClassicSearch::CaptureSearch(std::uint8_t side, int p, int i) {
                 Search.TieScore[q][j] = Search.EvalScore;
             }
             if (remembered)
-                Memory.StorePosition(Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
+                Memory.StorePosition(text, Search.Score[q][j], Search.TieScore[q][j],
                                      static_cast<std::uint8_t>(q));
         }
         const std::uint8_t s = Search.Score[q][j], t = Search.TieScore[q][j];
@@ -184,6 +187,7 @@ inline void ClassicSearch::PersonCaptureSearch(int p, int i) {
     Search.MoveLimit[q] = CountByte(captures);
     if (captures > 0) Search.TreeSize[q] = Search.TreeSize[p] * captures;
     const bool remembered = q >= 4 && q <= 9;
+    rules::Board text;
     Stack.MoveIndex[q] = 0;
     while (Stack.MoveIndex[q] != Search.MoveLimit[q]) {
         const int j = ++Stack.MoveIndex[q];
@@ -194,7 +198,8 @@ inline void ClassicSearch::PersonCaptureSearch(int p, int i) {
         bool found = false;
         if (remembered) {
             std::uint8_t s = 0, t = 0;
-            Memory.LookupPosition(Stack.BoardStack[q], static_cast<std::uint8_t>(q), found, s, t);
+            text = Stack.BoardStack[q].ToBoard();
+            Memory.LookupPosition(text, static_cast<std::uint8_t>(q), found, s, t);
             if (found) {
                 Search.Score[q][j] = s;
                 Search.TieScore[q][j] = t;
@@ -214,7 +219,7 @@ inline void ClassicSearch::PersonCaptureSearch(int p, int i) {
                 Search.TieScore[q][j] = ClampTie(Search.EvalScore + Search.MoveLimit[q]);
             }
             if (remembered)
-                Memory.StorePosition(Stack.BoardStack[q], Search.Score[q][j], Search.TieScore[q][j],
+                Memory.StorePosition(text, Search.Score[q][j], Search.TieScore[q][j],
                                      static_cast<std::uint8_t>(q));
         }
         const std::uint8_t s = Search.Score[q][j], t = Search.TieScore[q][j];

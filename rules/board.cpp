@@ -1,5 +1,9 @@
 #include "rules/board.h"
 
+#include <bit>
+#include <cstring>
+
+#include "rules/bitboard.h"
 #include "rules/stack.h"
 
 namespace rules {
@@ -68,22 +72,40 @@ bool BoardFromText(std::string_view text, Board& board) {
     return true;
 }
 
-void CountPieces(SearchStack& stack) {
-    std::uint8_t hm = 0, cm = 0, hk = 0, ck = 0;
-    const Board& b = stack.BoardStack[stack.Ply];
-    for (int k = 1; k <= 50; ++k) {
-        switch (b[k]) {
-            case HumanMan: ++hm; break;
-            case ComputerMan: ++cm; break;
-            case HumanKing: ++hk; break;
-            case ComputerKing: ++ck; break;
+BitBoard::BitBoard(const Board& board) {
+    for (int s = 1; s <= 50; ++s) {
+        const Bits bit = BitOfSquare[s];
+        switch (board[s]) {
+            case HumanMan: humanMen |= bit; break;
+            case ComputerMan: computerMen |= bit; break;
+            case HumanKing: humanKings |= bit; break;
+            case ComputerKing: computerKings |= bit; break;
             default: break;
         }
     }
-    stack.HumanMenCount[stack.Ply] = hm;
-    stack.ComputerMenCount[stack.Ply] = cm;
-    stack.HumanKingsCount[stack.Ply] = hk;
-    stack.ComputerKingsCount[stack.Ply] = ck;
+}
+
+Board BitBoard::ToBoard() const {
+    Board board;
+    board.cells[0] = EmptySquare;
+    std::memset(board.cells.data() + 1, EmptySquare, 50);
+    board[51] = BoardGuard;
+    auto put = [&board](Bits set, PieceCode code) {
+        for (; set != 0; set &= set - 1) board[SquareOfBit[std::countr_zero(set)]] = code;
+    };
+    put(humanMen, HumanMan);
+    put(computerMen, ComputerMan);
+    put(humanKings, HumanKing);
+    put(computerKings, ComputerKing);
+    return board;
+}
+
+void CountPieces(SearchStack& stack) {
+    const BitBoard& b = stack.BoardStack[stack.Ply];
+    stack.HumanMenCount[stack.Ply] = static_cast<std::uint8_t>(std::popcount(b.humanMen));
+    stack.ComputerMenCount[stack.Ply] = static_cast<std::uint8_t>(std::popcount(b.computerMen));
+    stack.HumanKingsCount[stack.Ply] = static_cast<std::uint8_t>(std::popcount(b.humanKings));
+    stack.ComputerKingsCount[stack.Ply] = static_cast<std::uint8_t>(std::popcount(b.computerKings));
 }
 
 }  // namespace rules

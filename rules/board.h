@@ -18,8 +18,6 @@ constexpr PieceCode HumanMan = '1';
 constexpr PieceCode ComputerMan = '2';
 constexpr PieceCode HumanKing = '3';
 constexpr PieceCode ComputerKing = '4';
-constexpr PieceCode JumpedMan = '5';
-constexpr PieceCode JumpedKing = '6';
 constexpr PieceCode BoardGuard = '7';
 
 // Squares 1..50 and the guard at 51; index 0 is unused so that square k is

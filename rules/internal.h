@@ -7,9 +7,9 @@
 namespace rules::detail {
 
 // Captures of the person's piece on Captures.CapturingSquare of Board[Ply],
-// from Captures.PathLength, added to the capture store and CaptureSlots[Ply].
-// A king is lifted off the Board by the caller before its routine runs and
-// put back afterwards.
+// from Captures.PathLength (the pieces on the jumped squares of CurrentPath
+// before it already taken), added to the capture store and CaptureSlots[Ply].
+// The piece leaves its square for the captures, as it does in a move.
 void GenerateManCapturesHuman(SearchStack& stack);
 void GenerateKingCapturesHuman(SearchStack& stack);
 

@@ -4,11 +4,9 @@
 
 #include <bit>
 #include <cstring>
-#include <initializer_list>
-#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
-#include <emmintrin.h>
-#endif
+#include <type_traits>
 
+#include "rules/bitboard.h"
 #include "rules/internal.h"
 #include "rules/stack.h"
 
@@ -49,190 +47,63 @@ namespace {
 
 const auto& N = NeighbourTable;
 
-template <bool Human>
-constexpr bool IsOpponent(char c) {
-    return Human ? (c == ComputerMan || c == ComputerKing) : (c == HumanMan || c == HumanKing);
+// The four directions one after the other, each a constant of its own call,
+// so that every step is a fixed shift.
+template <typename F>
+inline void ForEachDirection(F&& f) {
+    f(std::integral_constant<int, 0>{});
+    f(std::integral_constant<int, 1>{});
+    f(std::integral_constant<int, 2>{});
+    f(std::integral_constant<int, 3>{});
 }
 
-// Sets of squares as bits 1..50 of a word, to see at a glance whether a man
-// can capture at all; the captures themselves are found square by square.
-using SquareSet = std::uint64_t;
-
-constexpr SquareSet SetOf(std::initializer_list<int> squares) {
-    SquareSet set = 0;
-    for (int s : squares) set |= SquareSet{1} << s;
-    return set;
-}
-constexpr SquareSet AllSquares = ((SquareSet{1} << 51) - 1) & ~SquareSet{1};
-constexpr SquareSet EvenRows = SetOf({1,  2,  3,  4,  5,  11, 12, 13, 14, 15, 21, 22, 23,
-                                      24, 25, 31, 32, 33, 34, 35, 41, 42, 43, 44, 45});
-constexpr SquareSet OddRows = AllSquares & ~EvenRows;
-constexpr SquareSet RightColumn = SetOf({5, 15, 25, 35, 45});
-constexpr SquareSet LeftColumn = SetOf({6, 16, 26, 36, 46});
-
-// The squares one step from each square of x in direction d.
-template <int d>
-constexpr SquareSet Step(SquareSet x) {
-    if constexpr (d == 0)
-        return (((x & EvenRows) >> 5) | ((x & OddRows & ~LeftColumn) >> 6)) & AllSquares;
-    else if constexpr (d == 1)
-        return (((x & EvenRows & ~RightColumn) >> 4) | ((x & OddRows) >> 5)) & AllSquares;
-    else if constexpr (d == 2)
-        return (((x & EvenRows & ~RightColumn) << 6) | ((x & OddRows) << 5)) & AllSquares;
-    else return (((x & EvenRows) << 5) | ((x & OddRows & ~LeftColumn) << 4)) & AllSquares;
-}
-
-// Checked against the numbering: row r holds 5r+1..5r+5, in the odd columns
-// of the even rows and the even columns of the odd rows.
-template <int d>
-constexpr bool StepAgreesWithTable() {
-    constexpr int dr[4] = {-1, -1, 1, 1}, dc[4] = {-1, 1, 1, -1};
-    for (int s = 1; s <= 50; ++s) {
-        const int r = (s - 1) / 5, c = 2 * ((s - 1) % 5) + (r % 2 == 0 ? 1 : 0);
-        const int nr = r + dr[d], nc = c + dc[d];
-        const SquareSet expected =
-            (nr < 0 || nr > 9 || nc < 0 || nc > 9) ? 0 : SquareSet{1} << (5 * nr + nc / 2 + 1);
-        if (Step<d>(SquareSet{1} << s) != expected) return false;
-    }
-    return true;
-}
-static_assert(StepAgreesWithTable<0>() && StepAgreesWithTable<1>() && StepAgreesWithTable<2>() &&
-              StepAgreesWithTable<3>());
-
-// The squares seen from each square in direction d, out to the edge.
+// The squares seen from each square in direction d, out to the edge, by bit.
+constexpr Bits StepIn(int d, Bits x) { return d < 2 ? x >> -StepShift[d] : x << StepShift[d]; }
 constexpr auto MakeRays() {
-    std::array<std::array<SquareSet, 52>, 4> rays{};
-    for (int s = 1; s <= 50; ++s) {
-        SquareSet x = SquareSet{1} << s;
-        while ((x = Step<0>(x)) != 0) rays[0][s] |= x;
-        x = SquareSet{1} << s;
-        while ((x = Step<1>(x)) != 0) rays[1][s] |= x;
-        x = SquareSet{1} << s;
-        while ((x = Step<2>(x)) != 0) rays[2][s] |= x;
-        x = SquareSet{1} << s;
-        while ((x = Step<3>(x)) != 0) rays[3][s] |= x;
-    }
+    std::array<std::array<Bits, 64>, 4> rays{};
+    for (int s = 1; s <= 50; ++s)
+        for (int d = 0; d < 4; ++d)
+            for (Bits x = BitOfSquare[s]; (x = StepIn(d, x) & SquareBits) != 0;)
+                rays[d][SquareBit(s)] |= x;
     return rays;
 }
 constexpr auto Rays = MakeRays();
-static_assert(Rays[2][1] == SetOf({7, 12, 18, 23, 29, 34, 40, 45}));
-static_assert(Rays[0][50] == SetOf({44, 39, 33, 28, 22, 17, 11, 6}) && Rays[1][5] == 0);
+static_assert(Rays[2][SquareBit(1)] ==
+              (BitOfSquare[7] | BitOfSquare[12] | BitOfSquare[18] | BitOfSquare[23] |
+               BitOfSquare[29] | BitOfSquare[34] | BitOfSquare[40] | BitOfSquare[45]));
+static_assert(Rays[1][SquareBit(5)] == 0 && Rays[0][SquareBit(6)] == 0);
 
-// The first square of `occupied` from s in direction d, or OffBoard when the
-// way is free to the edge: what a walk over the empty squares stops on.
-// Directions 0 and 1 go towards lower squares, 2 and 3 towards higher ones.
-inline Square FirstOccupied(int d, Square s, SquareSet occupied) {
-    const SquareSet seen = Rays[d][s] & occupied;
-    if (seen == 0) return OffBoard;
-    return static_cast<Square>(d < 2 ? 63 - __builtin_clzll(seen) : __builtin_ctzll(seen));
-}
-
-#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
-// A Board held in four registers: characters 0..15, 16..31 and 32..47, and
-// 48..51 in the low bytes of the fourth. A new Board is built in them and
-// stored whole, and the next generation reads it back the same way, which
-// lets the reads take the values straight from the writes.
-struct BoardParts {
-    __m128i part[4];
-};
-constexpr int PartStart[4] = {0, 16, 32, 48};
-
-inline BoardParts LoadParts(const char* b) {
-    BoardParts p;
-    for (int k = 0; k < 3; ++k)
-        p.part[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + PartStart[k]));
-    std::int32_t last = 0;
-    std::memcpy(&last, b + 48, sizeof last);
-    p.part[3] = _mm_cvtsi32_si128(last);
-    return p;
-}
-
-inline void StoreParts(const BoardParts& p, char* b) {
-    for (int k = 0; k < 3; ++k)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + PartStart[k]), p.part[k]);
-    const std::int32_t last = _mm_cvtsi128_si32(p.part[3]);
-    std::memcpy(b + 48, &last, sizeof last);
-}
-
-// 0xFF at index 56 only: the 16 bytes from 56 - k have 0xFF at byte k when k
-// is 0..15 and nowhere otherwise.
-constexpr auto MakeByteMasks() {
-    std::array<unsigned char, 128> t{};
-    t[56] = 0xFF;
-    return t;
-}
-alignas(16) constexpr std::array<unsigned char, 128> ByteMasks = MakeByteMasks();
-
-inline void PutPiece(BoardParts& p, Square s, char code) {
-    const __m128i value = _mm_set1_epi8(code);
-    for (int k = 0; k < 4; ++k) {
-        const __m128i mask = _mm_loadu_si128(
-            reinterpret_cast<const __m128i*>(ByteMasks.data() + 56 - (s - PartStart[k])));
-        p.part[k] = _mm_or_si128(_mm_andnot_si128(mask, p.part[k]), _mm_and_si128(mask, value));
-    }
-}
-#endif
-
-// The squares of the Board as the side to move sees them. Outside capture
-// generation a Board holds only the codes '0' to '4', so every square that
-// is neither empty nor the side's own holds an opponent piece; `opponents`
-// only tells where to look, the capture routines test each square again.
-struct SideSets {
-    SquareSet empty, men, kings, opponents;
-};
-
-template <bool Human>
-SideSets SetsOfBoard(const char* b) {
-    constexpr char man = Human ? HumanMan : ComputerMan;
-    constexpr char king = Human ? HumanKing : ComputerKing;
-    SideSets sets;
-#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
-    const BoardParts parts = LoadParts(b);
-    auto setOf = [&](char c) {
-        const __m128i code = _mm_set1_epi8(c);
-        const auto bits = [&](int k) {
-            return static_cast<SquareSet>(
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[k], code))));
-        };
-        return (bits(0) | bits(1) << 16 | bits(2) << 32 | bits(3) << 48) & AllSquares;
-    };
-    sets.empty = setOf(EmptySquare);
-    sets.men = setOf(man);
-    sets.kings = setOf(king);
-#else
-    sets = {};
+// Checked against the numbering: row r holds 5r+1..5r+5, in the odd columns
+// of the even rows and the even columns of the odd rows.
+constexpr bool StepsAgreeWithNumbering() {
+    constexpr int dr[4] = {-1, -1, 1, 1}, dc[4] = {-1, 1, 1, -1};
     for (int s = 1; s <= 50; ++s) {
-        const SquareSet bit = SquareSet{1} << s;
-        if (b[s] == EmptySquare) sets.empty |= bit;
-        else if (b[s] == man) sets.men |= bit;
-        else if (b[s] == king) sets.kings |= bit;
+        const int r = (s - 1) / 5, c = 2 * ((s - 1) % 5) + (r % 2 == 0 ? 1 : 0);
+        for (int d = 0; d < 4; ++d) {
+            const int nr = r + dr[d], nc = c + dc[d];
+            const Bits expected =
+                (nr < 0 || nr > 9 || nc < 0 || nc > 9) ? 0 : BitOfSquare[5 * nr + nc / 2 + 1];
+            if ((StepIn(d, BitOfSquare[s]) & SquareBits) != expected) return false;
+        }
     }
-#endif
-    sets.opponents = AllSquares & ~(sets.empty | sets.men | sets.kings);
-    return sets;
+    return true;
+}
+static_assert(StepsAgreeWithNumbering());
+
+// The nearest square of `seen`, a set on the ray from a square in direction
+// d: directions 0 and 1 go towards lower squares, 2 and 3 towards higher ones.
+template <int d>
+inline int Nearest(Bits seen) {
+    return d < 2 ? 63 - std::countl_zero(seen) : std::countr_zero(seen);
 }
 
-// The men that can jump an opponent piece onto an empty square; any other man
-// has no capture and adds nothing to the store.
-inline SquareSet MenThatCanCapture(SquareSet men, SquareSet opponents, SquareSet empty) {
-    return men & (Step<2>(Step<2>(empty) & opponents) | Step<3>(Step<3>(empty) & opponents) |
-                  Step<0>(Step<0>(empty) & opponents) | Step<1>(Step<1>(empty) & opponents));
-}
-
-inline int LowestSquare(SquareSet set) { return __builtin_ctzll(set); }
+inline int LowestBit(Bits set) { return std::countr_zero(set); }
 
 // Copies the squares 0..length of a path. Square by square on purpose: the
 // path was written square by square an instant ago, and a wide copy would
 // wait for those writes to settle.
 inline void CopyPath(const MoveRecord& from, MoveRecord& to, int length) {
     for (int i = 0; i <= length; ++i) to[i] = from[i];
-}
-
-inline SquareSet OccupiedOf(const char* b) {
-    SquareSet set = 0;
-    for (int s = 1; s <= 50; ++s)
-        if (b[s] != EmptySquare) set |= SquareSet{1} << s;
-    return set;
 }
 
 // Origin, 0 and destination in one store; the fourth byte lies behind the
@@ -244,43 +115,44 @@ inline void WriteQuietRecord(MoveRecord& m, Square s, Square t) {
     std::memcpy(m.data(), &bytes, sizeof bytes);
 }
 
-// One generation of the side to move on Board[Ply] of a stack: the Board it
-// works on, whether the limits of the search apply, and the capture store.
+// One generation of the side to move on Board[Ply] of a stack: the side's
+// pieces, whether the limits of the search apply, and the capture store.
 template <bool Human>
 class Generation {
   public:
+    static constexpr int First = Human ? 0 : 2, Second = Human ? 1 : 3;
+
     explicit Generation(SearchStack& stack)
         : Stack(stack),
           C(stack.Captures),
-          b(stack.BoardStack[stack.Ply].cells.data()),
-          Limited(!(stack.CompleteGeneration || stack.Ply == 0)) {}
+          Limited(!(stack.CompleteGeneration || stack.Ply == 0)),
+          Men(Human ? stack.BoardStack[stack.Ply].humanMen
+                    : stack.BoardStack[stack.Ply].computerMen),
+          Kings(Human ? stack.BoardStack[stack.Ply].humanKings
+                      : stack.BoardStack[stack.Ply].computerKings),
+          Opponents(Human ? stack.BoardStack[stack.Ply].Computer()
+                          : stack.BoardStack[stack.Ply].Human()),
+          BoardEmpty(stack.BoardStack[stack.Ply].Empty()),
+          // The men with a free square in each of their two directions.
+          FirstFree(Men & Step<(First + 2) % 4>(BoardEmpty)),
+          SecondFree(Men & Step<(Second + 2) % 4>(BoardEmpty)) {}
 
     // Steps 1 to 4 of a generation: every capture of the side into the store,
     // then the longest ones into the move list of Ply. Most positions have no
     // capture at all, and the sets tell which men have one.
-    void GenerateCaptures(const SideSets& sets) {
+    void GenerateCaptures() {
         Stack.CaptureSlots[Stack.Ply] = 0;
         C.CandidateCount = 0;
         C.KeptCandidates = 0;
         Stack.MovesDropped = false;
-        const SquareSet men = sets.men, kings = sets.kings;
-        const SquareSet capturers = MenThatCanCapture(men, sets.opponents, sets.empty) | kings;
-        if (capturers != 0) {
-            const char king = Human ? HumanKing : ComputerKing;
-            for (SquareSet pieces = capturers; pieces != 0; pieces &= pieces - 1) {
-                const Square s = static_cast<Square>(LowestSquare(pieces));
-                C.CapturingSquare = s;
-                C.PathLength = 0;
-                C.CurrentPath[0] = s;
-                if (b[s] == king) {
-                    C.KingOccupied = AllSquares & ~sets.empty & ~(SquareSet{1} << s);
-                    b[s] = EmptySquare;
-                    KingCaptures(s, 0);
-                    b[s] = king;
-                } else {
-                    ManCaptures(s, 0);
-                }
-            }
+        for (Bits pieces = MenThatCanCapture() | Kings; pieces != 0; pieces &= pieces - 1) {
+            const int c = LowestBit(pieces);
+            C.CapturingSquare = SquareOfBit[c];
+            C.PathLength = 0;
+            C.CurrentPath[0] = C.CapturingSquare;
+            Empty = BoardEmpty | Bits{1} << c;
+            if (Kings >> c & 1) KingCaptures(c, 0, 0);
+            else ManCaptures(c, 0, 0);
         }
         Stack.CaptureFlag[Stack.Ply] = Stack.CaptureSlots[Stack.Ply];
         Stack.MoveCount = 0;
@@ -294,72 +166,71 @@ class Generation {
         }
     }
 
-    // Quiet moves straight into the records of the list of Ply, in the order
-    // of the quiet-move routines and with their limit.
-    void QuietRecords(const SideSets& sets) {
+    // Quiet moves straight into the records of the list of Ply, origin by
+    // origin, and below ply 0 no further origin once QuietMoveLimit moves are
+    // listed.
+    void QuietRecords() {
         MoveList& list = Stack.PlyMoveLists[Stack.Ply];
-        const SquareSet men = sets.men, kings = sets.kings, empty = sets.empty;
-        const SquareSet occupied = AllSquares & ~empty;
-        constexpr int first = Human ? 0 : 2, second = Human ? 1 : 3;
-        // The men with a free square in each of their two directions; a blocked
-        // man adds nothing and is passed over.
-        const SquareSet firstFree = men & Step<(first + 2) % 4>(empty);
-        const SquareSet secondFree = men & Step<(second + 2) % 4>(empty);
         int count = 0;
-        auto add = [&](Square s, Square t) {
-            if (count >= MaxMoves) return;  // more than any position allows
-            WriteQuietRecord(list[++count], s, t);
-        };
         // A side has at most 4 moves onto each empty square (the nearest piece
         // along each diagonal), 200 in all, so a man's two records always fit;
         // both are written whether or not they are moves, and kept if they are.
         static_assert(MaxMoves >= 4 * 50);
-        for (SquareSet pieces = firstFree | secondFree | kings; pieces != 0; pieces &= pieces - 1) {
+        for (Bits pieces = FirstFree | SecondFree | Kings; pieces != 0; pieces &= pieces - 1) {
             if (Limited && count >= QuietMoveLimit) break;
-            const Square s = static_cast<Square>(LowestSquare(pieces));
-            if (men >> s & 1) {
-                const int c1 = count + static_cast<int>(firstFree >> s & 1);
-                WriteQuietRecord(list[count + 1], s, N[first][s]);
-                WriteQuietRecord(list[c1 + 1], s, N[second][s]);
-                count = c1 + static_cast<int>(secondFree >> s & 1);
+            const int c = LowestBit(pieces);
+            const Square s = SquareOfBit[c];
+            if (Men >> c & 1) {
+                const int c1 = count + static_cast<int>(FirstFree >> c & 1);
+                WriteQuietRecord(list[count + 1], s, N[First][s]);
+                WriteQuietRecord(list[c1 + 1], s, N[Second][s]);
+                count = c1 + static_cast<int>(SecondFree >> c & 1);
             } else {
                 // The empty squares up to the first piece, nearest first.
-                for (int d = 0; d < 4; ++d) {
-                    SquareSet free = Rays[d][s] & ~Rays[d][FirstOccupied(d, s, occupied)] & empty;
-                    while (free != 0) {
-                        const int t = d < 2 ? 63 - __builtin_clzll(free) : __builtin_ctzll(free);
-                        add(s, static_cast<Square>(t));
-                        free &= ~(SquareSet{1} << t);
-                    }
-                }
+                ForEachDirection([&](auto dir) {
+                    constexpr int d = decltype(dir)::value;
+                    for (Bits t = Step<d>(Bits{1} << c) & BoardEmpty; t != 0;
+                         t = Step<d>(t) & BoardEmpty)
+                        WriteQuietRecord(list[++count], s, SquareOfBit[LowestBit(t)]);
+                });
             }
         }
         Stack.MoveCount = count;
         // A man's second record may lie one past the last move.
-        NoteWritten(count < MaxMoves ? count + 1 : MaxMoves);
+        NoteWritten(count + 1);
     }
 
-    // The person's quiet moves into QuietOrigins and QuietTargets.
+    // The number of records QuietRecords writes as moves. Far from the limit
+    // the sets give it at once; near it, the origins are taken one by one.
+    [[gnu::always_inline]] int QuietCount() const {
+        const int all = std::popcount(FirstFree) + std::popcount(SecondFree) + KingMoves(Kings);
+        if (!Limited || all <= QuietMoveLimit) return all;
+        int count = 0;
+        for (Bits pieces = FirstFree | SecondFree | Kings; pieces != 0; pieces &= pieces - 1) {
+            if (count >= QuietMoveLimit) break;
+            const int c = LowestBit(pieces);
+            count += Men >> c & 1 ? static_cast<int>((FirstFree >> c & 1) + (SecondFree >> c & 1))
+                                  : KingMoves(Bits{1} << c);
+        }
+        return count;
+    }
+
+    // The person's quiet moves, added to QuietOrigins and QuietTargets.
     void QuietMoves() {
-        const char man = Human ? HumanMan : ComputerMan;
-        const char king = Human ? HumanKing : ComputerKing;
-        const int first = Human ? 0 : 2, second = Human ? 1 : 3;
-        for (int s = 1; s <= 50; ++s) {
+        for (Bits pieces = Men | Kings; pieces != 0; pieces &= pieces - 1) {
             if (Limited && Stack.MoveCount >= QuietMoveLimit) break;
-            const char c = b[s];
-            if (c == man) {
-                Square t = N[first][s];
-                if (b[t] == EmptySquare) AddQuiet(static_cast<Square>(s), t);
-                t = N[second][s];
-                if (b[t] == EmptySquare) AddQuiet(static_cast<Square>(s), t);
-            } else if (c == king) {
-                for (int d = 0; d < 4; ++d) {
-                    Square t = static_cast<Square>(s);
-                    while (b[N[d][t]] == EmptySquare) {
-                        t = N[d][t];
-                        AddQuiet(static_cast<Square>(s), t);
-                    }
-                }
+            const int c = LowestBit(pieces);
+            const Square s = SquareOfBit[c];
+            if (Men >> c & 1) {
+                if (FirstFree >> c & 1) AddQuiet(s, N[First][s]);
+                if (SecondFree >> c & 1) AddQuiet(s, N[Second][s]);
+            } else {
+                ForEachDirection([&](auto dir) {
+                    constexpr int d = decltype(dir)::value;
+                    for (Bits t = Step<d>(Bits{1} << c) & BoardEmpty; t != 0;
+                         t = Step<d>(t) & BoardEmpty)
+                        AddQuiet(s, SquareOfBit[LowestBit(t)]);
+                });
             }
         }
     }
@@ -367,22 +238,47 @@ class Generation {
     // The captures of the piece on CapturingSquare from PathLength on.
     void CapturesOfOnePiece(bool king) {
         C.CurrentPath[0] = C.CapturingSquare;
-        if (king) {
-            C.KingOccupied = OccupiedOf(b);
-            KingCaptures(C.CapturingSquare, C.PathLength / 2);
-        } else {
-            ManCaptures(C.CapturingSquare, C.PathLength / 2);
-        }
+        const int c = SquareBit(C.CapturingSquare);
+        Empty = BoardEmpty | Bits{1} << c;
+        Bits taken = 0;
+        for (int i = 1; i < C.PathLength; i += 2) taken |= BitOfSquare[C.CurrentPath[i]];
+        if (king) KingCaptures(c, C.PathLength / 2, taken);
+        else ManCaptures(c, C.PathLength / 2, taken);
     }
 
   private:
     SearchStack& Stack;
     CaptureStore& C;
-    char* const b;
     const bool Limited;
+    const Bits Men, Kings, Opponents, BoardEmpty, FirstFree, SecondFree;
+    // The empty squares while one piece's captures are explored: the piece
+    // has left its square, the pieces it takes stay until the move is made.
+    Bits Empty = 0;
 
     void NoteWritten(int last) {
         if (Stack.RecordsWritten[Stack.Ply] < last) Stack.RecordsWritten[Stack.Ply] = last;
+    }
+
+    // The men that can jump an opponent piece onto an empty square; any other
+    // man has no capture and adds nothing to the store.
+    Bits MenThatCanCapture() const {
+        const Bits e = BoardEmpty, o = Opponents;
+        return Men & (Step<2>(Step<2>(e) & o) | Step<3>(Step<3>(e) & o) | Step<0>(Step<0>(e) & o) |
+                      Step<1>(Step<1>(e) & o));
+    }
+
+    // The quiet moves of the kings of a set: along each diagonal the empty
+    // squares up to the first piece. Two kings never share such a square in
+    // one direction, the nearer one standing in the other's way.
+    [[gnu::always_inline]] int KingMoves(Bits kings) const {
+        int count = 0;
+        if (kings == 0) return count;
+        ForEachDirection([&](auto dir) {
+            constexpr int d = decltype(dir)::value;
+            for (Bits t = Step<d>(kings) & BoardEmpty; t != 0; t = Step<d>(t) & BoardEmpty)
+                count += std::popcount(t);
+        });
+        return count;
     }
 
     // A capture step reaching odd index `slot` begins: if it is the longest so
@@ -408,60 +304,53 @@ class Generation {
         C.CandidateLengths[C.KeptCandidates] = static_cast<std::uint8_t>(length);
     }
 
-    // The man is virtually on c after k captures; it is not on the Board.
-    void ManCaptures(Square c, int k) {
+    // The man is virtually on bit c after k captures, the pieces of `taken`
+    // jumped on the way.
+    void ManCaptures(int c, int k, Bits taken) {
         if (Limited && C.CandidateCount >= CandidateLimit) return;
         if (k >= MaxCaptures) return;  // no room for another capture in a record
-        const char own = Human ? HumanMan : ComputerMan;
-        for (int d = 0; d < 4; ++d) {
-            const Square p = N[d][c];
-            const char jumped = b[p];
-            if (!IsOpponent<Human>(jumped)) continue;
-            const Square l = N[d][p];
-            if (b[l] != EmptySquare) continue;
-            const int slot = 2 * k + 1;
+        const Bits at = Bits{1} << c, jumpable = Opponents & ~taken;
+        ForEachDirection([&](auto dir) {
+            constexpr int d = decltype(dir)::value;
+            const Bits jumped = Step<d>(at) & jumpable;
+            if (jumped == 0 || (Step<d>(jumped) & Empty) == 0) return;
+            const int slot = 2 * k + 1, landing = c + 2 * StepShift[d];
             BeginStep(slot);
-            b[p] = (jumped == HumanMan || jumped == ComputerMan) ? JumpedMan : JumpedKing;
-            b[c] = EmptySquare;
-            C.CurrentPath[slot] = p;
-            C.CurrentPath[slot + 1] = l;
+            C.CurrentPath[slot] = SquareOfBit[c + StepShift[d]];
+            C.CurrentPath[slot + 1] = SquareOfBit[landing];
             RecordStep(slot + 1);
-            ManCaptures(l, k + 1);
-            b[l] = EmptySquare;
-            b[c] = own;
-            b[p] = jumped;
-        }
+            ManCaptures(landing, k + 1, taken | jumped);
+        });
     }
 
-    // The king is virtually on c after k captures; it is not on the Board.
-    // The occupied squares stay the same throughout: the king is lifted off
-    // the Board, and a jumped piece keeps its square until the move is made.
-    void KingCaptures(Square c, int k) {
+    // The king is virtually on bit c after k captures. The occupied squares
+    // stay the same throughout: the king has left its square, and a jumped
+    // piece keeps its square until the move is made.
+    void KingCaptures(int c, int k, Bits taken) {
         if (Limited && C.CandidateCount >= CandidateLimit) return;
         if (k >= MaxCaptures) return;
-        for (int d = 0; d < 4; ++d) {
-            const auto& step = N[d];
-            const Square p = FirstOccupied(d, c, C.KingOccupied);
-            const char jumped = b[p];
-            if (!IsOpponent<Human>(jumped)) continue;
-            Square landing = step[p];
-            if (b[landing] != EmptySquare) continue;
+        const Bits occupied = SquareBits & ~Empty, jumpable = Opponents & ~taken;
+        ForEachDirection([&](auto dir) {
+            constexpr int d = decltype(dir)::value;
+            const Bits seen = Rays[d][c] & occupied;
+            if (seen == 0) return;
+            const int p = Nearest<d>(seen);
+            const Bits jumped = Bits{1} << p;
+            if ((jumped & jumpable) == 0) return;
+            Bits landing = Step<d>(jumped) & Empty;
+            if (landing == 0) return;
             const int slot = 2 * k + 1;
             BeginStep(slot);
-            b[p] = (jumped == HumanMan || jumped == ComputerMan) ? JumpedMan : JumpedKing;
-            C.CurrentPath[slot] = p;
+            C.CurrentPath[slot] = SquareOfBit[p];
             // Every empty square behind the piece, nearest first, each followed
             // at once by its continuations.
-            for (;;) {
-                C.CurrentPath[slot + 1] = landing;
+            for (int l = p + StepShift[d]; landing != 0;
+                 landing = Step<d>(landing) & Empty, l += StepShift[d]) {
+                C.CurrentPath[slot + 1] = SquareOfBit[l];
                 RecordStep(slot + 1);
-                KingCaptures(landing, k + 1);
-                const Square next = step[landing];
-                if (b[next] != EmptySquare) break;
-                landing = next;
+                KingCaptures(l, k + 1, taken | jumped);
             }
-            b[p] = jumped;
-        }
+        });
     }
 
     void AddQuiet(Square s, Square t) {
@@ -472,16 +361,15 @@ class Generation {
     }
 };
 
-// A whole generation. The quiet moves go straight into the records: the
-// buffers QuietOrigins and QuietTargets are filled by the quiet-move routines
-// themselves, which the person's turn calls.
-template <bool Human>
-void CapturesOrQuietMoves(SearchStack& stack) {
-    const SideSets sets = SetsOfBoard<Human>(stack.BoardStack[stack.Ply].cells.data());
+// A whole generation: the captures, or else the quiet moves, listed or only
+// counted. Inside its caller, whose build may count bits in one instruction.
+template <bool Human, bool Listed>
+[[gnu::always_inline]] inline void CapturesOrQuietMoves(SearchStack& stack) {
     Generation<Human> generation(stack);
-    generation.GenerateCaptures(sets);
+    generation.GenerateCaptures();
     if (stack.CaptureSlots[stack.Ply] != 0) return;
-    generation.QuietRecords(sets);
+    if constexpr (Listed) generation.QuietRecords();
+    else stack.MoveCount = generation.QuietCount();
     stack.CaptureSlots[stack.Ply] = 1;
 }
 
@@ -501,134 +389,132 @@ void ClearCandidateStore(SearchStack& stack) {
 }
 
 void GenerateMoves(SearchStack& stack, std::uint8_t side) {
-    if (side == HumanSide) CapturesOrQuietMoves<true>(stack);
-    else CapturesOrQuietMoves<false>(stack);
+    if (side == HumanSide) CapturesOrQuietMoves<true, true>(stack);
+    else CapturesOrQuietMoves<false, true>(stack);
 }
 
-void GenerateHumanCaptures(SearchStack& stack) {
-    Generation<true>(stack).GenerateCaptures(
-        SetsOfBoard<true>(stack.BoardStack[stack.Ply].cells.data()));
+ORVANDE_POPCOUNT_CLONES void CountMoves(SearchStack& stack, std::uint8_t side) {
+    if (side == HumanSide) CapturesOrQuietMoves<true, false>(stack);
+    else CapturesOrQuietMoves<false, false>(stack);
 }
+
+void ListCountedMoves(SearchStack& stack, std::uint8_t side) {
+    if (stack.CaptureFlag[stack.Ply] != 0) return;
+    if (side == HumanSide) Generation<true>(stack).QuietRecords();
+    else Generation<false>(stack).QuietRecords();
+}
+
+void GenerateHumanCaptures(SearchStack& stack) { Generation<true>(stack).GenerateCaptures(); }
 
 namespace {
 
-// The piece that stands on the final square: a man ending on the far row is
-// crowned, whatever rows it crossed on the way.
-inline char PieceAfterMove(char piece, Square final) {
-    if (final >= 1 && final <= 5 && piece == HumanMan) return HumanKing;
-    if (final >= 46 && final <= 50 && piece == ComputerMan) return ComputerKing;
-    return piece;
-}
+constexpr Bits HumanCrowning = RowsMask(1, 5), ComputerCrowning = RowsMask(46, 50);
+// Men one or two rows from being crowned.
+constexpr Bits HumanNearCrowning = RowsMask(6, 15), ComputerNearCrowning = RowsMask(36, 45);
 
-// Board b from the parent and move m (final square at n + 1): the origin
-// emptied, the jumped pieces (odd indices) removed all at once, `placed` on
-// the final square. The landing squares between the jumps are empty, or the
-// origin the piece left. Returns whether a man now stands one or two rows
-// from being crowned (human men on 6..15, computer men on 36..45).
-inline bool BuildBoard(const Board& parent, Board& b, const MoveRecord& m, int n, bool capture,
-                       char placed) {
-    const Square origin = m[0], final = m[n + 1];
-#if defined(__SSE2__) && !defined(ORVANDE_PORTABLE)
-    BoardParts parts = LoadParts(parent.cells.data());
-    PutPiece(parts, origin, EmptySquare);
-    if (capture)
-        for (int i = 1; i <= n; i += 2) PutPiece(parts, m[i], EmptySquare);
-    PutPiece(parts, final, placed);
-    StoreParts(parts, b.cells.data());
-    const unsigned humanNear = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[0], _mm_set1_epi8(HumanMan))));
-    const unsigned computerNear = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(parts.part[2], _mm_set1_epi8(ComputerMan))));
-    return (humanNear & 0xFFC0u) != 0 || (computerNear & 0x3FF0u) != 0;
-#else
-    if (&b != &parent) b = parent;
-    b[origin] = EmptySquare;
-    if (capture)
-        for (int i = 1; i <= n; i += 2) b[m[i]] = EmptySquare;
-    b[final] = placed;
-    bool nearCrowning = false;
-    for (int s = 6; s <= 15; ++s) nearCrowning |= b[s] == HumanMan;
-    for (int s = 36; s <= 45; ++s) nearCrowning |= b[s] == ComputerMan;
-    return nearCrowning;
-#endif
+// The material of a Board: the counters of a ply and the balance, 100 plus
+// the computer's men and three times its kings less the person's.
+struct Material {
+    std::uint8_t balance, humanMen, computerMen, humanKings, computerKings;
+};
+
+// Makes move m (final square at n + 1) on b: the jumped pieces (odd indices)
+// removed all at once, the moving piece from the origin to the final square,
+// a man ending on its far row crowned, whatever rows it crossed on the way.
+// The final square is empty or the origin itself, so one exclusive-or moves
+// the piece. Returns whether the man was crowned.
+inline bool PlayOnBoard(BitBoard& b, const MoveRecord& m, int n, bool capture, Material& material) {
+    if (capture) {
+        Bits taken = 0;
+        for (int i = 1; i <= n; i += 2) {
+            const Bits bit = BitOfSquare[m[i]];
+            taken |= bit;
+            if (bit & b.humanMen) {
+                ++material.balance;
+                --material.humanMen;
+            } else if (bit & b.computerMen) {
+                --material.balance;
+                --material.computerMen;
+            } else if (bit & b.humanKings) {
+                material.balance += 3;
+                --material.humanKings;
+            } else if (bit & b.computerKings) {
+                material.balance -= 3;
+                --material.computerKings;
+            }
+        }
+        b.humanMen &= ~taken;
+        b.computerMen &= ~taken;
+        b.humanKings &= ~taken;
+        b.computerKings &= ~taken;
+    }
+    const Bits from = BitOfSquare[m[0]], to = BitOfSquare[m[n + 1]];
+    if (from & b.humanMen) {
+        if (to & HumanCrowning) {
+            b.humanMen ^= from;
+            b.humanKings ^= to;
+            material.balance -= 2;
+            --material.humanMen;
+            ++material.humanKings;
+            return true;
+        }
+        b.humanMen ^= from ^ to;
+    } else if (from & b.computerMen) {
+        if (to & ComputerCrowning) {
+            b.computerMen ^= from;
+            b.computerKings ^= to;
+            material.balance += 2;
+            --material.computerMen;
+            ++material.computerKings;
+            return true;
+        }
+        b.computerMen ^= from ^ to;
+    } else if (from & b.humanKings) {
+        b.humanKings ^= from ^ to;
+    } else if (from & b.computerKings) {
+        b.computerKings ^= from ^ to;
+    }
+    return false;
 }
 
 }  // namespace
 
 MoveEffects MakeMove(SearchStack& stack) {
-    const MoveRecord& m = stack.PlyMoveLists[stack.ParentPly][stack.MoveIndex[stack.Ply]];
-    const int n = stack.CaptureSlots[stack.ParentPly];
-    const Square final = m[n + 1];
-    const Board& parent = stack.BoardStack[stack.ParentPly];
+    const std::uint8_t parent = stack.ParentPly, ply = stack.Ply;
+    const MoveRecord& m = stack.PlyMoveLists[parent][stack.MoveIndex[ply]];
+    Material material{stack.MaterialBalance[parent], stack.HumanMenCount[parent],
+                      stack.ComputerMenCount[parent], stack.HumanKingsCount[parent],
+                      stack.ComputerKingsCount[parent]};
+    // Made on a copy: the game makes its own move on Board[0] in place.
+    BitBoard b = stack.BoardStack[parent];
+    const bool crowned =
+        PlayOnBoard(b, m, stack.CaptureSlots[parent], stack.CaptureFlag[parent] != 0, material);
+    stack.BoardStack[ply] = b;
 
-    std::uint8_t balance = stack.MaterialBalance[stack.ParentPly];
-    std::uint8_t humanMen = stack.HumanMenCount[stack.ParentPly],
-                 computerMen = stack.ComputerMenCount[stack.ParentPly];
-    std::uint8_t humanKings = stack.HumanKingsCount[stack.ParentPly];
-    std::uint8_t computerKings = stack.ComputerKingsCount[stack.ParentPly];
+    stack.MaterialBalance[ply] = material.balance;
+    stack.HumanMenCount[ply] = material.humanMen;
+    stack.ComputerMenCount[ply] = material.computerMen;
+    stack.HumanKingsCount[ply] = material.humanKings;
+    stack.ComputerKingsCount[ply] = material.computerKings;
 
-    const char piece = parent[m[0]];
-    const bool capture = stack.CaptureFlag[stack.ParentPly] != 0;
-    if (capture) {
-        for (int i = 1; i <= n; i += 2) {
-            switch (parent[m[i]]) {
-                case HumanMan:
-                    ++balance;
-                    --humanMen;
-                    break;
-                case ComputerMan:
-                    --balance;
-                    --computerMen;
-                    break;
-                case HumanKing:
-                    balance += 3;
-                    --humanKings;
-                    break;
-                case ComputerKing:
-                    balance -= 3;
-                    --computerKings;
-                    break;
-                default: break;
-            }
-        }
-    }
-
-    const char placed = PieceAfterMove(piece, final);
-    const bool crowned = placed != piece;
-    if (placed == HumanKing && crowned) {
-        balance -= 2;
-        --humanMen;
-        ++humanKings;
-    } else if (placed == ComputerKing && crowned) {
-        balance += 2;
-        --computerMen;
-        ++computerKings;
-    }
     const bool nearCrowning =
-        BuildBoard(parent, stack.BoardStack[stack.Ply], m, n, capture, placed);
-
-    stack.MaterialBalance[stack.Ply] = balance;
-    stack.HumanMenCount[stack.Ply] = humanMen;
-    stack.ComputerMenCount[stack.Ply] = computerMen;
-    stack.HumanKingsCount[stack.Ply] = humanKings;
-    stack.ComputerKingsCount[stack.Ply] = computerKings;
-
+        ((b.humanMen & HumanNearCrowning) | (b.computerMen & ComputerNearCrowning)) != 0;
     return {crowned, nearCrowning};
 }
 
 Board BoardAfterMove(const Board& parent, const MoveRecord& move, int captureSlots) {
-    Board after;
-    BuildBoard(parent, after, move, captureSlots, move[1] != 0,
-               PieceAfterMove(parent[move[0]], move[captureSlots + 1]));
-    return after;
+    BitBoard b = parent;
+    Material unused{};
+    PlayOnBoard(b, move, captureSlots, move[1] != 0, unused);
+    return b.ToBoard();
 }
 
 void MakeMoveOnBoard(SearchStack& stack, int move) {
-    const MoveRecord& m = stack.PlyMoveLists[stack.ParentPly][move];
-    const int n = stack.CaptureSlots[stack.ParentPly];
-    const Board& parent = stack.BoardStack[stack.ParentPly];
-    BuildBoard(parent, stack.BoardStack[stack.Ply], m, n, stack.CaptureFlag[stack.ParentPly] != 0,
-               PieceAfterMove(parent[m[0]], m[n + 1]));
+    BitBoard b = stack.BoardStack[stack.ParentPly];
+    Material unused{};
+    PlayOnBoard(b, stack.PlyMoveLists[stack.ParentPly][move], stack.CaptureSlots[stack.ParentPly],
+                stack.CaptureFlag[stack.ParentPly] != 0, unused);
+    stack.BoardStack[stack.Ply] = b;
 }
 
 }  // namespace rules

@@ -45,6 +45,13 @@ void GenerateQuietMovesHuman(SearchStack& stack);
 // The side's moves of Board[Ply] into the list of Ply: the longest captures,
 // or else the quiet moves.
 void GenerateMoves(SearchStack& stack, std::uint8_t side);
+// GenerateMoves for a position that may need no more than the number of its
+// moves: captures are listed as GenerateMoves lists them, quiet moves only
+// counted (MoveCount, CaptureSlots and CaptureFlag as GenerateMoves leaves
+// them, the records of the list untouched). ListCountedMoves then writes the
+// quiet records, should the position need them after all.
+void CountMoves(SearchStack& stack, std::uint8_t side);
+void ListCountedMoves(SearchStack& stack, std::uint8_t side);
 void GenerateHumanCaptures(SearchStack& stack);
 // Empties the store of capture candidates, as a new search begins.
 void ClearCandidateStore(SearchStack& stack);

@@ -16,7 +16,10 @@ std::uint64_t CapturedMask(const MoveRecord& m, int slots) {
 }
 
 std::uint64_t PerftFrom(SearchStack& stack, std::uint8_t side, int depth, bool& overflowed) {
-    GenerateMoves(stack, side);
+    // The last ply only counts; captures are listed all the same, for the
+    // routes that repeat a move.
+    if (depth == 1) CountMoves(stack, side);
+    else GenerateMoves(stack, side);
     overflowed |= stack.MovesDropped;
     const int count = stack.MoveCount;
     if (depth == 1) return static_cast<std::uint64_t>(DistinctMoveCount(stack));

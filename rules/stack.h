@@ -1,6 +1,6 @@
-// The stack the search walks down: the Board of each ply with its piece
-// counters and move list, and the plies being worked on. Nothing is ever
-// unmade: going back up a ply uses the parent's Board again. Each search
+// The stack the search walks down: the Board of each ply, as bit sets, with
+// its piece counters and move list, and the plies being worked on. Nothing is
+// ever unmade: going back up a ply uses the parent's Board again. Each search
 // owns one; the move generation keeps its working store in it too, so that
 // two stacks never share anything.
 #pragma once
@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "rules/bitboard.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 
@@ -33,8 +34,6 @@ struct CaptureStore {
     std::uint8_t PathLength = 0;
     // The sequence being explored, in the layout of a capture record.
     MoveRecord CurrentPath{};
-    // The squares that are not empty while a king's captures are explored.
-    std::uint64_t KingOccupied = 0;
 };
 
 struct SearchStack {
@@ -46,7 +45,9 @@ struct SearchStack {
     struct Unfilled {};
     explicit SearchStack(Unfilled);
 
-    std::array<Board, PlyCount> BoardStack;
+    // Board[0] is set from the text form (BoardStack[0] = board); MakeMove
+    // makes the others.
+    std::array<BitBoard, PlyCount> BoardStack;
     std::uint8_t Ply = 0;
     // MoveIndex[p]: the number of the move of PlyMoveLists[ParentPly] that
     // MakeMove makes into Board[p]. A byte, so MakeMove reaches records 1..255;
