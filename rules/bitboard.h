@@ -84,8 +84,10 @@ struct BitBoard {
 }  // namespace rules
 
 // The bit counts want the processor's own instruction where there is one: the
-// functions that count the most are built twice, and the loader picks.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+// functions that count the most are built twice, and the loader picks. Not
+// with clang: it gives the clones of a member function names of their own and
+// no plain one, which the callers in the other files need.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 #define ORVANDE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define ORVANDE_POPCOUNT_CLONES
