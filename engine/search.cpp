@@ -64,11 +64,12 @@ inline void ClassicSearch::CaptureSearch(std::uint8_t side, int p, int i) {
             }
         }
         if (!found) {
-            rules::GenerateMoves(Stack, Other(side));
+            rules::CountMoves(Stack, Other(side));
             const int replies = Stack.MoveCount;
             Search.MoveLimit[q + 1] = CountByte(replies);
             if (replies > 0 && Search.ReplyDepth[Search.QuietLevel] < Settings.MaxQuietLevels &&
                 q <= Horizon() && Search.TreeSize[q] <= Search.NodeBudget) {
+                rules::ListCountedMoves(Stack, Other(side));
                 ++Search.ReplyDepth[Search.QuietLevel];
                 SearchMoves(side);
                 --Search.ReplyDepth[Search.QuietLevel];
@@ -115,6 +116,7 @@ inline void ClassicSearch::Deepen(std::uint8_t side, int p, int i) {
         (p - start - start / 4 > Settings.LevelPlyAllowance && moves >= 5) ||
         !(Search.TreeSize[p] < Search.NodeBudget);
     if (!leaf) {
+        rules::ListCountedMoves(Stack, side);
         Search.MoveLimit[p + 1] = CountByte(moves);
         ++Search.QuietLevel;
         Search.LevelBound[Search.QuietLevel] = static_cast<std::uint8_t>(
@@ -143,7 +145,7 @@ void ClassicSearch::SearchMoves(std::uint8_t side) {
         Search.TieScore[p][i] = 0;
         Stack.ParentPly = static_cast<std::uint8_t>(p - 1);
         MakeSearchMove();
-        rules::GenerateMoves(Stack, side);
+        rules::CountMoves(Stack, side);
         if (Stack.CaptureFlag[p] != 0) {
             CaptureSearch(side, p, i);
         } else if (Stack.MoveCount == 0) {
@@ -206,10 +208,11 @@ inline void ClassicSearch::PersonCaptureSearch(int p, int i) {
             }
         }
         if (!found) {
-            rules::GenerateMoves(Stack, ComputerSide);
+            rules::CountMoves(Stack, ComputerSide);
             const int answers = Stack.MoveCount;
             Search.MoveLimit[q + 1] = CountByte(answers);
             if (Search.TreeSize[q] <= Search.RootNodeBudget && answers > 0 && q <= Horizon()) {
+                rules::ListCountedMoves(Stack, ComputerSide);
                 SearchRoot();
             } else if (answers == 0) {
                 Search.Score[q][j] = LostScore;
@@ -242,7 +245,7 @@ void ClassicSearch::SearchRoot() {
         if (p == 1 && Observer) Observer->RootMoveBegins(i);
         Stack.ParentPly = static_cast<std::uint8_t>(p - 1);
         MakeSearchMove();
-        rules::GenerateMoves(Stack, HumanSide);
+        rules::CountMoves(Stack, HumanSide);
         const int m = Stack.MaterialBalance[p];
         const int b = Search.LevelBound[1];
         if (Stack.CaptureFlag[p] != 0) {
@@ -252,6 +255,7 @@ void ClassicSearch::SearchRoot() {
         } else if (m + Settings.MaterialMargin < b || (m < b && p > 3)) {
             Search.Score[p][i] = static_cast<std::uint8_t>(m);
         } else if (p < Horizon() && Search.TreeSize[p] < Search.RootNodeBudget) {
+            rules::ListCountedMoves(Stack, HumanSide);
             Search.MoveLimit[p + 1] = CountByte(Stack.MoveCount);
             ++Search.QuietLevel;
             Search.LevelStartPly[Search.QuietLevel] = static_cast<std::uint8_t>(p);
