@@ -1,5 +1,6 @@
 // The SDL2 window: the framebuffer scaled by a whole factor with sharp pixels,
 // letterboxed, presented as the program draws; its keys, pointer and close.
+// SDL2 is loaded when the window first opens.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,12 +14,45 @@
 #include "platform/console.h"
 #include "platform/internal.h"
 #include "platform/keymap.h"
+#include "platform/library.h"
 #include "platform/pointer.h"
 #include "platform/window.h"
 
 namespace platform::detail {
 
 namespace {
+
+// The functions of SDL2 that the window calls, bound when it first opens.
+// clang-format off
+#define ORVANDE_SDL_FUNCTIONS(X)                                                              \
+    X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(Quit) X(GetError) X(GetCurrentVideoDriver) \
+    X(GetDisplayUsableBounds) X(CreateWindow) X(DestroyWindow) X(GetWindowSize)               \
+    X(SetWindowMinimumSize) X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize)     \
+    X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(SetRenderDrawColor) X(RenderClear)  \
+    X(RenderCopy) X(RenderPresent) X(StartTextInput) X(ShowCursor) X(PollEvent)
+// clang-format on
+
+struct SdlFunctions {
+#define ORVANDE_SDL_POINTER(name) decltype(&::SDL_##name) SDL_##name = nullptr;
+    ORVANDE_SDL_FUNCTIONS(ORVANDE_SDL_POINTER)
+#undef ORVANDE_SDL_POINTER
+};
+SdlFunctions sdl;
+bool sdlLoaded = false;
+
+bool LoadSdl(std::string* error) {
+    return LoadLibraryOnce(
+        "libSDL2-2.0.so.0", "SDL2", sdlLoaded,
+        [](void* library, std::string* why) {
+            bool bound = true;
+#define ORVANDE_SDL_BIND(name) \
+    bound = bound && BindFunction(library, "SDL_" #name, sdl.SDL_##name, why);
+            ORVANDE_SDL_FUNCTIONS(ORVANDE_SDL_BIND)
+#undef ORVANDE_SDL_BIND
+            return bound;
+        },
+        error);
+}
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -34,7 +68,7 @@ constexpr auto PresentInterval = std::chrono::milliseconds(16);
 Letterbox Place() {
     const Framebuffer& f = Frame();
     int ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer, &ww, &wh);
+    sdl.SDL_GetRendererOutputSize(renderer, &ww, &wh);
     return FitFrame(ww, wh, f.width, f.height);
 }
 
@@ -50,13 +84,13 @@ void Present() {
     std::uint32_t* to = rgba.data();
     const std::uint32_t* c = colours.data();
     for (std::size_t i = 0, n = f.pixels.size(); i < n; ++i) to[i] = c[from[i] & 15];
-    SDL_UpdateTexture(texture, nullptr, rgba.data(), f.width * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    sdl.SDL_UpdateTexture(texture, nullptr, rgba.data(), f.width * 4);
+    sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    sdl.SDL_RenderClear(renderer);
     const Letterbox p = Place();
     const SDL_Rect target{p.x, p.y, p.w, p.h};
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
-    SDL_RenderPresent(renderer);
+    sdl.SDL_RenderCopy(renderer, texture, nullptr, &target);
+    sdl.SDL_RenderPresent(renderer);
     presented = FrameGeneration();
     lastPresent = Clock::now();
 }
@@ -64,8 +98,8 @@ void Present() {
 void ToFrame(int wx, int wy, int& fx, int& fy) {
     const Framebuffer& f = Frame();
     int winW = 0, winH = 0, outW = 0, outH = 0;
-    SDL_GetWindowSize(window, &winW, &winH);
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    sdl.SDL_GetWindowSize(window, &winW, &winH);
+    sdl.SDL_GetRendererOutputSize(renderer, &outW, &outH);
     WindowToFrame(wx, wy, winW, winH, outW, outH, f.width, f.height, fx, fy);
 }
 
@@ -126,6 +160,7 @@ void HandleEvent(const SDL_Event& e) {
 bool WindowIsOpen() { return window != nullptr; }
 
 bool WindowOpen(std::string* error) {
+    if (!LoadSdl(error)) return false;
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     const bool driverChosen = chosen != nullptr && *chosen != 0;
     if (!driverChosen) {
@@ -137,52 +172,52 @@ bool WindowOpen(std::string* error) {
         }
         // Only X: do not let the library try the others, which would only
         // complain, or fall back to drawing nowhere.
-        if (wayland == nullptr || *wayland == 0) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (wayland == nullptr || *wayland == 0) sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) {
-            *error = SDL_GetError();
+            *error = sdl.SDL_GetError();
             if (const char* x11 = std::getenv("DISPLAY"); !driverChosen && x11 && *x11)
                 *error += std::string(" (DISPLAY=") + x11 + ")";
         }
         return false;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl.SDL_GetCurrentVideoDriver();
     if (!driverChosen && driver != nullptr &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         if (error) *error = "no display to open a window on";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     const Framebuffer& f = Frame();
     int scale = 1;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (sdl.SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         // Leave room for the title bar and the panels of the desktop.
         scale = std::max(1, std::min(usable.w / f.width, (usable.h - 48) / f.height));
     }
-    window = SDL_CreateWindow("Orvande", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              f.width * scale, f.height * scale, SDL_WINDOW_RESIZABLE);
+    window = sdl.SDL_CreateWindow("Orvande", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  f.width * scale, f.height * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
-        if (error) *error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error) *error = sdl.SDL_GetError();
+        sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    renderer = sdl.SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) renderer = sdl.SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) renderer = sdl.SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer != nullptr)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    f.width, f.height);
+        texture = sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
     if (texture == nullptr) {
-        if (error) *error = SDL_GetError();
+        if (error) *error = sdl.SDL_GetError();
         WindowClose();
         return false;
     }
-    SDL_SetWindowMinimumSize(window, std::min(f.width, 320), std::min(f.height, 200));
-    SDL_StartTextInput();
-    SDL_ShowCursor(SDL_DISABLE);
+    sdl.SDL_SetWindowMinimumSize(window, std::min(f.width, 320), std::min(f.height, 200));
+    sdl.SDL_StartTextInput();
+    sdl.SDL_ShowCursor(SDL_DISABLE);
     buttons.LetGo();
     pointerMoved = false;
     presented = ~std::uint64_t{0};
@@ -191,14 +226,15 @@ bool WindowOpen(std::string* error) {
 }
 
 void WindowClose() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    if (!sdlLoaded) return;
+    if (texture) sdl.SDL_DestroyTexture(texture);
+    if (renderer) sdl.SDL_DestroyRenderer(renderer);
+    if (window) sdl.SDL_DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.SDL_Quit();
 }
 
 void WindowPump() {
@@ -207,7 +243,7 @@ void WindowPump() {
     if (now - lastPoll < PollInterval) return;
     lastPoll = now;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (sdl.SDL_PollEvent(&e)) HandleEvent(e);
     if (presented != FrameGeneration() && now - lastPresent >= PresentInterval) Present();
 }
 
@@ -233,7 +269,7 @@ void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
 void WindowForgetButtons() { buttons.Forget(); }
 
 void WindowShowCursor(bool shown) {
-    if (window) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    if (window) sdl.SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 }  // namespace platform::detail
