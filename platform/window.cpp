@@ -1,6 +1,6 @@
 // The SDL2 window: the framebuffer scaled by a whole factor with sharp pixels,
-// letterboxed, presented as the program draws; its keys, pointer and close.
-// SDL2 is loaded when the window first opens.
+// letterboxed, presented when it changed; its keys, pointer and close. SDL2
+// is loaded when the window first opens.
 #include <SDL.h>
 
 #include <algorithm>
@@ -58,6 +58,14 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 std::vector<std::uint32_t> rgba;
+// What the window shows: the frame's pixels and colours at the last present,
+// so that a frame drawn again the same is not presented again, and only the
+// rows that changed are converted and uploaded.
+std::vector<std::uint8_t> shownPixels;
+std::array<std::uint32_t, 16> shownColours{};
+// The window must be drawn whole (just opened, exposed, resized).
+bool redrawWhole = true;
+// The frame's generation at the last present.
 std::uint64_t presented = ~std::uint64_t{0};
 
 using Clock = std::chrono::steady_clock;
@@ -72,26 +80,49 @@ Letterbox Place() {
     return FitFrame(ww, wh, f.width, f.height);
 }
 
+// The rows first..last that differ from what the window shows; false when none.
+bool ChangedRows(const Framebuffer& f, const std::array<std::uint32_t, 16>& colours, int& first,
+                 int& last) {
+    first = 0;
+    last = f.height - 1;
+    if (redrawWhole || colours != shownColours || shownPixels.size() != f.pixels.size())
+        return true;
+    const auto w = static_cast<std::size_t>(f.width);
+    auto same = [&](int y) {
+        return std::memcmp(f.pixels.data() + y * w, shownPixels.data() + y * w, w) == 0;
+    };
+    while (first <= last && same(first)) ++first;
+    while (last >= first && same(last)) --last;
+    return first <= last;
+}
+
 void Present() {
     const Framebuffer& f = Frame();
+    presented = FrameGeneration();
     if (texture == nullptr || f.width <= 0) return;
-    rgba.resize(f.pixels.size());
     std::array<std::uint32_t, 16> colours{};
     for (int i = 0; i < 16; ++i)
         colours[i] = 0xFF000000u | (std::uint32_t(f.palette[i].r) << 16) |
                      (std::uint32_t(f.palette[i].g) << 8) | f.palette[i].b;
+    int first = 0, last = 0;
+    if (!ChangedRows(f, colours, first, last)) return;
+    const auto w = static_cast<std::size_t>(f.width);
+    rgba.resize(f.pixels.size());
     const std::uint8_t* from = f.pixels.data();
     std::uint32_t* to = rgba.data();
     const std::uint32_t* c = colours.data();
-    for (std::size_t i = 0, n = f.pixels.size(); i < n; ++i) to[i] = c[from[i] & 15];
-    sdl.SDL_UpdateTexture(texture, nullptr, rgba.data(), f.width * 4);
+    for (std::size_t i = first * w, n = (last + 1) * w; i < n; ++i) to[i] = c[from[i] & 15];
+    const SDL_Rect rows{0, first, f.width, last - first + 1};
+    sdl.SDL_UpdateTexture(texture, &rows, rgba.data() + first * w, f.width * 4);
+    shownPixels = f.pixels;
+    shownColours = colours;
+    redrawWhole = false;
     sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     sdl.SDL_RenderClear(renderer);
     const Letterbox p = Place();
     const SDL_Rect target{p.x, p.y, p.w, p.h};
     sdl.SDL_RenderCopy(renderer, texture, nullptr, &target);
     sdl.SDL_RenderPresent(renderer);
-    presented = FrameGeneration();
     lastPresent = Clock::now();
 }
 
@@ -123,8 +154,10 @@ void HandleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{0};
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESIZED)
+                e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                redrawWhole = true;
                 presented = ~std::uint64_t{0};
+            }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttons.LetGo();
             break;
         case SDL_KEYDOWN: {
@@ -153,6 +186,18 @@ void HandleEvent(const SDL_Event& e) {
             break;
         default: break;
     }
+}
+
+// SDL's software renderer, and the window's surface in memory with no
+// renderer behind it, unless the environment asks otherwise (SDL_RENDER_DRIVER,
+// SDL_FRAMEBUFFER_ACCELERATION: a hint set here gives way to its variable).
+// The screen is small and presented only when it changed; an accelerated
+// renderer on a desktop without a GPU is a software GL stack that costs a
+// hundred megabytes and slows the first picture, and telling whether a GPU
+// serves it would take loading that stack.
+void ChooseRenderer() {
+    sdl.SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 }  // namespace
@@ -190,6 +235,7 @@ bool WindowOpen(std::string* error) {
         return false;
     }
     sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    ChooseRenderer();
     const Framebuffer& f = Frame();
     int scale = 1;
     SDL_Rect usable{};
@@ -220,7 +266,7 @@ bool WindowOpen(std::string* error) {
     sdl.SDL_ShowCursor(SDL_DISABLE);
     buttons.LetGo();
     pointerMoved = false;
-    presented = ~std::uint64_t{0};
+    redrawWhole = true;
     Present();
     return true;
 }
