@@ -1,6 +1,7 @@
 // The SDL2 window: the framebuffer scaled by a whole factor with sharp pixels,
-// letterboxed, presented when it changed; its keys, pointer and close. SDL2
-// is loaded when the window first opens.
+// letterboxed, presented when it changed; its keys, pointer and close; the
+// waits that sleep until an input comes. SDL2 is loaded when the window
+// first opens.
 #include <SDL.h>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ namespace {
     X(GetDisplayUsableBounds) X(CreateWindow) X(DestroyWindow) X(GetWindowSize)               \
     X(SetWindowMinimumSize) X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize)     \
     X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(SetRenderDrawColor) X(RenderClear)  \
-    X(RenderCopy) X(RenderPresent) X(StartTextInput) X(ShowCursor) X(PollEvent)
+    X(RenderCopy) X(RenderPresent) X(StartTextInput) X(ShowCursor) X(PollEvent)               \
+    X(WaitEventTimeout)
 // clang-format on
 
 struct SdlFunctions {
@@ -147,7 +149,8 @@ int ButtonBit(Uint8 button) {
     }
 }
 
-void HandleEvent(const SDL_Event& e) {
+// Handles one event; true when it is an input (a key, the pointer).
+bool HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: throw ProgramExit{0};
         case SDL_WINDOWEVENT:
@@ -159,23 +162,23 @@ void HandleEvent(const SDL_Event& e) {
                 presented = ~std::uint64_t{0};
             }
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttons.LetGo();
-            break;
+            return false;
         case SDL_KEYDOWN: {
             const MappedKey k = MapKeyDown(e.key.keysym.sym, e.key.keysym.mod);
             if (k.screenshot) {
                 if (!e.key.repeat) SaveScreenshot();
-                break;
+                return false;
             }
             for (int i = 0; i < k.count; ++i) QueueKey(k.codes[i]);
-            break;
+            return k.count > 0;
         }
         case SDL_TEXTINPUT:
             for (std::uint8_t c : MapTextInput(e.text.text)) QueueKey(c);
-            break;
+            return true;
         case SDL_MOUSEMOTION:
             ToFrame(e.motion.x, e.motion.y, pointerX, pointerY);
             pointerMoved = true;
-            break;
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             ToFrame(e.button.x, e.button.y, pointerX, pointerY);
@@ -183,9 +186,18 @@ void HandleEvent(const SDL_Event& e) {
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 buttons.Press(ButtonBit(e.button.button), pointerX, pointerY);
             else buttons.Release(ButtonBit(e.button.button));
-            break;
-        default: break;
+            return true;
+        default: return false;
     }
+}
+
+// Every event that waits; true when an input was among them.
+bool HandleEvents() {
+    bool input = false;
+    SDL_Event e;
+    while (sdl.SDL_PollEvent(&e)) input = HandleEvent(e) || input;
+    lastPoll = Clock::now();
+    return input;
 }
 
 // SDL's software renderer, and the window's surface in memory with no
@@ -287,10 +299,37 @@ void WindowPump() {
     if (window == nullptr) return;
     const auto now = Clock::now();
     if (now - lastPoll < PollInterval) return;
-    lastPoll = now;
-    SDL_Event e;
-    while (sdl.SDL_PollEvent(&e)) HandleEvent(e);
+    HandleEvents();
     if (presented != FrameGeneration() && now - lastPresent >= PresentInterval) Present();
+}
+
+bool WindowWait(int milliseconds) {
+    if (window == nullptr) return false;
+    const bool bounded = milliseconds >= 0;
+    const auto end = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+    for (;;) {
+        if (HandleEvents()) return true;
+        const auto now = Clock::now();
+        // A frame drawn shows at once, or as soon as the pace of presents allows.
+        bool framePending = presented != FrameGeneration();
+        if (framePending && now - lastPresent >= PresentInterval) {
+            Present();
+            framePending = false;
+        }
+        if (bounded && now >= end) return false;
+        auto wake = bounded ? end : Clock::time_point::max();
+        if (framePending) wake = std::min(wake, lastPresent + PresentInterval);
+        int timeout = -1;
+        if (wake != Clock::time_point::max())
+            timeout = std::max(
+                1,
+                static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wake - now).count()));
+        // Other events (the window exposed, resized) are handled, and the
+        // sleep goes on.
+        SDL_Event e;
+        if (sdl.SDL_WaitEventTimeout(&e, timeout) == 1 && (HandleEvent(e) || HandleEvents()))
+            return true;
+    }
 }
 
 void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
