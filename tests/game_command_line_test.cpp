@@ -97,13 +97,15 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the built executable; each argument is passed as one word, spaces and all.
-CommandRun RunOrvande(const std::vector<std::string>& arguments) {
+// Runs the built executable; each argument is passed as one word, spaces and
+// all; environment, when given, is put before it ("env NAME=VALUE ").
+CommandRun RunOrvande(const std::vector<std::string>& arguments,
+                      const std::string& environment = "") {
     // The process in the name too: two runs of the suite may overlap.
     const std::string base = testing::TempDir() + "orvande_command_line_" +
                              std::to_string(::getpid()) + "_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string command = ORVANDE_BINARY;
+    std::string command = environment + ORVANDE_BINARY;
     for (const std::string& a : arguments) {
         command += " '";
         for (const char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -234,6 +236,57 @@ TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     std::remove(script.c_str());
+}
+
+// The tools and a headless run load neither SDL2 nor libpng: with files in
+// their place that cannot be loaded they do their work as ever, and what needs
+// one (the window, a headless run's screenshot) ends with one line naming it,
+// and 1.
+TEST(CommandLine, OnlyTheWindowAndAPngLoadTheirLibraries) {
+    const std::filesystem::path work =
+        std::filesystem::path(testing::TempDir()) /
+        ("orvande_command_line_libraries_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(work / "lib");
+    for (const char* soname : {"libSDL2-2.0.so.0", "libpng16.so.16"})
+        std::ofstream(work / "lib" / soname);
+    const std::string script = (work / "title.script").string();
+    std::ofstream(script) << "wait 300\nkey Enter\nwait 300\n";
+    const std::string folder = (work / "folder").string(), png = (work / "screen.png").string();
+    const std::string environment =
+        "env -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH=" + (work / "lib").string() + " ";
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        std::string out;
+        const char* library;  // named on stderr; none: nothing there
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--version"}, 0, "orvande " ORVANDE_VERSION "\n", nullptr},
+             {{"perft", "start", "3", "--side", "human"}, 0, "658\n", nullptr},
+             {{"think", "--fixed-clock", "--level", "3",
+               "000000000000000000000000000000000002000000000000007"},
+              0,
+              "candidates 1\nmove 36 0 41\n",
+              nullptr},
+             {{"--headless", "--folder", folder, "--script", script}, 0, "", nullptr},
+             {{"--headless", "--folder", folder, "--script", script, "--screenshot", png},
+              1,
+              "",
+              "libpng"},
+             {{"--folder", folder}, 1, "", "SDL2"},
+         }) {
+        const CommandRun run = RunOrvande(c.arguments, environment);
+        EXPECT_EQ(run.code, c.code) << Describe(c.arguments) << run.err;
+        EXPECT_EQ(run.out, c.out) << Describe(c.arguments);
+        if (c.library == nullptr) {
+            EXPECT_EQ(run.err, "") << Describe(c.arguments);
+        } else {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_NE(run.err.find(c.library), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(png)) << "a screenshot file made without its encoder";
+    std::filesystem::remove_all(work);
 }
 
 // The game starts by removing, in the folder it saves to, the temporaries
