@@ -179,7 +179,9 @@ inline int Count(Bits x) { return std::popcount(x); }
 }  // namespace
 
 // The bit counts want the processor's own instruction where there is one.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+// Not with clang: it gives the clones of a member function names of their own
+// and no plain one, which the callers in the other files need.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 #define ORVANDE_EVALUATE_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define ORVANDE_EVALUATE_CLONES
@@ -276,8 +278,8 @@ ORVANDE_EVALUATE_CLONES void ClassicSearch::Evaluate() {
     if (computerKings >= 1 && computerMen < 3 && humanKings == 0) e += 30;
 
     if (ply >= 1) {
-        const rules::Square f = Stack.PlyMoveLists[ply - 1][Stack.MoveIndex[ply]]
-                                                         [Stack.CaptureSlots[ply - 1] + 1];
+        const rules::Square f =
+            Stack.PlyMoveLists[ply - 1][Stack.MoveIndex[ply]][Stack.CaptureSlots[ply - 1] + 1];
         if (b[f] == HM && f <= 10) e -= 10;
         if (b[f] == CM && f >= 40) e += 10;
         const rules::MoveRecord& first = Stack.PlyMoveLists[0][Stack.MoveIndex[1]];
