@@ -10,7 +10,6 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "game/commands_engine.h"
-#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "rules/board.h"
@@ -80,13 +79,17 @@ TEST(EngineCommands, BadArgumentsExitWithTwo) {
 
 namespace {
 
-long long PositionsMadeFor(const engine::BenchPosition& position, int level) {
+// The computer's move in the position at a new game's settings of the level,
+// as bench searches it.
+long long PositionsMadeFor(engine::Engine& computer, const engine::BenchPosition& position,
+                           int level) {
     rules::Board b;
     if (position.board == std::string("start")) rules::SetOpeningPosition(b);
     else if (!rules::BoardFromText(position.board, b)) return -1;
-    game::PrepareComputerChoice(b, level, position.moveNumber, false);
-    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
-    return engine::Settings.PositionsMade;
+    engine::Limits limits;
+    limits.level = level;
+    limits.moveNumber = position.moveNumber;
+    return computer.Think({b, rules::Side::Black}, limits).positions;
 }
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
@@ -100,7 +103,8 @@ constexpr bool FastBuild = true;
 // The positions made by the fixed suite: any change in what the search
 // visits changes them.
 TEST(BenchSignature, SampleCases) {
-    game::PrepareThinkScreen(engine::Pace::Fixed);
+    engine::Engine computer;
+    game::PrepareThinkScreen(computer, engine::Pace::Fixed);
     struct Case {
         const char* name;
         int level;
@@ -110,7 +114,7 @@ TEST(BenchSignature, SampleCases) {
          {Case{"long-king", 5, 45498}, Case{"middle-9", 3, 48596}, Case{"king-ahead", 5, 66260}}) {
         for (const engine::BenchPosition& p : engine::BenchSuite)
             if (p.name == std::string(c.name)) {
-                EXPECT_EQ(PositionsMadeFor(p, c.level), c.positions)
+                EXPECT_EQ(PositionsMadeFor(computer, p, c.level), c.positions)
                     << c.name << " level " << c.level;
             }
     }
@@ -119,10 +123,11 @@ TEST(BenchSignature, SampleCases) {
 
 TEST(BenchSignature, WholeSuite) {
     if (!FastBuild) GTEST_SKIP() << "the whole suite runs in the optimised build";
-    game::PrepareThinkScreen(engine::Pace::Fixed);
+    engine::Engine computer;
+    game::PrepareThinkScreen(computer, engine::Pace::Fixed);
     long long total = 0;
     for (const engine::BenchPosition& p : engine::BenchSuite)
-        for (int level = 0; level <= 5; ++level) total += PositionsMadeFor(p, level);
+        for (int level = 0; level <= 5; ++level) total += PositionsMadeFor(computer, p, level);
     EXPECT_EQ(total, 16400372);
     platform::headless::FreezeClock(false);
 }
