@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "engine/bench_positions.h"
@@ -63,6 +64,52 @@ TEST(EngineCommands, ThinkWithoutASearch) {
         "candidates 1\nmove 36 0 41\n");
     EXPECT_EQ(Orvande("think 000000000000000000000000000000000001000000000000007 --level 3").out,
               "candidates 0\n");
+}
+
+namespace {
+
+// think's output for the board turned half round: every square s of the root
+// and move lines is 51 - s (0, no square, stays).
+std::string TurnedSquares(const std::string& out) {
+    std::istringstream lines(out);
+    std::string line, turned;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        turned += word;
+        int squares = word == "root" ? 2 : word == "move" ? 99 : 0;
+        for (int value = 0; words >> value; --squares) {
+            turned += ' ';
+            turned += std::to_string(squares > 0 && value != 0 ? 51 - value : value);
+        }
+        turned += "\n";
+    }
+    return turned;
+}
+
+}  // namespace
+
+// White to move: the search is White's, on the position as given, and the
+// output has its squares.
+TEST(EngineCommands, ThinkSearchesForWhiteToMove) {
+    // The position of the iterations' test above turned half round: White's
+    // men on 14 and 15, Black's on 5.
+    const CommandRun run = Orvande("think W:W14,15:B5 --level 0 --fixed-clock");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "iteration 1 1 6\n"
+              "root 15 10 150 0\n"
+              "root 14 9 101 0\n"
+              "root 14 10 50 0\n"
+              "candidates 1\n"
+              "move 15 0 10\n");
+
+    // The opening with White to move is the opening, Black to move, turned.
+    const CommandRun white = Orvande("think W:W31-50:B1-20 --level 0");
+    EXPECT_EQ(white.status, 0);
+    EXPECT_NE(white.out.find("iteration"), std::string::npos);
+    EXPECT_EQ(white.out, TurnedSquares(Orvande("think start --level 0").out));
 }
 
 TEST(EngineCommands, BadArgumentsExitWithTwo) {

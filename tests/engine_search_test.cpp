@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "display/layout.h"
+#include "engine/bench_positions.h"
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/settings.h"
@@ -20,6 +22,7 @@
 #include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/position.h"
 #include "rules/stack.h"
 
 using namespace engine;
@@ -216,6 +219,87 @@ TEST(FinalChoiceTest, KeepsTheBestScoresThenTheBestTieScores) {
         }
         EXPECT_EQ(kept, c.kept) << "first scores " << c.scores[0] << "/" << c.ties[0];
     }
+}
+
+namespace {
+
+rules::Square Turned(rules::Square s) { return s == 0 ? 0 : static_cast<rules::Square>(51 - s); }
+
+// The board turned half round, every piece changing side: the same position
+// with the roles of White and Black exchanged.
+rules::Board Turned(const rules::Board& b) {
+    rules::Board t = b;
+    for (int s = 1; s <= 50; ++s) {
+        const char piece = b[Turned(static_cast<rules::Square>(s))];
+        t[s] = piece == rules::HumanMan       ? rules::ComputerMan
+               : piece == rules::ComputerMan  ? rules::HumanMan
+               : piece == rules::HumanKing    ? rules::ComputerKing
+               : piece == rules::ComputerKing ? rules::HumanKing
+                                              : piece;
+    }
+    return t;
+}
+
+rules::Move Turned(const rules::Move& m) {
+    rules::Move t = m;
+    for (rules::Square& s : t.path) s = Turned(s);
+    return t;
+}
+
+// The root moves of every iteration, as the engine reports them.
+struct ReportedRoots : engine::SearchObserver {
+    std::vector<std::vector<engine::RootMoveLine>> iterations;
+    void IterationEnds(const engine::IterationReport& report) override {
+        iterations.push_back(report.roots);
+    }
+};
+
+}  // namespace
+
+// White's move is Black's on the board turned half round, square for square:
+// the same moves, scores, iterations and work, in the position's own squares.
+TEST(EngineSides, WhiteIsSearchedAsBlackOnTheTurnedBoard) {
+    // The period pace: the time rules read the work, the same on both sides.
+    engine::Engine black, white;
+    game::PrepareThinkScreen(black, engine::Pace::Period);
+    game::PrepareThinkScreen(white, engine::Pace::Period);
+    for (const engine::BenchPosition& p : engine::BenchSuite) {
+        SCOPED_TRACE(p.name);
+        rules::Board b;
+        if (p.board == std::string("start")) rules::SetOpeningPosition(b);
+        else ASSERT_TRUE(rules::BoardFromText(p.board, b));
+        engine::Limits limits;
+        limits.level = 1;
+        limits.moveNumber = p.moveNumber;
+        ReportedRoots blackRoots, whiteRoots;
+        const engine::Result forBlack = black.Think({b, rules::Side::Black}, limits, &blackRoots);
+        const rules::Position turned{Turned(b), rules::Side::White};
+        const engine::Result forWhite = white.Think(turned, limits, &whiteRoots);
+
+        const std::vector<rules::Move> legal = rules::LegalMoves(turned);
+        ASSERT_FALSE(forBlack.bestMoves.empty());
+        ASSERT_EQ(forWhite.bestMoves.size(), forBlack.bestMoves.size());
+        for (std::size_t k = 0; k < forBlack.bestMoves.size(); ++k) {
+            EXPECT_EQ(forWhite.bestMoves[k], Turned(forBlack.bestMoves[k])) << "candidate " << k;
+            EXPECT_NE(std::find(legal.begin(), legal.end(), forWhite.bestMoves[k]), legal.end())
+                << "candidate " << k << " is no move of White's";
+        }
+        EXPECT_EQ(forWhite.score, forBlack.score);
+        EXPECT_EQ(forWhite.positions, forBlack.positions);
+        EXPECT_EQ(forWhite.iterations, forBlack.iterations);
+        EXPECT_EQ(forWhite.depth, forBlack.depth);
+
+        ASSERT_EQ(whiteRoots.iterations.size(), blackRoots.iterations.size());
+        for (std::size_t i = 0; i < blackRoots.iterations.size(); ++i) {
+            std::vector<engine::RootMoveLine> expected = blackRoots.iterations[i];
+            for (engine::RootMoveLine& line : expected) {
+                line.origin = Turned(line.origin);
+                line.final = Turned(line.final);
+            }
+            EXPECT_EQ(whiteRoots.iterations[i], expected) << "iteration " << i + 1;
+        }
+    }
+    platform::headless::FreezeClock(false);
 }
 
 TEST_F(ComputerChoice, NoMoveOrOneMoveNeedsNoSearch) {
