@@ -179,7 +179,9 @@ inline int Count(Bits x) { return std::popcount(x); }
 }  // namespace
 
 // The bit counts want the processor's own instruction where there is one.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+// GCC's clones only: clang (14) names the dispatcher of a member function's
+// clones apart from the name its callers in other files link to.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 #define ORVANDE_EVALUATE_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define ORVANDE_EVALUATE_CLONES
