@@ -179,7 +179,9 @@ inline int Count(Bits x) { return std::popcount(x); }
 }  // namespace
 
 // The bit counts want the processor's own instruction where there is one.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+// Clang (14) names the clones of a member function so that no other file
+// links to it: there the one plain version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 #define ORVANDE_EVALUATE_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define ORVANDE_EVALUATE_CLONES
