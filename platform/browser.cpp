@@ -260,6 +260,7 @@ bool WindowOpen(std::string* error) {
 void WindowClose() {}
 bool WindowIsOpen() { return false; }
 void WindowPump() {}
+bool WindowWait(int) { return false; }
 void WindowPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) { buttons = 0; }
 void WindowShowCursor(bool) {}
 void WindowForgetButtons() {}

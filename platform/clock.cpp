@@ -42,7 +42,27 @@ bool ClockStart(long long& startMs) {
     return state == 1;
 }
 
+// The milliseconds since ORVANDE_CLOCK's time of day was first read.
+long long MillisecondsSinceClockStart() {
+    static const auto origin = std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 origin)
+        .count();
+}
+
 }  // namespace
+
+namespace detail {
+
+int MillisecondsToNextSecond() {
+    long long startMs = 0;
+    if (ClockStart(startMs)) return static_cast<int>(1000 - MillisecondsSinceClockStart() % 1000);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int>((999999999 - now.tv_nsec) / 1000000 + 1);
+}
+
+}  // namespace detail
 
 ClockTime GetTime() {
     if (CurrentBackend() == Backend::Headless) return detail::HeadlessTime();
@@ -50,11 +70,7 @@ ClockTime GetTime() {
     else detail::WindowPump();
     long long startMs = 0;
     if (ClockStart(startMs)) {
-        static const auto origin = std::chrono::steady_clock::now();
-        const long long ms = (startMs + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - origin)
-                                            .count()) %
-                             (24LL * 3600 * 1000);
+        const long long ms = (startMs + MillisecondsSinceClockStart()) % (24LL * 3600 * 1000);
         return {
             static_cast<std::uint16_t>(ms / 3600000), static_cast<std::uint16_t>(ms / 60000 % 60),
             static_cast<std::uint16_t>(ms / 1000 % 60), static_cast<std::uint16_t>(ms / 10 % 100)};

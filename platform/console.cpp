@@ -134,9 +134,12 @@ bool QueuedButtons::Read(int& x, int& y, int& buttons) {
 
 }  // namespace detail
 
-// Empty polls in a row: a loop that only waits sleeps longer and longer
-// (2 to 10 ms; in the page 2 to 42 ms), while one that also delays (an
-// animation) keeps its pace.
+// Empty polls in a row. The first sleeps 2 ms, so that a loop that also
+// delays (an animation) keeps its pace. In the window the next ones sleep in
+// the system until an input comes or the clock reaches its next second, all
+// that a loop which only waits can show; in the page they sleep longer and
+// longer, 2 to 42 ms, the page waking them at an input (with no window, 2 to
+// 10 ms).
 static int idlePolls = 0;
 
 bool KeyPressed() {
@@ -148,8 +151,10 @@ bool KeyPressed() {
         return detail::KeyWaiting();
     }
     idlePolls = std::min(idlePolls + 1, 400);
-    // The page wakes at an input, so its polls may slow down further.
-    Sleep(2 + idlePolls / (Browser() ? 10 : 50));
+    if (Browser()) Sleep(2 + idlePolls / 10);
+    else if (idlePolls > 1 && detail::WindowIsOpen())
+        detail::WindowWait(detail::MillisecondsToNextSecond() + 1);
+    else Sleep(2 + idlePolls / 50);
     Pump();
     return detail::KeyWaiting();
 }
@@ -172,7 +177,9 @@ std::uint8_t ReadKey() {
         DropClicksBeforeKey();
         if (!queue.empty()) return detail::TakeKey();
         // The page wakes the wait at the next input: it may be long.
-        Sleep(Browser() ? 1000 : 5);
+        if (Browser()) Sleep(1000);
+        else if (detail::WindowIsOpen()) detail::WindowWait(-1);
+        else Sleep(5);
     }
 }
 
@@ -189,6 +196,7 @@ void FlushKeys() {
         detail::WindowForgetButtons();
     }
     detail::ClearKeys();
+    idlePolls = 0;
 }
 
 void Delay(int milliseconds) {
@@ -204,7 +212,10 @@ void Delay(int milliseconds) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        Sleep(static_cast<int>(std::min<long long>(left.count(), 10)), false);
+        // The window sleeps to the end, waking only to handle an input.
+        if (!Browser() && detail::WindowIsOpen())
+            detail::WindowWait(static_cast<int>(left.count()));
+        else Sleep(static_cast<int>(std::min<long long>(left.count(), 10)), false);
     }
 }
 

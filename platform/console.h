@@ -18,7 +18,9 @@ constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End
 }  // namespace keys
 
 // True when a key code is waiting. Handles window events; sleeps a little
-// when nothing is waiting, so that polling loops do not spin a core.
+// when nothing is waiting, so that polling loops do not spin a core. A poll
+// that follows an empty one with no delay between (a loop that only waits)
+// sleeps in the window until an input comes or the clock's next second.
 bool KeyPressed();
 // Waits for and takes the next code.
 std::uint8_t ReadKey();

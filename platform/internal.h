@@ -77,6 +77,10 @@ bool WindowOpen(std::string* error);
 void WindowClose();
 bool WindowIsOpen();
 void WindowPump();  // events, and a present when the frame changed
+// Sleeps in the system until an input event comes (true) or the milliseconds
+// have passed (false; below 0, no bound); handles the events, and presents a
+// frame drawn before or while it sleeps.
+bool WindowWait(int milliseconds);
 void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
 void WindowShowCursor(bool shown);
 // The input is flushed: buttons held now are not reported until pressed again.
@@ -116,5 +120,9 @@ void HeadlessPointerRead(int buttons);
 // The input is flushed: a click already handed out is let go.
 void HeadlessForgetClick();
 ClockTime HeadlessTime();
+
+// From now to the next whole second of GetTime's clock (the system's, or
+// ORVANDE_CLOCK's), in milliseconds, 1 to 1000.
+int MillisecondsToNextSecond();
 
 }  // namespace platform::detail

@@ -16,6 +16,7 @@
 namespace platform {
 
 bool WritePng(const std::string& path, std::string* error) {
+    if (!detail::PngEncoderReady(error)) return false;
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error) *error = std::strerror(errno);
@@ -25,7 +26,7 @@ bool WritePng(const std::string& path, std::string* error) {
 }
 
 std::string SaveScreenshot() {
-    if (Screen().width <= 0) return {};
+    if (Screen().width <= 0 || !detail::PngEncoderReady(nullptr)) return {};
     for (int n = 1; n <= 9999; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "orvande-%03d.png", n);

@@ -9,6 +9,9 @@ namespace platform {
 bool WritePng(const std::string& path, std::string* error = nullptr);
 
 namespace detail {
+// Whether the encoder can write (the desktop's loads libpng), asked before a
+// file is made; false with the reason in error.
+bool PngEncoderReady(std::string* error);
 // PNG of the framebuffer through its palette to an open file descriptor.
 bool WritePngFd(int fd, std::string* error);
 }  // namespace detail

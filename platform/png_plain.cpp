@@ -93,6 +93,8 @@ std::vector<std::uint8_t> Encode(const Framebuffer& f) {
 
 namespace detail {
 
+bool PngEncoderReady(std::string*) { return true; }
+
 bool WritePngFd(int fd, std::string* error) {
     const Framebuffer& f = Screen();
     if (f.width <= 0 || f.height <= 0) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,13 +98,15 @@ std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the built executable; each argument is passed as one word, spaces and all.
-CommandRun RunOrvande(const std::vector<std::string>& arguments) {
+// Runs the built executable; each argument is passed as one word, spaces and
+// all; environment, when given, is put before it ("env NAME=VALUE ").
+CommandRun RunOrvande(const std::vector<std::string>& arguments,
+                      const std::string& environment = "") {
     // The process in the name too: two runs of the suite may overlap.
     const std::string base = testing::TempDir() + "orvande_command_line_" +
                              std::to_string(::getpid()) + "_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string command = ORVANDE_BINARY;
+    std::string command = environment + ORVANDE_BINARY;
     for (const std::string& a : arguments) {
         command += " '";
         for (const char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -236,6 +239,57 @@ TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
     std::remove(script.c_str());
 }
 
+// The tools and a headless run load neither SDL2 nor libpng: with files in
+// their place that cannot be loaded they do their work as ever, and what needs
+// one (the window, a headless run's screenshot) ends with one line naming it,
+// and 1.
+TEST(CommandLine, OnlyTheWindowAndAPngLoadTheirLibraries) {
+    const std::filesystem::path work =
+        std::filesystem::path(testing::TempDir()) /
+        ("orvande_command_line_libraries_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(work / "lib");
+    for (const char* soname : {"libSDL2-2.0.so.0", "libpng16.so.16"})
+        std::ofstream(work / "lib" / soname);
+    const std::string script = (work / "title.script").string();
+    std::ofstream(script) << "wait 300\nkey Enter\nwait 300\n";
+    const std::string folder = (work / "folder").string(), png = (work / "screen.png").string();
+    const std::string environment =
+        "env -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH=" + (work / "lib").string() + " ";
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        std::string out;
+        const char* library;  // named on stderr; none: nothing there
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--version"}, 0, "orvande " ORVANDE_VERSION "\n", nullptr},
+             {{"perft", "start", "3", "--side", "human"}, 0, "658\n", nullptr},
+             {{"think", "--fixed-clock", "--level", "3",
+               "000000000000000000000000000000000002000000000000007"},
+              0,
+              "candidates 1\nmove 36 0 41\n",
+              nullptr},
+             {{"--headless", "--folder", folder, "--script", script}, 0, "", nullptr},
+             {{"--headless", "--folder", folder, "--script", script, "--screenshot", png},
+              1,
+              "",
+              "libpng"},
+             {{"--folder", folder}, 1, "", "SDL2"},
+         }) {
+        const CommandRun run = RunOrvande(c.arguments, environment);
+        EXPECT_EQ(run.code, c.code) << Describe(c.arguments) << run.err;
+        EXPECT_EQ(run.out, c.out) << Describe(c.arguments);
+        if (c.library == nullptr) {
+            EXPECT_EQ(run.err, "") << Describe(c.arguments);
+        } else {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_NE(run.err.find(c.library), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(png)) << "a screenshot file made without its encoder";
+    std::filesystem::remove_all(work);
+}
+
 // The game starts by removing, in the folder it saves to, the temporaries
 // that killed runs left: only those of processes that no longer run.
 TEST(CommandLine, TheGameRemovesStaleTemporariesWhenItStarts) {
@@ -293,12 +347,71 @@ TEST(CommandLine, FenStandsForAPosition) {
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"moves", "W:W31-50:B1-20", "--side", "computer"},
           {"perft", "B:W31-50:B1-20", "1", "--side", "human"},
-          {"think", "W:W31-50:B1-20", "--level", "0"},
           {"moves", "W:W31-55:B1"},
           {"moves", "start"}}) {
         const CommandRun run = RunOrvande(bad);
         EXPECT_EQ(run.code, 2) << Describe(bad);
         EXPECT_EQ(run.err.substr(0, 9 + bad[0].size()), "orvande: " + bad[0]) << Describe(bad);
         EXPECT_TRUE(run.out.empty()) << Describe(bad);
+    }
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The paths after "candidates N": the moves think chose among.
+std::vector<std::string> ThinkMoves(const std::string& out) {
+    const std::vector<std::string> lines = Lines(out);
+    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("candidates ", 0) == 0;
+    });
+    if (at == lines.end()) return {};
+    std::vector<std::string> moves;
+    for (auto l = at + 1; l != lines.end(); ++l) {
+        if (l->rfind("move ", 0) != 0) return {};
+        moves.push_back(l->substr(5));
+    }
+    if (moves.size() != std::stoul(at->substr(11))) return {};
+    return moves;
+}
+
+}  // namespace
+
+// A FEN with White to move is searched for White, the person's side: the
+// moves chosen are White's, written as the computer's are, in the squares of
+// the position given.
+TEST(CommandLine, ThinkSearchesForWhiteWhenWhiteIsToMove) {
+    const std::string white = "W:W31-50:B1-20";
+    const CommandRun run = RunOrvande({"think", white, "--level", "0"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> chosen = ThinkMoves(run.out);
+    ASSERT_FALSE(chosen.empty()) << run.out;
+    const std::vector<std::string> legal = Lines(RunOrvande({"moves", white}).out);
+    ASSERT_EQ(legal.size(), 9u);
+    for (const std::string& move : chosen)
+        EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << move;
+
+    // The opening is its own image turned half round: White's choice is
+    // Black's, each square k read as 51 - k.
+    const std::vector<std::string> forWhite =
+        ThinkMoves(RunOrvande({"think", white, "--level", "0", "--fixed-clock"}).out);
+    const std::vector<std::string> forBlack =
+        ThinkMoves(RunOrvande({"think", "B:W31-50:B1-20", "--level", "0", "--fixed-clock"}).out);
+    ASSERT_EQ(forWhite.size(), forBlack.size());
+    for (std::size_t i = 0; i < forWhite.size(); ++i) {
+        std::istringstream in(forBlack[i]);
+        std::string turned;
+        for (int square = 0; in >> square;) {
+            if (!turned.empty()) turned += ' ';
+            turned += std::to_string(square == 0 ? 0 : 51 - square);
+        }
+        EXPECT_EQ(forWhite[i], turned);
     }
 }

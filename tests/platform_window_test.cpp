@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
@@ -120,6 +121,32 @@ TEST_F(WindowInput, AFlushDropsThePressesMadeBeforeIt) {
     SDL_Delay(10);
     PointerRead(x, y, b);
     EXPECT_EQ(b, 0);
+}
+
+Uint32 TypeK(Uint32, void*) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "k");
+    SDL_PushEvent(&e);
+    return 0;
+}
+
+// A loop that only polls the keys sleeps until the clock's next second, the
+// only change it can show, or until an input, which it sees at once.
+TEST_F(WindowInput, AWaitingLoopWakesAtTheNextSecondOrAtAnInput) {
+    FlushKeys();
+    EXPECT_FALSE(KeyPressed());
+    const ClockTime before = GetTime();
+    EXPECT_FALSE(KeyPressed());
+    const ClockTime after = GetTime();
+    EXPECT_NE(after.second, before.second) << "the second poll did not wait for the next second";
+    // Just past a second, a key typed 100 ms later ends the wait in that second.
+    const SDL_TimerID timer = SDL_AddTimer(100, TypeK, nullptr);
+    ASSERT_NE(timer, 0) << SDL_GetError();
+    EXPECT_TRUE(KeyPressed());
+    EXPECT_EQ(GetTime().second, after.second) << "the key waited for the clock";
+    SDL_RemoveTimer(timer);
+    EXPECT_EQ(ReadKey(), 'k');
 }
 
 // A loop that reads only keys is not held up by a click before a key.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package of the build folder of $1: named by its version, its
-# dependencies read off the libraries the program links, the same tree as an
-# install, and its program run headless once from a scratch root.
+# dependencies read off the libraries the program links and those it loads
+# when it needs them, the same tree as an install, and its program run
+# headless once from a scratch root.
 set -euo pipefail
 build="$(cd "$(dirname "$1")" && pwd)"
+here="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -24,6 +26,17 @@ for needed in $(readelf -d "$build/orvande" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\
   owner="$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")")"
   owner="${owner%%:*}"
   case ", $depends," in *", $owner "*) ;; *) fail "Depends ($depends) lacks $owner for $needed" ;; esac
+done
+# Each library it loads at run time (the window's, the PNG encoder's), which
+# no link records: the sonames the platform layer loads.
+loaded="$(grep -ohE '"lib[^"]+\.so\.[0-9]+"' "$here"/platform/*.cpp | tr -d '"' | sort -u)"
+[ -n "$loaded" ] || fail "no library opened at run time found in platform/"
+for soname in $loaded; do
+  lib="$(/sbin/ldconfig -p | awk -v n="$soname" '$1 == n && /x86-64/ {print $NF; exit}')"
+  [ -n "$lib" ] || fail "$soname, which the program loads, is not installed here"
+  owner="$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")")"
+  owner="${owner%%:*}"
+  case ", $depends," in *", $owner "*) ;; *) fail "Depends ($depends) lacks $owner for $soname" ;; esac
 done
 
 # The package holds what an install puts in /usr, and nothing else.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: it appears, shows what the headless backend
 # draws for the same input, takes a key, ends with 0 when closed, and the
-# program ends with 1 and one line on stderr when there is no display.
+# program ends with 1 and one line on stderr when there is no display, or no
+# SDL2 to open a window with.
 set -euo pipefail
 NAME=window_smoke
 source "$(dirname "$0")/xvfb.bash"
@@ -107,13 +108,19 @@ wait "$game_pid" || code=$?
 game_pid=""
 [ "$code" -eq 0 ] || fail "exit code $code after closing the window, not 0"
 
-# No display at all, and a display that cannot be reached.
-for how in unset unreachable; do
+# No display at all, a display that cannot be reached, and the display there
+# but an SDL2 that cannot be loaded (an empty file found in its place).
+mkdir nolibs
+: >nolibs/libSDL2-2.0.so.0
+for how in unset unreachable "without SDL2"; do
   code=0
   if [ "$how" = unset ]; then
     env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$orvande" </dev/null >out.txt 2>err.txt || code=$?
-  else
+  elif [ "$how" = unreachable ]; then
     env -u WAYLAND_DISPLAY DISPLAY=:1999 timeout 10 "$orvande" </dev/null >out.txt 2>err.txt || code=$?
+  else
+    LD_LIBRARY_PATH="$work/nolibs" timeout 10 "$orvande" </dev/null >out.txt 2>err.txt || code=$?
+    grep -q SDL2 err.txt || fail "display $how: the message does not name SDL2: $(cat err.txt)"
   fi
   [ "$code" -eq 1 ] || fail "display $how: exit code $code, not 1"
   [ "$(wc -l <err.txt)" -eq 1 ] || fail "display $how: stderr is not one line: $(cat err.txt)"
