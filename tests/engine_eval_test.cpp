@@ -9,6 +9,7 @@
 #include "engine/search.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/position.h"
 #include "rules/stack.h"
 
 using namespace rules;
@@ -32,12 +33,13 @@ class Evaluation : public ::testing::Test {
     }
 
     int Evaluated(const Pieces& p, int ply = 0, int computerMenAtRoot = -1) {
-        Board& b = stack.BoardStack[ply];
+        Board b;
         ClearBoard(b);
         for (int s : p.humanMen) b[s] = HumanMan;
         for (int s : p.computerMen) b[s] = ComputerMan;
         for (int s : p.humanKings) b[s] = HumanKing;
         for (int s : p.computerKings) b[s] = ComputerKing;
+        stack.BoardStack[ply] = b;
         stack.Ply = static_cast<std::uint8_t>(ply);
         CountPieces(stack);
         if (ply != 0) {
@@ -71,7 +73,7 @@ TEST_F(Evaluation, ExamplesAtPlyZero) {
 }
 
 TEST_F(Evaluation, OpeningPosition) {
-    SetOpeningPosition(stack.BoardStack[0]);
+    stack.BoardStack[0] = OpeningPosition().board;
     stack.Ply = 0;
     CountPieces(stack);
     classic->Evaluate();
@@ -145,7 +147,8 @@ constexpr int ComputerManEndgame[51] = {0,  1,  1,  2,  1,  1,  3,  2,  2,  2,  
                                         31, 32, 87, 46, 46, 46, 47, 80, 70, 70, 70, 70};
 
 int ReferenceEvaluation(const SearchStack& stack, const engine::SearchState& search) {
-    const Board& b = stack.BoardStack[stack.Ply];
+    // The text form: the pieces square by square, as the Board's codes.
+    const Board b = stack.BoardStack[stack.Ply].ToBoard();
     auto N = [](int d, int s) { return static_cast<int>(NeighbourTable[d][s]); };
     auto empty = [&](int s) { return b[s] == EmptySquare; };
     auto computer = [&](int s) { return b[s] == ComputerMan || b[s] == ComputerKing; };
@@ -276,7 +279,7 @@ TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
     auto pick = [&](int n) { return static_cast<int>(random() % n); };
     for (int round = 0; round < 6000; ++round) {
         const int ply = pick(13);
-        Board& b = stack.BoardStack[ply];
+        Board b;
         ClearBoard(b);
         const int density = 1 + pick(9);
         for (int s = 1; s <= 50; ++s) {
@@ -287,6 +290,7 @@ TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
                    : kind == 8 ? HumanKing
                                : ComputerKing;
         }
+        stack.BoardStack[ply] = b;
         stack.Ply = static_cast<std::uint8_t>(ply);
         CountPieces(stack);
         if (ply != 0) stack.ComputerMenCount[0] = static_cast<std::uint8_t>(pick(21));

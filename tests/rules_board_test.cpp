@@ -71,9 +71,10 @@ TEST(Geometry, EdgesLeadOffTheBoard) {
 
 TEST(BoardModel, OpeningPositionAndCounts) {
     const auto stack = std::make_unique<SearchStack>();
-    Board& b = stack->BoardStack[0];
+    Board b;
     SetOpeningPosition(b);
     EXPECT_EQ(b.Text(), std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7");
+    stack->BoardStack[0] = b;
     stack->Ply = 0;
     CountPieces(*stack);
     EXPECT_EQ(stack->HumanMenCount[0], 20);
@@ -82,7 +83,7 @@ TEST(BoardModel, OpeningPositionAndCounts) {
     EXPECT_EQ(stack->ComputerKingsCount[0], 0);
 
     stack->BoardStack[1] = b;
-    EXPECT_EQ(stack->BoardStack[1].Text(), b.Text());
+    EXPECT_EQ(stack->BoardStack[1].ToBoard().Text(), b.Text());
 }
 
 TEST(BoardModel, TextFormIsChecked) {

@@ -425,10 +425,8 @@ TEST_F(Captures, OnePieceAtATimeIntoTheStore) {
 
     // The king on 46 takes the man on 41 and can land only on 37 (its own man
     // stands on 32): one piece, fewer than the capture kept, so counted only.
-    stack.BoardStack[0][46] = EmptySquare;
     stack.Captures.CapturingSquare = 46;
     rules::detail::GenerateKingCapturesHuman(stack);
-    stack.BoardStack[0][46] = HumanKing;
     EXPECT_EQ(stack.Captures.CandidateCount, 3);
     EXPECT_EQ(stack.CaptureSlots[0], 3);
     EXPECT_EQ(stack.Captures.KeptCandidates, 1);
@@ -891,7 +889,7 @@ TEST(Perft, LimitsDoNotApplyAndOtherStacksKeepThem) {
         stack.ParentPly = 0;
         stack.MoveIndex[1] = static_cast<std::uint8_t>(i);
         MakeMove(stack);
-        expected += ReferenceMoves(stack.BoardStack[1], ComputerSide).size();
+        expected += ReferenceMoves(stack.BoardStack[1].ToBoard(), ComputerSide).size();
     }
     EXPECT_EQ(Perft(b, HumanSide, 2), expected);
 }
