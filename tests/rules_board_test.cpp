@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
+#include <random>
 
+#include "rules/bitboard.h"
 #include "rules/board.h"
 #include "rules/stack.h"
 
@@ -95,5 +98,46 @@ TEST(BoardModel, TextFormIsChecked) {
     for (const std::string& bad : {good.substr(0, 50), good + "7", good.substr(0, 50) + "0",
                                    std::string(50, '5') + "7", std::string(50, ' ') + "7"}) {
         EXPECT_FALSE(BoardFromText(bad, b)) << bad;
+    }
+}
+
+// The bit sets hold what the text holds, square by square, and give the text
+// back unchanged.
+TEST(BoardModel, BitSetsAndTextAgree) {
+    std::mt19937 rng(5);
+    const char codes[] = {EmptySquare, HumanMan, ComputerMan, HumanKing, ComputerKing};
+    for (int round = 0; round < 500; ++round) {
+        Board b;
+        ClearBoard(b);
+        for (int s = 1; s <= 50; ++s) b[s] = codes[rng() % (1 + round % 5)];
+        const BitBoard bits = b;
+        ASSERT_EQ(bits.ToBoard(), b) << b.Text();
+        ASSERT_EQ(bits.ToBoard().cells[0], EmptySquare);
+        for (int s = 1; s <= 51; ++s) ASSERT_EQ(bits[s], b[s]) << b.Text() << " square " << s;
+        const Bits all[] = {bits.humanMen, bits.computerMen, bits.humanKings, bits.computerKings};
+        int pieces = 0;
+        for (Bits set : all) {
+            ASSERT_EQ(set & ~SquareBits, 0u) << "no bit off the squares";
+            pieces += std::popcount(set);
+        }
+        ASSERT_EQ(std::popcount(bits.Human() | bits.Computer()), pieces) << "the sets are disjoint";
+        ASSERT_EQ(std::popcount(bits.Empty()) + pieces, 50);
+    }
+    for (int s = 1; s <= 50; ++s) {
+        EXPECT_EQ(BitOfSquare[s], Bits{1} << SquareBit(s));
+        EXPECT_EQ(SquareOfBit[SquareBit(s)], s);
+    }
+}
+
+// One shift is one diagonal step, and a step off the board leaves the squares.
+TEST(BoardModel, EachStepOfTheBitsIsTheNeighbour) {
+    for (int s = 1; s <= 50; ++s) {
+        const Bits bit = BitOfSquare[s];
+        const Bits steps[4] = {Step<0>(bit), Step<1>(bit), Step<2>(bit), Step<3>(bit)};
+        for (int d = 0; d < 4; ++d) {
+            const Square n = NeighbourTable[d][s];
+            EXPECT_EQ(steps[d] & SquareBits, n == OffBoard ? 0 : BitOfSquare[n])
+                << "square " << s << " direction " << d;
+        }
     }
 }

@@ -610,6 +610,58 @@ TEST_F(SearchPly, LimitsAgreeWithReferenceOnCrowdedPositions) {
     EXPECT_GT(limitedLists, 20) << "the positions must reach the limits";
 }
 
+// Counting instead of listing: the same number and kind of list as the
+// generation, the quiet records left as they were until they are asked for,
+// then written as the generation writes them; with the limits below ply 0
+// and without them at ply 0.
+TEST_F(SearchPly, CountedMovesAreTheListedOnes) {
+    std::mt19937 rng(77);
+    const char codes[] = {HM, CM, HK, CK, HK, CK};
+    constexpr Square Untouched = 99;
+    int quietCounted = 0, cutByTheLimit = 0;
+    for (int round = 0; round < 3000; ++round) {
+        // Every other position a few kings on an open board: the quiet lists
+        // that reach the limit.
+        Board b = ManyKings();
+        if (round > 0) {
+            ClearBoard(b);
+            const bool open = round % 2 == 0;
+            const int pieces =
+                open ? 4 + static_cast<int>(rng() % 8) : 2 + static_cast<int>(rng() % 26);
+            for (int i = 0; i < pieces; ++i)
+                b[1 + rng() % 50] = codes[open ? 2 + rng() % 4 : rng() % 6];
+        }
+        for (std::uint8_t side : {HumanSide, ComputerSide}) {
+            for (std::uint8_t ply : {0, 3}) {
+                const Paths listed = Generate(stack, b, side, ply);
+                const int slots = stack.CaptureSlots[ply], flag = stack.CaptureFlag[ply];
+                const bool dropped = stack.MovesDropped;
+                for (int r = 1; r <= MaxMoves / 20; ++r) stack.PlyMoveLists[ply][r].fill(Untouched);
+                CountMoves(stack, side);
+                ASSERT_EQ(stack.MoveCount, static_cast<int>(listed.size()))
+                    << b.Text() << " side " << int(side) << " ply " << int(ply);
+                ASSERT_EQ(stack.CaptureSlots[ply], slots);
+                ASSERT_EQ(stack.CaptureFlag[ply], flag);
+                ASSERT_EQ(stack.MovesDropped, dropped);
+                if (flag != 0) {
+                    ASSERT_EQ(ListedMoves(stack), listed) << "captures are listed at once";
+                    continue;
+                }
+                ++quietCounted;
+                if (ply != 0 && listed.size() != ReferenceMoves(b, side).size()) ++cutByTheLimit;
+                for (int r = 1; r <= MaxMoves / 20; ++r)
+                    for (Square x : stack.PlyMoveLists[ply][r]) ASSERT_EQ(x, Untouched);
+                ListCountedMoves(stack, side);
+                ASSERT_EQ(stack.MoveCount, static_cast<int>(listed.size()));
+                ASSERT_EQ(ListedMoves(stack), listed) << b.Text() << " side " << int(side);
+                ASSERT_EQ(stack.BoardStack[ply], b);
+            }
+        }
+    }
+    EXPECT_GT(quietCounted, 2000);
+    EXPECT_GT(cutByTheLimit, 40) << "the positions must reach the quiet moves' limit";
+}
+
 TEST_F(SearchPly, CandidateLimitStopsNewCaptureSteps) {
     // More than 40 capture steps in all: below ply 0 the steps already begun
     // are finished, no new one begins.
