@@ -319,8 +319,19 @@ class Generation {
             C.CurrentPath[slot] = SquareOfBit[c + StepShift[d]];
             C.CurrentPath[slot + 1] = SquareOfBit[landing];
             RecordStep(slot + 1);
-            ManCaptures(landing, k + 1, taken | jumped);
+            // Most landings end the capture: only a man with a piece to jump
+            // there goes on.
+            if (ManCanCapture(Bits{1} << landing, jumpable & ~jumped))
+                ManCaptures(landing, k + 1, taken | jumped);
         });
+    }
+
+    // Whether the man on `at` has an opponent of `jumpable` to jump onto an
+    // empty square.
+    bool ManCanCapture(Bits at, Bits jumpable) const {
+        return ((Step<0>(Step<0>(at) & jumpable) | Step<1>(Step<1>(at) & jumpable) |
+                 Step<2>(Step<2>(at) & jumpable) | Step<3>(Step<3>(at) & jumpable)) &
+                Empty) != 0;
     }
 
     // The king is virtually on bit c after k captures. The occupied squares
