@@ -49,7 +49,8 @@ void GenerateMoves(SearchStack& stack, std::uint8_t side);
 // moves: captures are listed as GenerateMoves lists them, quiet moves only
 // counted (MoveCount, CaptureSlots and CaptureFlag as GenerateMoves leaves
 // them, the records of the list untouched). ListCountedMoves then writes the
-// quiet records, should the position need them after all.
+// quiet records, should the position need them after all (a listed capture
+// it leaves as it is).
 void CountMoves(SearchStack& stack, std::uint8_t side);
 void ListCountedMoves(SearchStack& stack, std::uint8_t side);
 void GenerateHumanCaptures(SearchStack& stack);
