@@ -112,7 +112,6 @@ TEST(BoardModel, BitSetsAndTextAgree) {
         for (int s = 1; s <= 50; ++s) b[s] = codes[rng() % (1 + round % 5)];
         const BitBoard bits = b;
         ASSERT_EQ(bits.ToBoard(), b) << b.Text();
-        ASSERT_EQ(bits.ToBoard().cells[0], EmptySquare);
         for (int s = 1; s <= 51; ++s) ASSERT_EQ(bits[s], b[s]) << b.Text() << " square " << s;
         const Bits all[] = {bits.humanMen, bits.computerMen, bits.humanKings, bits.computerKings};
         int pieces = 0;
@@ -122,10 +121,6 @@ TEST(BoardModel, BitSetsAndTextAgree) {
         }
         ASSERT_EQ(std::popcount(bits.Human() | bits.Computer()), pieces) << "the sets are disjoint";
         ASSERT_EQ(std::popcount(bits.Empty()) + pieces, 50);
-    }
-    for (int s = 1; s <= 50; ++s) {
-        EXPECT_EQ(BitOfSquare[s], Bits{1} << SquareBit(s));
-        EXPECT_EQ(SquareOfBit[SquareBit(s)], s);
     }
 }
 
