@@ -433,10 +433,12 @@ std::string WritePdnGame(const PdnGame& game) {
     const bool blackFirst = !start.whiteToMove;
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
         const std::size_t turn = i + (blackFirst ? 1 : 0);
-        const std::string number = std::to_string(game.firstMoveNumber + turn / 2) + ".";
+        const std::string number = std::to_string(game.firstMoveNumber + turn / 2);
         std::string word = PdnMoveText(game.moves[i]);
-        if (turn % 2 == 0) word = number + " " + word;
-        else if (i == 0) word = number + " ... " + word;
+        if (turn % 2 == 0) word = number + ". " + word;
+        // Black's first move in the compact form of PDN 3.0, "12... 19-23":
+        // other readers refuse "12. ... 19-23".
+        else if (i == 0) word = number + "... " + word;
         lines.Add(word);
     }
     lines.Add(result);

@@ -487,9 +487,18 @@ TEST(PdnGame, AGameFromAPositionCarriesItsFenAndNumbersBlacksFirstMove) {
               "[Event \"Orvande, niveau 2\"]\r\n[Date \"2026.12.23\"]\r\n[White \"VOUS\"]\r\n"
               "[Black \"ORVAND\"]\r\n[Result \"0-2\"]\r\n[GameType \"20\"]\r\n"
               "[FEN \"B:W28,K45:B19,23\"]\r\n\r\n"
-              "1. ... 23x32 2. 45-40 19-24 0-2\r\n\r\n");
+              "1... 23x32 2. 45-40 19-24 0-2\r\n\r\n");
     const auto back = Read(text);
     ASSERT_EQ(back.size(), 1u);
+    // The older form, with White's move left out as "...", reads the same.
+    std::string older = text;
+    const std::size_t compact = older.find("1... ");
+    ASSERT_NE(compact, std::string::npos);
+    older.replace(compact, 5, "1. ... ");
+    const auto olderBack = Read(older);
+    ASSERT_EQ(olderBack.size(), 1u);
+    EXPECT_EQ(olderBack[0].moves, back[0].moves);
+    EXPECT_EQ(olderBack[0].firstMoveNumber, back[0].firstMoveNumber);
     rules::Board board;
     std::uint8_t side = 0;
     std::string error;
