@@ -125,9 +125,9 @@ bool SameMove(const rules::MoveRecord& a, const rules::MoveRecord& b, int captur
 int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int captureSlots,
               SquareMapping mapping, std::string* error) {
     assert(captureSlots >= 1 && captureSlots + 1 < rules::RecordLength);
-    if (move.squares.size() < 2) return Fail(error, "coup incomplet"), -1;
+    if (move.squares.size() < 2) return Fail(error, "an incomplete move"), -1;
     for (int s : move.squares)
-        if (s < 1 || s > 50) return Fail(error, "case hors de 1 à 50"), -1;
+        if (s < 1 || s > 50) return Fail(error, "a square outside 1 to 50"), -1;
     const int origin = mapping.Internal(move.squares.front());
     const int final = mapping.Internal(move.squares.back());
     int found = -1;
@@ -140,10 +140,10 @@ int MatchMove(const PdnMove& move, const rules::MoveRecord* list, int count, int
         if (found < 0) {
             found = i;
         } else if (!SameMove(list[found], m, captureSlots)) {
-            return Fail(error, "prise ambiguë : donner les cases d'arrivée"), -1;
+            return Fail(error, "an ambiguous capture: give its landing squares"), -1;
         }
     }
-    if (found < 0) return Fail(error, "aucun coup permis ne correspond"), -1;
+    if (found < 0) return Fail(error, "no legal move fits"), -1;
     return found;
 }
 
@@ -190,9 +190,9 @@ bool ReplayMoves(rules::Board& board, std::uint8_t& side, const std::vector<PdnM
                                     rules::Stack.MoveCount, slots, mapping, &why);
         if (found < 0) {
             return Fail(error,
-                        "coup " +
+                        "move " +
                             MoveLabel(static_cast<int>(i), blackFirst, firstMoveNumber, moves[i]) +
-                            " : " + why);
+                            ": " + why);
         }
         // Played in place on ply 0 by the rules' own move making.
         rules::Stack.ParentPly = 0;

@@ -42,7 +42,7 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
         const int found = MatchMove(game.moves[i], list.data(), static_cast<int>(list.size()),
                                     slots, mapping, &why);
         if (found < 0)
-            return Fail(error, "coup " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
+            return Fail(error, "move " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
                                    ") : " + why);
         game::HistoryMove m;
         m.before = board;
@@ -50,7 +50,7 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
         m.captureSlots = static_cast<std::uint8_t>(slots);
         m.move = list[static_cast<std::size_t>(found)];
         if (!ReplayMoves(board, side, {game.moves[i]}, mapping))
-            return Fail(error, "coup " + std::to_string(i + 1) + " : refusé");
+            return Fail(error, "move " + std::to_string(i + 1) + ": refused");
         h.moves.push_back(m);
     }
     h.current = board;

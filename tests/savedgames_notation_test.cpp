@@ -208,29 +208,29 @@ TEST(PdnRead, RefusesEachFaultWithTheLineAndAReason) {
         const char* why;  // a word of the reason
     };
     const std::vector<Bad> cases = {
-        {"1. 32-28 (19-23 (18-23) 2-0", "variante"},
-        {"1. 32-28 19-23) 2-0", "parenthèse"},
-        {"1. 32-28 {19-23 2-0", "commentaire"},
-        {"[Event]\n1. 32-28 *", "sans valeur"},
-        {"[Event \"x\"\n1. 32-28 *", "crochet"},
-        {"[Event \"x]\n1. 32-28 *", "non fermée"},
-        {"[Event \"x\"]]\n*", "crochet"},
-        {"1. 32-28 19-23 2-0 2. 33-29", "après le résultat"},
-        {"1. 32-28 2-0 0-2", "après le résultat"},
-        {"1. 32-28 19-23 3. 33-29 *", "hors d'ordre"},
-        {"1. 32-28 1... 19-23 1. 33-29 *", "hors d'ordre"},
-        {"1. 32-28 2... 19-23 *", "hors d'ordre"},
-        {"1. 32-28 19-23 2... 33-29 *", "hors d'ordre"},
-        {"1. 32-51 *", "1 à 50"},
-        {"1. 32-28-23 *", "mal écrit"},
-        {"1. 32-28x23 *", "mal écrit"},
-        {"1. 1-01 *", "mal écrit"},  // would write back as the result 1-1
-        {"1. 32 *", "incomplet"},
+        {"1. 32-28 (19-23 (18-23) 2-0", "variation"},
+        {"1. 32-28 19-23) 2-0", "parenthesis"},
+        {"1. 32-28 {19-23 2-0", "comment"},
+        {"[Event]\n1. 32-28 *", "without a value"},
+        {"[Event \"x\"\n1. 32-28 *", "bracket"},
+        {"[Event \"x]\n1. 32-28 *", "not closed"},
+        {"[Event \"x\"]]\n*", "bracket"},
+        {"1. 32-28 19-23 2-0 2. 33-29", "after the result"},
+        {"1. 32-28 2-0 0-2", "after the result"},
+        {"1. 32-28 19-23 3. 33-29 *", "out of order"},
+        {"1. 32-28 1... 19-23 1. 33-29 *", "out of order"},
+        {"1. 32-28 2... 19-23 *", "out of order"},
+        {"1. 32-28 19-23 2... 33-29 *", "out of order"},
+        {"1. 32-51 *", "1 to 50"},
+        {"1. 32-28-23 *", "badly written"},
+        {"1. 32-28x23 *", "badly written"},
+        {"1. 1-01 *", "badly written"},  // would write back as the result 1-1
+        {"1. 32 *", "incomplete"},
         {"1. 32-28 \xff *", "UTF-8"},
-        {"1. 32-28 \x01 *", "contrôle"},
-        {"1. 32-28 #", "inattendu"},
-        {"", "aucune partie"},
-        {"{ rien }", "aucune partie"},
+        {"1. 32-28 \x01 *", "control"},
+        {"1. 32-28 #", "unexpected"},
+        {"", "no game"},
+        {"{ rien }", "no game"},
         {"1. /FEN \"W:W1:B2\"/ *", "FEN"},
     };
     for (const Bad& c : cases) {
@@ -239,14 +239,14 @@ TEST(PdnRead, RefusesEachFaultWithTheLineAndAReason) {
         std::string error;
         EXPECT_FALSE(ReadPdn(c.text, games, &error)) << c.text;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.text << " -> " << error;
-        EXPECT_EQ(error.rfind("ligne ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
         ASSERT_EQ(games.size(), 1u);
         EXPECT_EQ(games[0].result, "mark");
     }
     std::string error;
     std::vector<PdnGame> games;
     EXPECT_FALSE(ReadPdn("{\n\n}\n1. 32-28 (\n19-23", games, &error));
-    EXPECT_NE(error.find("ligne 5"), std::string::npos) << error;
+    EXPECT_NE(error.find("line 5"), std::string::npos) << error;
 }
 
 TEST(PdnRead, CapsTheSizeAndTheNumberOfGames) {
@@ -255,7 +255,7 @@ TEST(PdnRead, CapsTheSizeAndTheNumberOfGames) {
     std::string big = "1. 32-28 *\n";
     big += "{" + std::string(MaxPdnSize, 'a') + "}";
     EXPECT_FALSE(ReadPdn(big, games, &error));
-    EXPECT_NE(error.find("trop long"), std::string::npos) << error;
+    EXPECT_NE(error.find("longer than"), std::string::npos) << error;
 
     std::string many;
     for (int i = 0; i < MaxPdnGames; ++i) many += "[Event \"p\"]\n1. 32-28 *\n";
@@ -263,7 +263,7 @@ TEST(PdnRead, CapsTheSizeAndTheNumberOfGames) {
     EXPECT_EQ(games.size(), static_cast<std::size_t>(MaxPdnGames));
     many += "[Event \"p\"]\n1. 32-28 *\n";
     EXPECT_FALSE(ReadPdn(many, games, &error));
-    EXPECT_NE(error.find("trop de parties"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than 2000 games"), std::string::npos) << error;
 }
 
 // ---------------------------------------------------------------------------
@@ -307,7 +307,7 @@ TEST(PdnMoves, CapturesSharingOriginAndFinalAreWrittenWithTheirPath) {
                                                      "46x28x39x25"}));
     std::string error;
     EXPECT_EQ(Match(l, "46x30", {}, &error), -1);
-    EXPECT_NE(error.find("ambiguë"), std::string::npos) << error;
+    EXPECT_NE(error.find("ambiguous"), std::string::npos) << error;
     EXPECT_EQ(Match(l, "46x32x43x30"), 0);
     EXPECT_EQ(Match(l, "46x28x39x25"), 3);
     // Some landing squares are enough when they tell the routes apart.
@@ -341,7 +341,7 @@ TEST(PdnMoves, AFullPathNamesTheSquareJustBehindAPieceTakenOnTheWay) {
                                                      "26x3x14x32x46", "26x3x14x32x46"}));
     std::string error;
     EXPECT_EQ(Match(l, "26x46", {}, &error), -1);
-    EXPECT_NE(error.find("ambiguë"), std::string::npos) << error;
+    EXPECT_NE(error.find("ambiguous"), std::string::npos) << error;
     // Any route of the same move is that move.
     const int viaOther = Match(l, "26x12x23x37x46");
     ASSERT_GE(viaOther, 0);
@@ -428,9 +428,9 @@ TEST(PdnGame, APublishedGameIsPlayedThroughToItsFinalPosition) {
 
 TEST(PdnGame, AnIllegalMoveIsRefusedWithItsNumber) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"1. 32-28 17-22 2. 33-29 *", "coup 2. 33-29"},  // the capture 28x17 is compulsory
-        {"1. 32-28 17-22 2. 28x17 11x22 3. 37-33 *", "coup 3. 37-33"},
-        {"[FEN \"B:W31-50:B1-20\"]\n1. ... 19-25 *", "coup 1... 19-25"},
+        {"1. 32-28 17-22 2. 33-29 *", "move 2. 33-29"},  // the capture 28x17 is compulsory
+        {"1. 32-28 17-22 2. 28x17 11x22 3. 37-33 *", "move 3. 37-33"},
+        {"[FEN \"B:W31-50:B1-20\"]\n1. ... 19-25 *", "move 1... 19-25"},
         {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", "FEN"},
     };
     for (const auto& [text, why] : cases) {
