@@ -88,7 +88,8 @@ struct PdnGame {
 // Reads every game of a file. Accepted results: "2-0", "0-2", "1-1", "0-0",
 // "1-0", "0-1", "1/2-1/2" and "*". Comments {..}, ;.. and %.. lines,
 // variations (..) at any depth, NAGs ($n) and move strengths (! ?) are
-// skipped. On failure `games` is unchanged and `error` tells the line and why.
+// skipped. Lines end in LF, CR LF or CR alone. On failure `games` is
+// unchanged and `error` tells the line and why.
 bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error = nullptr);
 
 // The position a game starts from: its FEN tag, or the opening.

@@ -17,6 +17,8 @@ constexpr std::string_view LineEnd = "\r\n";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// LF, CR LF, or CR alone as older Mac editors wrote it.
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 class Reader {
   public:
@@ -56,7 +58,7 @@ class Reader {
     }
     char Next() {
         const char c = text_[at_++];
-        if (c == '\n') ++line_;
+        if (c == '\n' || (c == '\r' && Peek() != '\n')) ++line_;
         return c;
     }
 
@@ -99,7 +101,7 @@ class Reader {
         bool lineStart = true;
         while (!AtEnd()) {
             const char c = Peek();
-            if (c == '\n') {
+            if (IsLineEnd(c)) {
                 Next();
                 lineStart = true;
                 continue;
@@ -182,7 +184,7 @@ class Reader {
     }
 
     void SkipLine() {
-        while (!AtEnd() && Peek() != '\n') Next();
+        while (!AtEnd() && !IsLineEnd(Peek())) Next();
     }
 
     bool SkipComment() {
@@ -208,7 +210,7 @@ class Reader {
         Next();
         std::string value;
         for (;;) {
-            if (AtEnd() || Peek() == '\n') return Fail("the value of " + name + " not closed");
+            if (AtEnd() || IsLineEnd(Peek())) return Fail("the value of " + name + " not closed");
             const char c = Next();
             if (c == '"') break;
             if (c == '\\' && (Peek() == '"' || Peek() == '\\')) {

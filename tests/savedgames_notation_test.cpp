@@ -174,6 +174,32 @@ TEST(PdnRead, SkipsCommentsVariationsAndAnnotationsAndKeepsTagsInOrder) {
     EXPECT_FALSE(g.moves[0].capture);
 }
 
+// Every kind of line end ends a ';' comment, starts a line for a '%' escape
+// and counts in the line of a refusal: LF, CR LF, and CR alone (older Mac
+// editors).
+TEST(PdnRead, ACarriageReturnAloneEndsALine) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+        auto lines = [&](std::initializer_list<const char*> list) {
+            std::string text;
+            for (const char* line : list) text += std::string(line) + end;
+            return text;
+        };
+        const auto games = Read(lines({"[Event \"a\"]", "% an escape line", "1. 32-28 ; a comment",
+                                       "17-22 2. 28x17 ; another", "11x22 *"}));
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(Texts(games[0]), (std::vector<std::string>{"32-28", "17-22", "28x17", "11x22"}));
+        EXPECT_EQ(games[0].result, "*");
+
+        std::vector<PdnGame> refused;
+        std::string error;
+        EXPECT_FALSE(ReadPdn(lines({"1. 32-28 ; a comment", "[Event \"x", "\"]"}), refused, &error));
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+        EXPECT_FALSE(ReadPdn(lines({"1. 32-28", "", "{ not closed", "19-23"}), refused, &error));
+        EXPECT_EQ(error, "line 3: a comment not closed");
+    }
+}
+
 TEST(PdnRead, ReadsSeveralGamesResultsAndBlackFirst) {
     const std::string text =
         "[Event \"a\"]\n1. 32-28 19-23 1-1\n\n"
