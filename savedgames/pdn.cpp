@@ -1,5 +1,6 @@
 // PDN files: reading every game of a file (tags and main line), writing one.
 #include <algorithm>
+#include <unordered_set>
 
 #include "savedgames/notation.h"
 #include "savedgames/savedgames.h"
@@ -46,6 +47,9 @@ class Reader {
     int depth_ = 0;          // variations open
     int blackFirst_ = 0;     // 1 when Black makes the game's first move
     bool numbered_ = false;  // a move number fixed the numbering
+    // The names of the current game's tags, so that a tag of a name it has
+    // is found at once however many it has.
+    std::unordered_set<std::string> tagNames_;
 
     bool Fail(std::string_view reason) {
         reason_ = std::string(reason);
@@ -67,6 +71,7 @@ class Reader {
     bool BeginGame() {
         if (static_cast<int>(games_.size()) >= MaxPdnGames) return Fail("more than " + std::to_string(MaxPdnGames) + " games");
         games_.emplace_back();
+        tagNames_.clear();
         inGame_ = true;
         inMoves_ = false;
         ended_ = false;
@@ -224,8 +229,9 @@ class Reader {
         Next();
         // Tags after a game's moves or result begin the next game, and so
         // does a tag the game already has (a game without moves nor result).
-        if (!inGame_ || inMoves_ || Game().Tag(name))
+        if (!inGame_ || inMoves_ || tagNames_.contains(name))
             if (!BeginGame()) return false;
+        tagNames_.insert(name);
         Game().tags.push_back({std::move(name), std::move(value)});
         return true;
     }
