@@ -26,7 +26,8 @@ std::string ReadPosition(std::string_view text, rules::Board& board,
     }
     savedgames::FenPosition fen;
     std::string why;
-    if (!savedgames::ReadFen(text, fen, &why)) return "bad FEN '" + std::string(text) + "': " + why;
+    if (!savedgames::ReadFen(text, fen, &why) || !savedgames::PositionCanOccur(fen, &why))
+        return "bad FEN '" + std::string(text) + "': " + why;
     board = savedgames::BoardFromFen(fen, false);
     sideToMove = savedgames::SideToMove(fen, false);
     return "";

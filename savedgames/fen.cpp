@@ -129,6 +129,26 @@ bool ReadFen(std::string_view text, FenPosition& position, std::string* error) {
     return true;
 }
 
+bool PositionCanOccur(const FenPosition& position, std::string* error) {
+    int pieces[2] = {0, 0};  // Black's, White's
+    for (int s = 1; s <= 50; ++s) {
+        const FenPiece p = position.squares[s];
+        if (p == FenPiece::Empty) continue;
+        const bool white = p == FenPiece::WhiteMan || p == FenPiece::WhiteKing;
+        ++pieces[white];
+        // White's men crown on 1..5, Black's on 46..50.
+        const bool crowningRow = white ? s <= 5 : s >= 46;
+        if (crowningRow && (p == FenPiece::WhiteMan || p == FenPiece::BlackMan))
+            return Fail(error, std::string(white ? "a white" : "a black") + " man on " +
+                                   std::to_string(s) + ", its crowning row");
+    }
+    for (const bool white : {true, false})
+        if (pieces[white] > 20)
+            return Fail(error, std::to_string(pieces[white]) + (white ? " white" : " black") +
+                                   " pieces, more than a side starts with");
+    return true;
+}
+
 std::string WriteFen(const FenPosition& position) {
     std::string out(1, position.whiteToMove ? 'W' : 'B');
     for (const bool white : {true, false}) {

@@ -400,7 +400,11 @@ bool GameStart(const PdnGame& game, FenPosition& start, std::string* error) {
         return true;
     }
     std::string why;
-    if (ReadFen(*fen, start, &why)) return true;
+    FenPosition read;
+    if (ReadFen(*fen, read, &why) && PositionCanOccur(read, &why)) {
+        start = read;
+        return true;
+    }
     if (error) *error = "FEN: " + why;
     return false;
 }

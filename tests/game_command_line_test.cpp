@@ -301,4 +301,17 @@ TEST(CommandLine, FenStandsForAPosition) {
         EXPECT_EQ(run.err.substr(0, 9 + bad[0].size()), "orvande: " + bad[0]) << Describe(bad);
         EXPECT_TRUE(run.out.empty()) << Describe(bad);
     }
+    // A position no game reaches is refused with the reason, in English.
+    for (const auto& [fen, why] :
+         {std::pair<std::string, std::string>{"W:W4,31:B20", "a white man on 4, its crowning row"},
+          {"B:W31:B1-20,K30", "21 black pieces, more than a side starts with"}}) {
+        for (const char* tool : {"moves", "fen", "eval"}) {
+            const CommandRun run = RunOrvande({tool, fen});
+            EXPECT_EQ(run.code, 2) << tool << " " << fen;
+            EXPECT_EQ(run.err, std::string("orvande: ") + tool + ": bad FEN '" + fen + "': " +
+                                   why + "\n");
+        }
+    }
+    EXPECT_EQ(RunOrvande({"moves", "X:W31:B1"}).err,
+              "orvande: moves: bad FEN 'X:W31:B1': the side to move neither W nor B\n");
 }

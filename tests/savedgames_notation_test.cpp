@@ -119,6 +119,40 @@ TEST(Fen, RefusesEachFaultWithAReasonAndChangesNothing) {
     }
 }
 
+// Positions that no game can reach: a man where it would have been crowned,
+// more pieces of a side than it starts with. The FEN reads; a game from it
+// is refused with the reason.
+TEST(Fen, PositionsThatCannotOccurAreRefusedAsAGamesStart) {
+    struct Case {
+        const char* fen;
+        const char* why;  // empty: the position can occur
+    };
+    const std::vector<Case> cases = {
+        {"W:W31-50:B1-20", ""},
+        {"W:WK3,K5,46-49:BK50,1,2", ""},  // kings anywhere, men on their first row
+        {"B:W3:B20", "a white man on 3"},
+        {"W:W31:B1,48", "a black man on 48"},
+        {"W:W26-46:B1", "21 white pieces"},
+        {"W:W50:B1-20,K25", "21 black pieces"},
+        {"W:WK1-21:B30", "21 white pieces"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        FenPosition p;
+        ASSERT_TRUE(ReadFen(c.fen, p));
+        std::string error;
+        EXPECT_EQ(PositionCanOccur(p, &error), *c.why == 0);
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        PdnGame game;
+        game.tags = {{"FEN", c.fen}};
+        FenPosition start;
+        EXPECT_EQ(GameStart(game, start, &error), *c.why == 0);
+        if (*c.why) {
+            EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(Fen, WritesTheStrictForm) {
     EXPECT_EQ(WriteFen(OpeningFen()),
               "W:W31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50"

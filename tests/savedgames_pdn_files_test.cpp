@@ -244,6 +244,8 @@ TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
         {"[Event x]\n1. 32-28 *", BadFileMessage},      // a tag without a value
         {"[Event \"x\"\n1. 32-28 *", BadFileMessage},   // unbalanced bracket
         {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", BadFileMessage},
+        {"[FEN \"W:W1,31:B20\"]\n*", BadFileMessage},        // a man where it crowned
+        {"[FEN \"B:W35:B1-20,K24\"]\n*", BadFileMessage},    // 21 black pieces
         {"[FEN \"W:W31-50:B1-20\"]\n1. 32-28 * 2. 33-29", BadFileMessage},  // after the result
         {"1. 32-28 19-23 3. 28x19 *", BadFileMessage},                      // numbers out of order
         {"1. 32-28 (17-22 *", BadFileMessage},             // a variation not closed
