@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -20,6 +21,18 @@ namespace {
 
 std::string SystemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool Fail(std::string* error, std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+}
+
+std::function<void(std::string_view)> stepHook;
+
+// Before each step that changes the folder, for the tests that stop there.
+void Step(std::string_view name) {
+    if (stepHook) stepHook(name);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -274,6 +287,40 @@ bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* erro
     removeAll();
     if (!files.empty()) SyncFolder(files.front().path);
     return true;
+}
+
+void SetFileStepHook(std::function<void(std::string_view step)> hook) {
+    stepHook = std::move(hook);
+}
+
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(error, std::string("open: ") + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Fail(error, "not a plain file");
+    }
+    Step("append: size taken");
+    std::size_t written = 0;
+    bool ok = true;
+    while (ok && written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = Fail(error, std::string("write: ") + (n == 0 ? "no space" : std::strerror(errno)));
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = Fail(error, std::string("sync: ") + std::strerror(errno));
+    // Half a game would make the whole file unreadable: it goes again.
+    if (!ok) Step("append: truncate");
+    if (!ok && ::ftruncate(fd, info.st_size) != 0) {
+        // Nothing more can be done; the reason given is the first failure.
+    }
+    if (::close(fd) != 0 && ok) ok = Fail(error, std::string("close: ") + std::strerror(errno));
+    return ok;
 }
 
 }  // namespace savedgames

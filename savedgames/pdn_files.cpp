@@ -3,15 +3,9 @@
 // through the chooser.
 #include "savedgames/pdn_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "display/display.h"
 #include "display/layout.h"
@@ -28,11 +22,6 @@ namespace {
 
 constexpr std::string_view ComputerName = "ORVAND";
 constexpr std::string_view PersonName = "VOUS";
-
-bool Fail(std::string* error, std::string reason) {
-    if (error) *error = std::move(reason);
-    return false;
-}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -118,34 +107,6 @@ bool WriteSavedGame(const std::string& name, std::string* error) {
     return WriteFilesTogether({{name + std::string(SavedGameExtension), GameFileText()},
                                {name + std::string(PdnExtension), WritePdnGame(CurrentGame("*"))}},
                               error);
-}
-
-bool AppendToFile(const std::string& path, std::string_view text, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(error, std::string("open: ") + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Fail(error, "not a plain file");
-    }
-    std::size_t written = 0;
-    bool ok = true;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = Fail(error, std::string("write: ") + (n == 0 ? "no space" : std::strerror(errno)));
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = Fail(error, std::string("sync: ") + std::strerror(errno));
-    // Half a game would make the whole file unreadable: it goes again.
-    if (!ok && ::ftruncate(fd, info.st_size) != 0) {
-        // Nothing more can be done; the reason given is the first failure.
-    }
-    if (::close(fd) != 0 && ok) ok = Fail(error, std::string("close: ") + std::strerror(errno));
-    return ok;
 }
 
 void AppendFinishedGame(std::string_view result) {

@@ -32,9 +32,6 @@ bool IsPdnFileName(std::string_view fileName);
 PdnGame CurrentGame(std::string_view result);
 // F8: NAME.orv and NAME.pdn, both or neither.
 bool WriteSavedGame(const std::string& name, std::string* error = nullptr);
-// Adds `text` at the end of the file, creating it; on a failure the file is
-// left as it was.
-bool AppendToFile(const std::string& path, std::string_view text, std::string* error = nullptr);
 // The game with this result at the end of the games file; a message when
 // it cannot be written.
 void AppendFinishedGame(std::string_view result);

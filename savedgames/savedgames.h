@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,6 +146,14 @@ struct FileToWrite {
     std::string content;
 };
 bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error = nullptr);
+
+// Adds `text` at the end of the file, creating it; on a failure the file is
+// left as it was.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error = nullptr);
+
+// For tests: called with the name of each step of a write before the step
+// ("append: truncate"...), so that a test can stop the write there.
+void SetFileStepHook(std::function<void(std::string_view step)> hook);
 
 // Exercise lines: UTF-8 kept, older single-byte (code page 850) converted;
 // cut to `maxCharacters` characters.
