@@ -1,5 +1,6 @@
 // The entry point: the game in its window, the headless run that scripts it,
 // and the command-line tools.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,9 @@ int RunGameFromOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit (ulimit -f) fails as a full disk
+    // does, and is handled as one, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc >= 2) {
         const std::string command = argv[1];
         if (command == "moves") return game::RunMovesCommand(argc - 1, argv + 1);

@@ -3,13 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <functional>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -73,30 +74,6 @@ ReadStatus LoadGameFile(const std::string& path, Marker* marker) {
     return LoadGameText(content, marker);
 }
 
-namespace {
-
-// While it lives, a write past the file size limit fails with EFBIG instead
-// of the signal ending the game.
-class FileSizeSignalIgnored {
-  public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        kept_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
-    }
-    ~FileSizeSignalIgnored() {
-        if (kept_) ::sigaction(SIGXFSZ, &previous_, nullptr);
-    }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-  private:
-    struct sigaction previous_ {};
-    bool kept_ = false;
-};
-
-}  // namespace
 
 namespace {
 
@@ -234,7 +211,6 @@ bool KeepOlder(Replaced& r, std::string* error) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
-    const FileSizeSignalIgnored noSignal;
     RemoveStaleTemporaries(FolderOf(path));
     std::string temporary;
     if (!WriteTemporary(path, content, temporary, error)) return false;
@@ -248,7 +224,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 }
 
 bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error) {
-    const FileSizeSignalIgnored noSignal;
     if (!files.empty()) RemoveStaleTemporaries(FolderOf(files.front().path));
     std::vector<Replaced> replaced;
     auto removeAll = [&]() {
@@ -293,14 +268,52 @@ void SetFileStepHook(std::function<void(std::string_view step)> hook) {
     stepHook = std::move(hook);
 }
 
-bool AppendToFile(const std::string& path, std::string_view text, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(error, std::string("open: ") + std::strerror(errno));
+namespace {
+
+// `path` opened for reading and appending, as a regular file of its folder:
+// never through a link, never a pipe or a device, opened without waiting so
+// that a pipe cannot hold the game. -1 with the reason otherwise.
+int OpenRegularFile(const std::string& path, std::string* error) {
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A link (ELOOP), a folder (EISDIR), a pipe that nobody reads (ENXIO).
+        const bool special = errno == ELOOP || errno == EISDIR || errno == ENXIO;
+        Fail(error, special ? std::string(NotRegularReason) : SystemError("open"));
+        return -1;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Fail(error, "not a plain file");
+        Fail(error, std::string(NotRegularReason));
+        return -1;
     }
+    return fd;
+}
+
+// One copy of the game at a time appends: the lock is the file's until it
+// is closed. A file system without locks appends unlocked.
+void LockExclusive(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+bool ReadAt(int fd, std::size_t size, std::string& content) {
+    content.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, content.data() + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// `text` written at the end of the locked file of `size` bytes. On a
+// failure the file gets its size back: what this append wrote goes, and
+// nothing else, since nobody else wrote meanwhile.
+bool AppendLocked(int fd, off_t size, std::string_view text, std::string* error) {
     Step("append: size taken");
     std::size_t written = 0;
     bool ok = true;
@@ -308,19 +321,110 @@ bool AppendToFile(const std::string& path, std::string_view text, std::string* e
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            ok = Fail(error, std::string("write: ") + (n == 0 ? "no space" : std::strerror(errno)));
+            if (n == 0) errno = ENOSPC;
+            ok = Fail(error, SystemError("write"));
             break;
         }
         written += static_cast<std::size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = Fail(error, std::string("sync: ") + std::strerror(errno));
-    // Half a game would make the whole file unreadable: it goes again.
-    if (!ok) Step("append: truncate");
-    if (!ok && ::ftruncate(fd, info.st_size) != 0) {
-        // Nothing more can be done; the reason given is the first failure.
+    if (ok && ::fsync(fd) != 0) ok = Fail(error, SystemError("sync"));
+    if (!ok) {
+        Step("append: truncate");
+        // Nothing more can be done when this fails; the reason given is the
+        // first failure.
+        [[maybe_unused]] const int ignored = ::ftruncate(fd, size);
     }
-    if (::close(fd) != 0 && ok) ok = Fail(error, std::string("close: ") + std::strerror(errno));
     return ok;
+}
+
+// Whether the locked file must be set aside before `text` goes in.
+bool MustSetAside(int fd, const struct stat& info, std::string_view text,
+                  const FileRotation& rotation) {
+    // A second name: a copy that kept it under its number was stopped before
+    // it began the new file.
+    if (info.st_nlink > 1) return true;
+    if (info.st_size == 0) return false;
+    if (static_cast<std::uintmax_t>(info.st_size) > rotation.readLimit) return true;
+    std::string content;
+    return !ReadAt(fd, static_cast<std::size_t>(info.st_size), content) ||
+           rotation.full(content, text);
+}
+
+// The file kept under the first free numbered name from `first` on.
+bool KeepUnderNumber(const std::string& path, const FileRotation& rotation, std::string* error) {
+    for (int n = rotation.firstNumber; n < rotation.firstNumber + 10000; ++n) {
+        const std::string kept = rotation.keptName(n);
+        if (::link(path.c_str(), kept.c_str()) == 0) return true;
+        if (errno == EEXIST) continue;
+        // No second names on this file system (the browser's, some others):
+        // the file itself takes the new name, once it is seen to be free.
+        struct stat taken {};
+        if (::lstat(kept.c_str(), &taken) == 0) continue;
+        if (::rename(path.c_str(), kept.c_str()) == 0) return true;
+        return Fail(error, SystemError("keep"));
+    }
+    return Fail(error, "no free number to keep the file under");
+}
+
+// The full file kept under its number, and `path` begun anew with `text`
+// alone. The new file is written whole first and takes the name last: a
+// kill at any moment leaves every older line in one of the two files.
+bool SetAside(const std::string& path, const struct stat& info, std::string_view text,
+              const FileRotation& rotation, std::string* error) {
+    RemoveStaleTemporaries(FolderOf(path));
+    std::string temporary;
+    if (!WriteTemporary(path, text, temporary, error)) return false;
+    if (info.st_nlink == 1) {
+        Step("rotate: keep");
+        if (!KeepUnderNumber(path, rotation, error)) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    Step("rotate: begin anew");
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        Fail(error, SystemError("rename"));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(path);
+    return true;
+}
+
+}  // namespace
+
+std::string_view WriteFailureMessage(std::string_view reason) {
+    return reason == NotRegularReason ? NotRegularMessage : SaveFailedMessage;
+}
+
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error,
+                  const FileRotation* rotation) {
+    // Another copy may set the file aside while this one waits for the lock:
+    // the name then holds a new file, which is opened again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Step("append: open");
+        const int fd = OpenRegularFile(path, error);
+        if (fd < 0) return false;
+        LockExclusive(fd);
+        struct stat info {}, named {};
+        if (::fstat(fd, &info) != 0) {
+            Fail(error, SystemError("stat"));
+            ::close(fd);
+            return false;
+        }
+        if (::lstat(path.c_str(), &named) != 0 || named.st_ino != info.st_ino ||
+            named.st_dev != info.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        const bool ok = rotation && MustSetAside(fd, info, text, *rotation)
+                            ? SetAside(path, info, text, *rotation, error)
+                            : AppendLocked(fd, info.st_size, text, error);
+        // Closing lets the lock go.
+        if (::close(fd) != 0 && ok) return Fail(error, SystemError("close"));
+        return ok;
+    }
+    return Fail(error, "the file kept being replaced");
 }
 
 }  // namespace savedgames

@@ -109,9 +109,59 @@ bool WriteSavedGame(const std::string& name, std::string* error) {
                               error);
 }
 
+namespace {
+
+constexpr std::string_view GamesBase = GamesFileName.substr(0, GamesFileName.size() - 4);
+
+// The number of "parties-N.pdn", 0 for any other name.
+int KeptGamesFileNumber(std::string_view name) {
+    if (name.size() <= GamesBase.size() + 1 + PdnExtension.size() ||
+        !EqualIgnoringCase(name.substr(0, GamesBase.size()), GamesBase) ||
+        name[GamesBase.size()] != '-' || !IsPdnFileName(name))
+        return 0;
+    const std::string_view digits =
+        name.substr(GamesBase.size() + 1, name.size() - GamesBase.size() - 1 - PdnExtension.size());
+    if (digits.size() > 6 || digits.front() == '0') return 0;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = 10 * n + (c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+std::string KeptGamesFileName(int number) {
+    return std::string(GamesBase) + "-" + std::to_string(number) + std::string(PdnExtension);
+}
+
+bool AppendToGamesFile(std::string_view text, std::string* error) {
+    FileRotation rotation;
+    // Set aside before the games in it would be ones that F7 refuses: past
+    // its size or its number of games, or refused already (a game cut short
+    // by an older run), so that the new game can be read.
+    rotation.readLimit = MaxPdnSize;
+    rotation.full = [](std::string_view content, std::string_view added) {
+        std::string after(content);
+        after += added;
+        std::vector<PdnGame> games;
+        return !ReadPdn(after, games);
+    };
+    rotation.keptName = KeptGamesFileName;
+    // After the highest number there, so that the numbers follow the games.
+    int highest = 0;
+    std::string pattern = std::string(GamesBase) + "-*" + std::string(PdnExtension);
+    for (const std::string& name : platform::FindFiles(pattern))
+        highest = std::max(highest, KeptGamesFileNumber(name));
+    rotation.firstNumber = highest + 1;
+    return AppendToFile(std::string(GamesFileName), text, error, &rotation);
+}
+
 void AppendFinishedGame(std::string_view result) {
-    if (!AppendToFile(std::string(GamesFileName), WritePdnGame(CurrentGame(result))))
-        ShowFileMessage(SaveFailedMessage);
+    std::string why;
+    if (!AppendToGamesFile(WritePdnGame(CurrentGame(result)), &why))
+        ShowFileMessage(WriteFailureMessage(why));
 }
 
 // ---------------------------------------------------------------------------

@@ -147,9 +147,23 @@ struct FileToWrite {
 };
 bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error = nullptr);
 
-// Adds `text` at the end of the file, creating it; on a failure the file is
-// left as it was.
-bool AppendToFile(const std::string& path, std::string_view text, std::string* error = nullptr);
+// What AppendToFile does with a file that must not grow past a limit: when
+// `full` says, from the file's content, that `text` may not be added, the
+// file is kept under `keptName(n)`, for the first free n from
+// `firstNumber` on, and begun anew with `text` alone.
+struct FileRotation {
+    std::size_t readLimit = 0;  // a file longer than this is full unread
+    std::function<bool(std::string_view content, std::string_view text)> full;
+    std::function<std::string(int n)> keptName;
+    int firstNumber = 1;
+};
+// Adds `text` at the end of the regular file `path`, creating it, under an
+// exclusive lock that other copies of the game wait for. A link, a pipe or
+// any other special file is refused (the reason is NotRegularReason). On a
+// failure the file is left exactly as it was.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error = nullptr,
+                  const FileRotation* rotation = nullptr);
+constexpr std::string_view NotRegularReason = "not a regular file";
 
 // For tests: called with the name of each step of a write before the step
 // ("append: truncate"...), so that a test can stop the write there.
@@ -165,6 +179,9 @@ std::string CutToCharacters(std::string_view utf8, int maxCharacters);
 constexpr std::string_view NamePrompt = " Nom du fichier ?";
 constexpr std::string_view NameRefusedMessage = " Nom refusé";
 constexpr std::string_view SaveFailedMessage = " Erreur d'écriture";
+constexpr std::string_view NotRegularMessage = " Pas un fichier ordinaire";
+// The message of a write that failed for this reason.
+std::string_view WriteFailureMessage(std::string_view reason);
 constexpr std::string_view CannotOpenMessage = " Fichier illisible";
 constexpr std::string_view BadFileMessage = " Fichier invalide";
 
