@@ -121,8 +121,9 @@ int RunGameFromOptions(int argc, char** argv) {
         return game::UsageError(GameCommand, "--folder needs a folder name");
     if (!game::EnterGameFolder(folder, &screenshotPath)) return 1;
 
-    // Saves go to the current folder: what killed runs left there goes.
-    savedgames::RemoveStaleTemporaries(".");
+    // Saves go to the current folder: what killed runs left half done there
+    // is finished or undone.
+    savedgames::FinishInterruptedWrites(".");
     int code = 0;
     try {
         code = game::RunGame();

@@ -131,7 +131,7 @@ void SaveGame() {
         ShowMessage(NameRefusedMessage);
         return;
     }
-    if (!WriteSavedGame(name)) ShowMessage(SaveFailedMessage);
+    if (std::string why; !WriteSavedGame(name, &why)) ShowMessage(WriteFailureMessage(why));
 }
 
 void ShowFileMessage(std::string_view text) { ShowMessage(text); }

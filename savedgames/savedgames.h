@@ -130,17 +130,21 @@ bool IsPlainName(std::string_view name);
 // The name kept from a typed line: its first 8 characters.
 std::string_view KeptName(std::string_view line);
 
-// Removes from `folder` the temporary files that runs of the game which no
-// longer run left behind, killed while saving.
-void RemoveStaleTemporaries(const std::string& folder);
+// What runs of the game that no longer run left half done in `folder`,
+// killed while saving: files written together are all given their new
+// content, or all put back as they were when that cannot be done, and the
+// temporary files go.
+void FinishInterruptedWrites(const std::string& folder);
 // Writes `content` to a new file beside `path` and renames it over `path`,
-// so that `path` is either the old file or the whole new one. On failure the
-// temporary file is removed and `error` says why. Stale temporaries of the
-// folder go first.
+// so that `path` is either the old file or the whole new one. A link or a
+// special file in its place is refused (NotRegularReason). On failure the
+// temporary file is removed and `error` says why. What killed runs left in
+// the folder is finished first.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string* error = nullptr);
-// The same for several files at once: either every file is replaced or, on
-// a failure, every one is left as it was.
+// The same for several files of one folder at once: either every file is
+// replaced or, on a failure, every one is left as it was; a kill at any
+// moment leaves the same choice to the next FinishInterruptedWrites.
 struct FileToWrite {
     std::string path;
     std::string content;

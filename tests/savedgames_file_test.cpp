@@ -516,7 +516,7 @@ TEST_F(FileSystem, StaleTemporariesOfEndedRunsAreRemoved) {
         make(stale);
         make(kept);
         if (bySaving) ASSERT_TRUE(WriteFileAtomically("autre.orv", "partie"));
-        else RemoveStaleTemporaries(".");
+        else FinishInterruptedWrites(".");
         std::vector<std::string> expected = kept;
         if (bySaving) expected.push_back("autre.orv");
         std::sort(expected.begin(), expected.end());
@@ -550,7 +550,7 @@ TEST_F(FileSystem, AFullDiskKeepsTheOlderFile) {
 }
 
 TEST_F(FileSystem, FailuresToCreateOrRenameLeaveNothing) {
-    // The target is a folder: the rename fails, the temporary goes.
+    // The target is a folder, not a regular file: refused, nothing made.
     fs::create_directory("dossier.orv");
     std::ofstream(dir / "dossier.orv" / "x") << "x";
     EXPECT_FALSE(WriteFileAtomically("dossier.orv", "contenu"));
