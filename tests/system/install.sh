@@ -138,4 +138,16 @@ for folder in "$work/locked" "$work/locked/orvande" "$work/afile" "$work/afile/o
     [ "$(cd "$work" && find . | sort)" = "$before" ] || fail "$folder ($how): something was written"
   done
 done
+# A full disk at the first start (a file size limit of nothing): one line,
+# exit 1, and no folder left with an empty exercise in it. The line goes
+# through a pipe, which the limit does not stop.
+code=0
+(cd "$work/open" && ulimit -f 0 && exec env HOME="$work/home" ORVANDE_FOLDER="$work/full/orvande" \
+  "$game" --headless --script "$work/save.script" </dev/null 2>&1 >"$work/out.txt") |
+  cat >"$work/err.txt" || code=$?
+[ "$code" -eq 1 ] || fail "full disk: exit code $code, not 1"
+[ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "full disk: stderr is not one line: $(cat "$work/err.txt")"
+grep -q "cannot copy the exercises into $work/full/orvande" "$work/err.txt" ||
+  fail "full disk: $(cat "$work/err.txt")"
+[ ! -e "$work/full" ] || fail "full disk: left $(cd "$work" && find full)"
 echo "install: ok ($(printf '%s\n' "${files[@]}" | wc -l) files installed)"
