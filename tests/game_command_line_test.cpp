@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +104,8 @@ CommandRun RunOrvande(const std::vector<std::string>& arguments) {
     const std::string base = testing::TempDir() + "orvande_command_line_" +
                              std::to_string(::getpid()) + "_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string command = ORVANDE_BINARY;
+    // A run that hangs fails (exit 124) instead of holding the tests.
+    std::string command = std::string("timeout 60 ") + ORVANDE_BINARY;
     for (const std::string& a : arguments) {
         command += " '";
         for (const char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -131,6 +133,12 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
     std::ofstream(badScript) << "no such item\n";
     const std::string missing = testing::TempDir() + "orvande_command_line_missing.script";
     std::remove(missing.c_str());
+    // A script line longer than a script needs, and a pipe as the screenshot.
+    const std::string longLine = testing::TempDir() + "orvande_command_line_long.script";
+    std::ofstream(longLine) << "key Space\ntext " << std::string(5000, 'a') << "\n";
+    const std::string pipe = testing::TempDir() + "orvande_command_line_pipe.png";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     struct Case {
         std::vector<std::string> arguments;
@@ -174,6 +182,10 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
         {{"--headless", "--script", badScript}, "game"},
         {{"--headless", "--script"}, "game"},
         {{"--headless", "--screenshot", ""}, "game"},
+        {{"--headless", "--screenshot", pipe}, "game"},
+        {{"--headless", "--script", longLine}, "game"},
+        {{"--headless", "--pace", ""}, "game"},
+        {{"--pace", "", "--headless"}, "game"},
         {{"--folder"}, "game"},
         {{"--folder", ""}, "game"},
         {{"--folder", "a", "--folder", "b"}, "game"},
@@ -200,6 +212,8 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
     }
     std::filesystem::remove(folder);
     std::remove(badScript.c_str());
+    std::remove(longLine.c_str());
+    std::remove(pipe.c_str());
 }
 
 TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
