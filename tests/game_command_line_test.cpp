@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,51 @@ TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     std::remove(script.c_str());
+}
+
+// --help, the manual page and the README tell the same story: every option
+// and every tool of the usage is in the other two, the manual page knows no
+// option that the usage does not, and the README every setting it names.
+TEST(CommandLine, TheUsageTheManualPageAndTheReadmeAgree) {
+    const CommandRun help = RunOrvande({"--help"});
+    ASSERT_EQ(help.code, 0);
+    const std::string source = ORVANDE_SOURCE_DIR;
+    const std::string manual = ReadAll(source + "/docs/orvande.6.in");
+    const std::string readme = ReadAll(source + "/README.md");
+    auto all = [](const std::string& text, const std::regex& pattern) {
+        std::set<std::string> found;
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), pattern);
+             m != std::sregex_iterator(); ++m)
+            found.insert((*m)[m->size() - 1].str());
+        return found;
+    };
+    // The manual page writes each '-' of a name as "\-".
+    auto roff = [](const std::string& name) {
+        std::string out;
+        for (const char c : name) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+
+    const std::set<std::string> options = all(help.out, std::regex("(--[a-z][a-z-]*)"));
+    for (const char* known : {"--no-draw-rules", "--no-history", "--side", "--fixed-clock"})
+        EXPECT_TRUE(options.contains(known)) << known << " is not in the usage";
+    for (const std::string& option : options) {
+        EXPECT_NE(manual.find(roff(option)), std::string::npos) << option << ": manual page";
+        EXPECT_NE(readme.find(option), std::string::npos) << option << ": README";
+    }
+    for (const std::string& option : all(manual, std::regex(R"(\\-\\-((?:[a-z]|\\-)+))"))) {
+        std::string name = "--" + option;
+        name.erase(std::remove(name.begin(), name.end(), '\\'), name.end());
+        EXPECT_TRUE(options.contains(name)) << name << " is in the manual page, not in the usage";
+    }
+    const std::set<std::string> tools = all(help.out, std::regex("orvande ([a-z]+) "));
+    EXPECT_TRUE(tools.contains("fen"));
+    for (const std::string& tool : tools) {
+        EXPECT_NE(manual.find(".B orvande " + tool), std::string::npos) << tool << ": manual page";
+        EXPECT_NE(readme.find("orvande " + tool), std::string::npos) << tool << ": README";
+    }
+    for (const std::string& setting : all(manual, std::regex("(ORVANDE_[A-Z_]+)")))
+        EXPECT_NE(readme.find(setting), std::string::npos) << setting << ": README";
 }
 
 // The game starts by removing, in the folder it saves to, the temporaries
