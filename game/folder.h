@@ -10,10 +10,10 @@ namespace game {
 // What decides the folder: the command line, the environment and where the
 // program lies.
 struct FolderSources {
-    std::string option;            // --folder DIR
-    std::string variable;          // ORVANDE_FOLDER
-    std::string dataHome;          // XDG_DATA_HOME
-    std::string home;              // HOME, or the account's home folder
+    std::string option;    // --folder DIR
+    std::string variable;  // ORVANDE_FOLDER
+    std::string dataHome;  // XDG_DATA_HOME
+    std::string home;      // HOME, or the account's home folder
     // The exercises a new folder gets: an installed copy's, or the copy of
     // them the build puts beside the program; empty when there are none.
     std::string shippedExercises;

@@ -350,10 +350,9 @@ bool LoadScript(std::string_view text, std::string* error) {
         start = end + 1;
         ++number;
         const std::size_t length = line.size() - (line.ends_with('\r') ? 1 : 0);
-        const std::string why = length > MaxScriptLine ? "longer than " +
-                                                             std::to_string(MaxScriptLine) +
-                                                             " characters"
-                                                       : ParseScriptLine(line, parsed);
+        const std::string why = length > MaxScriptLine
+                                    ? "longer than " + std::to_string(MaxScriptLine) + " characters"
+                                    : ParseScriptLine(line, parsed);
         if (!why.empty()) {
             if (error) *error = "line " + std::to_string(number) + ": " + why;
             return false;

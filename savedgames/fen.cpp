@@ -102,8 +102,7 @@ bool ReadFen(std::string_view text, FenPosition& position, std::string* error) {
     if (side != 'W' && side != 'B') return Fail(error, "the side to move neither W nor B");
     read.whiteToMove = side == 'W';
     std::string_view rest = Trim(text.substr(1));
-    if (rest.empty() || rest.front() != ':')
-        return Fail(error, "no colon after the side to move");
+    if (rest.empty() || rest.front() != ':') return Fail(error, "no colon after the side to move");
 
     bool seen[2] = {false, false};
     while (!rest.empty()) {

@@ -74,7 +74,6 @@ ReadStatus LoadGameFile(const std::string& path, Marker* marker) {
     return LoadGameText(content, marker);
 }
 
-
 namespace {
 
 // The names of this program's own files in a folder: ".orvande-PID-N.tmp"
@@ -222,7 +221,8 @@ constexpr std::string_view JournalHeading = "orvande files written together";
 
 std::string JournalText(const std::vector<JournalEntry>& entries) {
     std::string text = std::string(JournalHeading) + "\n";
-    for (const JournalEntry& e : entries) text += e.name + "\t" + e.temporary + "\t" + e.backup + "\n";
+    for (const JournalEntry& e : entries)
+        text += e.name + "\t" + e.temporary + "\t" + e.backup + "\n";
     return text + "end\n";
 }
 
@@ -299,7 +299,8 @@ void FinishInterruptedWrites(const std::string& folder) {
     if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             if (Ended(Owner(entry->d_name, JournalSuffix))) journals.emplace_back(entry->d_name);
-            else if (Ended(Owner(entry->d_name, TemporarySuffix))) stale.emplace_back(entry->d_name);
+            else if (Ended(Owner(entry->d_name, TemporarySuffix)))
+                stale.emplace_back(entry->d_name);
         }
         ::closedir(dir);
     }
@@ -384,8 +385,8 @@ namespace {
 // never through a link, never a pipe or a device, opened without waiting so
 // that a pipe cannot hold the game. -1 with the reason otherwise.
 int OpenRegularFile(const std::string& path, std::string* error) {
-    const int fd =
-        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         // A link (ELOOP), a folder (EISDIR), a pipe that nobody reads (ENXIO).
         const bool special = errno == ELOOP || errno == EISDIR || errno == ENXIO;
@@ -516,7 +517,8 @@ bool AppendToFile(const std::string& path, std::string_view text, std::string* e
         const int fd = OpenRegularFile(path, error);
         if (fd < 0) return false;
         LockExclusive(fd);
-        struct stat info {}, named {};
+        struct stat info {};
+        struct stat named {};
         if (::fstat(fd, &info) != 0) {
             Fail(error, SystemError("stat"));
             ::close(fd);

@@ -69,7 +69,8 @@ class Reader {
     PdnGame& Game() { return games_.back(); }
 
     bool BeginGame() {
-        if (static_cast<int>(games_.size()) >= MaxPdnGames) return Fail("more than " + std::to_string(MaxPdnGames) + " games");
+        if (static_cast<int>(games_.size()) >= MaxPdnGames)
+            return Fail("more than " + std::to_string(MaxPdnGames) + " games");
         games_.emplace_back();
         tagNames_.clear();
         inGame_ = true;
@@ -335,7 +336,8 @@ class Reader {
         if (!move.capture && (move.squares.size() > 2 || move.squares[0] == move.squares[1]))
             return Fail("a badly written move");
         if (!BeginMoves()) return false;
-        if (static_cast<int>(Game().moves.size()) >= MaxPdnMoves) return Fail("more than " + std::to_string(MaxPdnMoves) + " half-moves");
+        if (static_cast<int>(Game().moves.size()) >= MaxPdnMoves)
+            return Fail("more than " + std::to_string(MaxPdnMoves) + " half-moves");
         Game().moves.push_back(std::move(move));
         return true;
     }

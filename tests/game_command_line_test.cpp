@@ -369,8 +369,8 @@ TEST(CommandLine, FenStandsForAPosition) {
         for (const char* tool : {"moves", "fen", "eval"}) {
             const CommandRun run = RunOrvande({tool, fen});
             EXPECT_EQ(run.code, 2) << tool << " " << fen;
-            EXPECT_EQ(run.err, std::string("orvande: ") + tool + ": bad FEN '" + fen + "': " +
-                                   why + "\n");
+            EXPECT_EQ(run.err,
+                      std::string("orvande: ") + tool + ": bad FEN '" + fen + "': " + why + "\n");
         }
     }
     EXPECT_EQ(RunOrvande({"moves", "X:W31:B1"}).err,

@@ -237,8 +237,7 @@ TEST_F(GameFolder, ABuildTreeCopyGivenAFolderGetsTheExercisesToo) {
                                 " --headless --script " + (root / "empty.script").string() +
                                 " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const auto& e :
-         fs::directory_iterator(fs::path(ORVANDE_SOURCE_DIR) / "exercises")) {
+    for (const auto& e : fs::directory_iterator(fs::path(ORVANDE_SOURCE_DIR) / "exercises")) {
         SCOPED_TRACE(e.path().filename().string());
         ASSERT_TRUE(fs::exists(folder / e.path().filename()));
         EXPECT_EQ(fs::file_size(folder / e.path().filename()), fs::file_size(e.path()));

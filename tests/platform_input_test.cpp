@@ -159,8 +159,8 @@ TEST_F(PlatformHeadless, ScriptErrorsNameTheLine) {
     const std::string longest = "text " + std::string(headless::MaxScriptLine - 5, 'a');
     std::string error;
     EXPECT_FALSE(headless::LoadScript("key Enter\n" + longest + "a\n", &error));
-    EXPECT_EQ(error, "line 2: longer than " + std::to_string(headless::MaxScriptLine) +
-                         " characters");
+    EXPECT_EQ(error,
+              "line 2: longer than " + std::to_string(headless::MaxScriptLine) + " characters");
     // A refused script queues nothing, not even its good lines.
     EXPECT_THROW(ReadKey(), ScriptEnded);
     EXPECT_TRUE(headless::LoadScript(longest + "\r\n", &error)) << error;

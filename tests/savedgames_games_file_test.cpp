@@ -43,9 +43,9 @@ std::string ReadBytes(const fs::path& p) {
 testing::AssertionResult Holds(const fs::path& p, const std::string& content) {
     const std::string held = ReadBytes(p);
     if (held == content) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << p << " holds " << held.size() << " bytes ("
-                                       << held.substr(0, 60) << "...), not the " << content.size()
-                                       << " expected (" << content.substr(0, 60) << "...)";
+    return testing::AssertionFailure()
+           << p << " holds " << held.size() << " bytes (" << held.substr(0, 60) << "...), not the "
+           << content.size() << " expected (" << content.substr(0, 60) << "...)";
 }
 
 void Write(const std::string& name, const std::string& content) {
@@ -187,8 +187,7 @@ TEST_F(GamesFile, AFailedAppendTakesAwayOnlyWhatItWrote) {
         const int fd = ::open(Games.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(fd, 0);
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            ASSERT_EQ(::write(fd, other.data(), other.size()),
-                      static_cast<ssize_t>(other.size()));
+            ASSERT_EQ(::write(fd, other.data(), other.size()), static_cast<ssize_t>(other.size()));
         } else {
             lockedOut = errno == EWOULDBLOCK;
         }
@@ -236,8 +235,7 @@ TEST_F(GamesFile, AFileSizeLimitFailsTheWriteAndNothingElse) {
         Write(Games, before);
         Write("jeu.orv", before);
         const std::string command = "ulimit -f " + std::to_string(c.limit) + " && exec " +
-                                    ORVANDE_BINARY +
-                                    " --headless --script jeu.script" + c.options +
+                                    ORVANDE_BINARY + " --headless --script jeu.script" + c.options +
                                     " >out.txt 2>&1";
         const int status = std::system(("bash -c '" + command + "'").c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)

@@ -227,7 +227,8 @@ TEST(PdnRead, ACarriageReturnAloneEndsALine) {
 
         std::vector<PdnGame> refused;
         std::string error;
-        EXPECT_FALSE(ReadPdn(lines({"1. 32-28 ; a comment", "[Event \"x", "\"]"}), refused, &error));
+        EXPECT_FALSE(
+            ReadPdn(lines({"1. 32-28 ; a comment", "[Event \"x", "\"]"}), refused, &error));
         EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
         EXPECT_FALSE(ReadPdn(lines({"1. 32-28", "", "{ not closed", "19-23"}), refused, &error));
         EXPECT_EQ(error, "line 3: a comment not closed");

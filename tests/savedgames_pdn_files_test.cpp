@@ -245,8 +245,8 @@ TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
         {"[Event x]\n1. 32-28 *", BadFileMessage},      // a tag without a value
         {"[Event \"x\"\n1. 32-28 *", BadFileMessage},   // unbalanced bracket
         {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", BadFileMessage},
-        {"[FEN \"W:W1,31:B20\"]\n*", BadFileMessage},        // a man where it crowned
-        {"[FEN \"B:W35:B1-20,K24\"]\n*", BadFileMessage},    // 21 black pieces
+        {"[FEN \"W:W1,31:B20\"]\n*", BadFileMessage},      // a man where it crowned
+        {"[FEN \"B:W35:B1-20,K24\"]\n*", BadFileMessage},  // 21 black pieces
         {"[FEN \"W:W31-50:B1-20\"]\n1. 32-28 * 2. 33-29", BadFileMessage},  // after the result
         {"1. 32-28 19-23 3. 28x19 *", BadFileMessage},                      // numbers out of order
         {"1. 32-28 (17-22 *", BadFileMessage},             // a variation not closed
@@ -410,11 +410,11 @@ TEST_F(PdnFiles, AKillAtAnyStepOfASaveLeavesBothFilesOldOrBothNew) {
             EXPECT_EQ(exist, pdnExists);
             const std::string nowOrv = exist ? ReadBytes("jeu.orv") : "",
                               nowPdn = pdnExists ? ReadBytes("jeu.pdn") : "";
-            const bool asBefore = older ? nowOrv == "ancien orv" && nowPdn == "ancien pdn"
-                                        : !exist && !pdnExists;
+            const bool asBefore =
+                older ? nowOrv == "ancien orv" && nowPdn == "ancien pdn" : !exist && !pdnExists;
             const bool bothNew = nowOrv == orv && nowPdn == pdn;
-            EXPECT_TRUE(asBefore || bothNew) << "orv: " << nowOrv.substr(0, 20)
-                                             << "; pdn: " << nowPdn.substr(0, 20);
+            EXPECT_TRUE(asBefore || bothNew)
+                << "orv: " << nowOrv.substr(0, 20) << "; pdn: " << nowPdn.substr(0, 20);
             EXPECT_TRUE(!finished || bothNew);
             std::vector<std::string> left;
             for (const auto& e : fs::directory_iterator("."))

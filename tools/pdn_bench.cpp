@@ -58,18 +58,26 @@ std::vector<Shape> Shapes() {
     return {
         {"games-file", GamesFile()},
         {"distinct-tags",
-         Fill("", [](int i) { return "[Tag" + std::to_string(i) + " \"v\"]\n"; }, "*\n")},
-        {"repeated-tags", Fill("", [](int) { return std::string("[Event \"v\"]\n"); }, "*\n")},
-        {"long-tag-value", Fill("[Event \"", [](int) { return std::string("abcdefgh"); }, "\"]\n*")},
-        {"long-comment", Fill("1. 32-28 {", [](int) { return std::string("abcdefgh"); }, "} *")},
-        {"line-comments", Fill("", [](int) { return std::string("; a comment\n"); }, "*")},
+         Fill(
+             "", [](int i) { return "[Tag" + std::to_string(i) + " \"v\"]\n"; }, "*\n")},
+        {"repeated-tags", Fill(
+                              "", [](int) { return std::string("[Event \"v\"]\n"); }, "*\n")},
+        {"long-tag-value", Fill(
+                               "[Event \"", [](int) { return std::string("abcdefgh"); }, "\"]\n*")},
+        {"long-comment", Fill(
+                             "1. 32-28 {", [](int) { return std::string("abcdefgh"); }, "} *")},
+        {"line-comments", Fill(
+                              "", [](int) { return std::string("; a comment\n"); }, "*")},
         {"deep-variation", "1. 32-28 " + std::string(MaxPdnSize / 2 - 8, '(') +
                                std::string(MaxPdnSize / 2 - 8, ')') + " *"},
-        {"annotations", Fill("1. 32-28 ", [](int) { return std::string("$1 ! ? "); }, "*")},
+        {"annotations", Fill(
+                            "1. 32-28 ", [](int) { return std::string("$1 ! ? "); }, "*")},
         {"variation-moves",
-         Fill("1. 32-28 (", [](int i) { return std::to_string(i + 1) + ". 33-29 "; }, ") *")},
+         Fill(
+             "1. 32-28 (", [](int i) { return std::to_string(i + 1) + ". 33-29 "; }, ") *")},
         {"digits", Fill("", [](int) { return std::string("1111111111"); })},
-        {"blanks", Fill("", [](int) { return std::string(" \t\r\n"); }, "*")},
+        {"blanks", Fill(
+                       "", [](int) { return std::string(" \t\r\n"); }, "*")},
     };
 }
 
