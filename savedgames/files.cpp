@@ -226,14 +226,17 @@ std::string JournalText(const std::vector<JournalEntry>& entries) {
     return text + "end\n";
 }
 
+// Fills `entries` only when the whole journal reads.
 bool ReadJournal(std::string_view text, std::vector<JournalEntry>& entries) {
     std::vector<std::string_view> lines;
-    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-        end = text.find('\n', start);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) return false;  // the last line is "end"
         lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
     if (lines.size() < 2 || lines.front() != JournalHeading || lines.back() != "end") return false;
+    std::vector<JournalEntry> read;
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const auto first = line.find('\t'), second = line.find('\t', first + 1);
@@ -247,8 +250,9 @@ bool ReadJournal(std::string_view text, std::vector<JournalEntry>& entries) {
         if (e.name.empty() || !Owner(e.temporary, TemporarySuffix) ||
             (!e.backup.empty() && !Owner(e.backup, TemporarySuffix)))
             return false;
-        entries.push_back(std::move(e));
+        read.push_back(std::move(e));
     }
+    entries = std::move(read);
     return true;
 }
 
