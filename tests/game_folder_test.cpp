@@ -1,8 +1,6 @@
 // The game's folder: which one a run takes, how an installed copy knows
 // itself, and creating and entering the folder without leaving anything
 // behind when that fails.
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "game/folder.h"
+#include "tests/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -209,15 +208,8 @@ TEST_F(GameFolder, AFullDiskWhileTheExercisesAreCopiedLeavesNothingBehind) {
     std::string error;
     bool entered = true;
     {
-        struct rlimit old {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        auto* handler = ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 1000;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const FileSizeLimit limit(1000);
         entered = game::EnterFolder(folder.string(), (root / "shipped").string(), &error);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        ::signal(SIGXFSZ, handler);
     }
     EXPECT_FALSE(entered);
     EXPECT_NE(error.find("cannot copy the exercises into " + folder.string()), std::string::npos)

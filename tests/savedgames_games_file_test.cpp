@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "savedgames/notation.h"
 #include "savedgames/pdn_files.h"
 #include "savedgames/savedgames.h"
+#include "tests/file_size_limit.h"
 #include "tests/human_support.h"
 
 namespace {
@@ -58,29 +58,6 @@ std::vector<PdnGame> ReadGames(const std::string& text) {
     EXPECT_TRUE(ReadPdn(text, games, &error)) << error;
     return games;
 }
-
-// A file size limit for the life of the object, with the signal of a write
-// past it ignored, as the game ignores it.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        handler_ = ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    struct rlimit old_ {};
-    void (*handler_)(int) = nullptr;
-};
 
 class GamesFile : public humantest::HumanTest {
   protected:

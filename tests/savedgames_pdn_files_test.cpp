@@ -68,6 +68,14 @@ class PdnFiles : public humantest::HumanTest {
         EXPECT_TRUE(ReadPdn(ReadBytes(name), games, &error)) << name << ": " << error;
         return games;
     }
+    // The name typed in F8's box, and a key for the message that may follow.
+    static void SaveNamed(std::string_view name) {
+        platform::ClearTextLog();
+        headless::PushText(name);
+        headless::PushKey(Enter);
+        headless::PushKey(' ');
+        SaveGame();
+    }
     // F8 and the name, typed in the person's turn.
     static void PushSave(std::string_view name) {
         headless::PushExtendedKey(humantest::keys::F8);
@@ -314,11 +322,7 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
         fs::remove_all("jeu.pdn");
         fs::create_directory(pdnFails ? "jeu.pdn" : "jeu.orv");
         Write(pdnFails ? "jeu.orv" : "jeu.pdn", "ancien");
-        platform::ClearTextLog();
-        headless::PushText("jeu");
-        headless::PushKey(Enter);
-        headless::PushKey(' ');
-        SaveGame();
+        SaveNamed("jeu");
         EXPECT_TRUE(Shown(NotRegularMessage));
         EXPECT_EQ(ReadBytes(pdnFails ? "jeu.orv" : "jeu.pdn"), "ancien");
         EXPECT_TRUE(fs::is_directory(pdnFails ? "jeu.pdn" : "jeu.orv"));
@@ -328,11 +332,7 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     fs::remove_all("jeu.pdn");
     Write("cible.orv", "cible");
     fs::create_symlink("cible.orv", "jeu.orv");
-    platform::ClearTextLog();
-    headless::PushText("jeu");
-    headless::PushKey(Enter);
-    headless::PushKey(' ');
-    SaveGame();
+    SaveNamed("jeu");
     EXPECT_TRUE(Shown(NotRegularMessage));
     EXPECT_TRUE(fs::is_symlink("jeu.orv"));
     EXPECT_EQ(ReadBytes("cible.orv"), "cible");
@@ -349,22 +349,14 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     struct rlimit small = limit;
     small.rlim_cur = GameFileText().size() + 10;  // the .orv fits, the .pdn does not
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    headless::PushText("jeu");
-    headless::PushKey(Enter);
-    headless::PushKey(' ');
-    platform::ClearTextLog();
-    SaveGame();
+    SaveNamed("jeu");
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, handler);
     EXPECT_TRUE(Shown(SaveFailedMessage));
     EXPECT_EQ(ReadBytes("jeu.orv"), "ancien orv");
     EXPECT_EQ(ReadBytes("jeu.pdn"), "ancien pdn");
 
-    platform::ClearTextLog();
-    headless::PushText("Parties");
-    headless::PushKey(Enter);
-    headless::PushKey(' ');
-    SaveGame();
+    SaveNamed("Parties");
     EXPECT_TRUE(Shown(NameRefusedMessage));
     EXPECT_FALSE(fs::exists("Parties.pdn"));
     // Nothing but the two files and the folder is left.
