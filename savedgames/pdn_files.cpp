@@ -21,6 +21,9 @@ namespace savedgames {
 namespace {
 
 constexpr std::string_view ComputerName = "ORVAND";
+// "parties", the games file's name without its extension.
+constexpr std::string_view GamesBase =
+    GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size());
 constexpr std::string_view PersonName = "VOUS";
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -62,10 +65,7 @@ bool HistoryMoves(const game::GameHistory& history, std::vector<PdnMove>& moves)
 
 }  // namespace
 
-bool IsGamesFileName(std::string_view name) {
-    return EqualIgnoringCase(name,
-                             GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size()));
-}
+bool IsGamesFileName(std::string_view name) { return EqualIgnoringCase(name, GamesBase); }
 
 bool IsPdnFileName(std::string_view fileName) {
     return EndsWithIgnoringCase(fileName, PdnExtension);
@@ -111,8 +111,6 @@ bool WriteSavedGame(const std::string& name, std::string* error) {
 
 namespace {
 
-constexpr std::string_view GamesBase = GamesFileName.substr(0, GamesFileName.size() - 4);
-
 // The number of "parties-N.pdn", 0 for any other name.
 int KeptGamesFileNumber(std::string_view name) {
     if (name.size() <= GamesBase.size() + 1 + PdnExtension.size() ||
@@ -130,11 +128,11 @@ int KeptGamesFileNumber(std::string_view name) {
     return n;
 }
 
-}  // namespace
-
 std::string KeptGamesFileName(int number) {
     return std::string(GamesBase) + "-" + std::to_string(number) + std::string(PdnExtension);
 }
+
+}  // namespace
 
 bool AppendToGamesFile(std::string_view text, std::string* error) {
     FileRotation rotation;

@@ -36,8 +36,6 @@ bool WriteSavedGame(const std::string& name, std::string* error = nullptr);
 // be one that F7 refuses (1 MiB, 2000 games), it is kept whole as
 // parties-N.pdn, N one more than the highest there, and begun anew.
 bool AppendToGamesFile(std::string_view text, std::string* error = nullptr);
-// "parties-N.pdn".
-std::string KeptGamesFileName(int number);
 // The game with this result at the end of the games file; a message when
 // it cannot be written.
 void AppendFinishedGame(std::string_view result);
