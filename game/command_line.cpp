@@ -108,6 +108,8 @@ void PrintUsage() {
 
 void PrintVersion() { std::fputs("orvande " ORVANDE_VERSION "\n", stdout); }
 
+const char* Version() { return ORVANDE_VERSION; }
+
 bool ScannedArguments::Has(std::string_view name) const {
     for (const auto& [option, value] : options)
         if (option == name) return true;
