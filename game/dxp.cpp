@@ -433,9 +433,9 @@ class DxpMatch {
         const std::string blackName = white ? PeerName() : MyName();
         const int halfMoves = static_cast<int>(game_.moves.size()) +
                               (game_.start.sideToMove == rules::Side::Black ? 1 : 0);
+        const int moves = (halfMoves + 1) / 2;
         out_ << "game " << played_ << ": " << whiteName << " - " << blackName << " " << result
-             << ", " << (halfMoves + 1) / 2 << " moves\n"
-             << std::flush;
+             << ", " << moves << (moves == 1 ? " move\n" : " moves\n") << std::flush;
         if (!options_.pdnFile.empty()) AppendPdn(whiteName, blackName, result);
         return 0;
     }
