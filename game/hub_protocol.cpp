@@ -29,7 +29,8 @@ bool ReadWord(std::string_view text, std::size_t& at, std::string& word, std::st
         if (close == std::string_view::npos) return Fail(error, "unclosed quote");
         word = text.substr(at + 1, close - at - 1);
         at = close + 1;
-        if (at < text.size() && !IsBlank(text[at])) return Fail(error, "text after a quote");
+        if (at < text.size() && !IsBlank(text[at]) && text[at] != '=')
+            return Fail(error, "text after a quote");
         return true;
     }
     while (at < text.size() && !IsBlank(text[at]) && text[at] != '=') {

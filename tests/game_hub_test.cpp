@@ -75,6 +75,10 @@ TEST(HubLine, ReadsCommandsArgumentsQuotesAndFlags) {
     EXPECT_EQ(line->Value("x"), "a=b");
     EXPECT_FALSE(line->Has("missing"));
 
+    const auto quotedName = game::ParseHubLine("c \"a b\"=\"c d\"", &why);
+    ASSERT_TRUE(quotedName) << why;
+    EXPECT_EQ(quotedName->Value("a b"), "c d");
+
     const auto blank = game::ParseHubLine(" \t", &why);
     ASSERT_TRUE(blank);
     EXPECT_EQ(blank->command, "");
