@@ -102,6 +102,9 @@ void PrintUsage() {
         "       orvande think POS --level L [--move-number N] [--loaded]\n"
         "               [--pace period|real|fixed] [--fixed-clock]\n"
         "       orvande bench\n"
+        "       orvande hub\n"
+        "       orvande dxp --connect HOST:PORT | --listen [HOST:]PORT [--games N]\n"
+        "               [--time MIN] [--moves N] [--level L] [--pdn FILE]\n"
         "       orvande --help | --version\n",
         stdout);
 }

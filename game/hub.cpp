@@ -119,9 +119,15 @@ bool HubSession::HandleLine(std::string_view text) {
     constexpr std::string_view Known[] = {"hub", "init",  "set-param", "new-game",
                                           "pos", "level", "go"};
     if (std::find(std::begin(Known), std::end(Known), command) == std::end(Known)) return true;
-    // A search that has ended, or must now, is joined before the session
-    // changes what it reads.
-    StopSearch();
+    // The session changes what the search reads only once it has ended: a
+    // search with an end of its own is awaited, an endless one stopped.
+    bool endless = false;
+    {
+        const std::lock_guard lock(mutex_);
+        endless = hold_ && !ponderHit_;
+    }
+    if (endless) StopSearch();
+    else WaitForSearch();
     if (command == "hub") Hello();
     else if (command == "init") Emit("ready");
     else if (command == "set-param") SetParam(*line);

@@ -40,7 +40,8 @@ class HubSession {
     bool HandleLine(std::string_view text);
     // The input has ended: a search under way is stopped and answered.
     void Finish();
-    // Waits until the search under way, if any, has given its move.
+    // Waits until the search under way, if any, has given its move (one
+    // that waits for ponder-hit or stop waits for them).
     void WaitForSearch();
     bool Searching() const { return searching_.load(); }
 

@@ -503,7 +503,8 @@ std::vector<std::string> HubThroughPipe(const std::string& script) {
 TEST(HubProgram, AnswersAScriptedSessionOnItsStandardInputAndEndsAtItsEnd) {
     const auto out = HubThroughPipe(
         "hub\nset-param name=level value=0\ninit\npos pos=" + Opening +
-        " moves=\"31-27 19-23\"\nlevel depth=3\ngo think\nping\npos pos=B\ngo think\n");
+        " moves=\"31-27 19-23\"\nlevel depth=3\ngo think\nping\npos pos=B\ngo think\n"
+        "new-game\n");
     ASSERT_GE(out.size(), 9u);
     EXPECT_TRUE(out[0].starts_with("id name=Orvande"));
     EXPECT_EQ(out[3], "wait");
@@ -521,7 +522,8 @@ TEST(HubProgram, AnswersAScriptedSessionOnItsStandardInputAndEndsAtItsEnd) {
         game::ParseHubMove(done[0].substr(std::string("done move=").size()), p, nullptr);
     ASSERT_TRUE(move) << done[0];
     EXPECT_TRUE(IsLegal(p, *move));
-    // The second search is of the same position: the bad pos changed nothing.
+    // The second search is of the same position: the bad pos changed nothing;
+    // each ran to its end, the lines after it waiting for it.
     EXPECT_EQ(done[0], done[1]);
     EXPECT_EQ(errors,
               std::vector<std::string>{"error message=\"a position has 51 characters, not 1\""});
