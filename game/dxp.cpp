@@ -247,91 +247,92 @@ class DxpMatch {
             // The rules end the game before the side to move thinks.
             const auto legal = rules::LegalMoves(position);
             const int halfMoves = static_cast<int>(game_.moves.size());
-            std::optional<Outcome> ruled;
-            std::string how;
-            if (legal.empty()) {
-                ruled = mine ? Outcome::Lost : Outcome::Won;
-                how = "no move left";
-            } else if (rules::Drawn(draws) != rules::DrawReason::None) {
-                ruled = Outcome::Drawn;
-                how = "draw rules";
-            } else if (moveLimit > 0 && halfMoves >= 2 * moveLimit) {
-                ruled = Outcome::Drawn;
-                how = "the moves of the game played";
-            }
-            if (ruled) return EndByRules(*ruled, mine, stop, white);
+            if (legal.empty())
+                return EndByRules(mine ? Outcome::Lost : Outcome::Won, mine, stop, white);
+            if (rules::Drawn(draws) != rules::DrawReason::None ||
+                (moveLimit > 0 && halfMoves >= 2 * moveLimit))
+                return EndByRules(Outcome::Drawn, mine, stop, white);
+            const std::optional<int> ended = mine ? MyMove(position, draws, legal, moveLimit)
+                                                  : PeerMove(position, draws, stop, white);
+            if (ended) return *ended;
+        }
+    }
 
-            if (mine) {
-                const auto began = SteadyClock::now();
-                const rules::Move move = Think(position, legal, halfMoves, moveLimit);
-                const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       SteadyClock::now() - began)
-                                       .count();
-                myClockMs_ -= spent;
-                DxpMessage m;
-                m.kind = 'M';
-                m.move = DxpMoveOf(move, static_cast<int>((spent + 500) / 1000));
-                if (!Send(m)) return ConnectionLost("sending a move");
-                Played(position, draws, move);
-                continue;
-            }
+    // This side's move, sent; the game's end code when it cannot be.
+    std::optional<int> MyMove(rules::Position& position, rules::DrawState& draws,
+                              const std::vector<rules::Move>& legal, int moveLimit) {
+        const auto began = SteadyClock::now();
+        const rules::Move move =
+            Think(position, legal, static_cast<int>(game_.moves.size()), moveLimit);
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - began)
+                .count();
+        myClockMs_ -= spent;
+        DxpMessage m;
+        m.kind = 'M';
+        m.move = DxpMoveOf(move, static_cast<int>((spent + 500) / 1000));
+        if (!Send(m)) return ConnectionLost("sending a move");
+        Played(position, draws, move);
+        return std::nullopt;
+    }
 
-            const auto began = SteadyClock::now();
-            DxpMessage m;
-            std::string why;
-            const std::int64_t wait = std::max<std::int64_t>(0, peerClockMs_) + GraceMs;
-            const Got got = Receive(
-                m, why, Bound(static_cast<int>(std::min<std::int64_t>(wait, 1'000'000'000))));
-            peerClockMs_ -=
-                std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - began)
-                    .count();
-            if (got == Got::Closed) return ConnectionLost("in the middle of a game");
-            if (got == Got::TimedOut) {
-                Fault("game " + std::to_string(played_) + ": " + PeerName() +
-                      " lost on time (no move came)");
-                return EndGame(Outcome::Won, '3', stop, white, false);
-            }
-            if (got == Got::Malformed) {
-                Fault("game " + std::to_string(played_) + ": from " + PeerName() + ": " + why +
-                      "; the game ends");
-                return EndGame(Outcome::Won, '3', stop, white, true);
-            }
-            switch (m.kind) {
-                case 'M': {
-                    const auto move = LegalDxpMove(m.move, position);
-                    if (!move) {
-                        Fault("game " + std::to_string(played_) + ": " + PeerName() +
-                              " played the illegal move " + DxpMoveText(m.move) +
-                              "; the game ends");
-                        return EndGame(Outcome::Won, '3', stop, white, true);
-                    }
-                    Played(position, draws, *move);
-                    break;
-                }
-                case 'E': {
-                    if (m.end.stop == '1') stopRequested_ = true;
-                    const Outcome outcome = m.end.reason == '1'   ? Outcome::Won
-                                            : m.end.reason == '2' ? Outcome::Drawn
-                                            : m.end.reason == '3' ? Outcome::Lost
-                                                                  : Outcome::Unfinished;
-                    if (!SendEnd('0', stopRequested_ ? '1' : stop))
-                        return ConnectionLost("confirming the game's end");
-                    return Finished(outcome, white);
-                }
-                case 'B': {
-                    DxpMessage answer;
-                    answer.kind = 'K';
-                    answer.backAccept.code = GoBack(m.back, position, draws) ? '0' : '2';
-                    if (!Send(answer)) return ConnectionLost("answering a back request");
-                    break;
-                }
-                case 'K':
-                case 'A': break;
-                default:
-                    Fault("game " + std::to_string(played_) + ": from " + PeerName() + ": a '" +
-                          m.kind + "' message in the middle of a game; the game ends");
+    // The peer's move, checked; or its end of the game, its back request, or
+    // the fault that ends the game. The game's end code when it has ended.
+    std::optional<int> PeerMove(rules::Position& position, rules::DrawState& draws, char stop,
+                                bool white) {
+        const auto began = SteadyClock::now();
+        DxpMessage m;
+        std::string why;
+        const std::int64_t wait = std::max<std::int64_t>(0, peerClockMs_) + GraceMs;
+        const Got got =
+            Receive(m, why, Bound(static_cast<int>(std::min<std::int64_t>(wait, 1'000'000'000))));
+        peerClockMs_ -=
+            std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - began)
+                .count();
+        const std::string game = "game " + std::to_string(played_) + ": ";
+        if (got == Got::Closed) return ConnectionLost("in the middle of a game");
+        if (got == Got::TimedOut) {
+            Fault(game + PeerName() + " lost on time (no move came)");
+            return EndGame(Outcome::Won, '3', stop, white, false);
+        }
+        if (got == Got::Malformed) {
+            Fault(game + "from " + PeerName() + ": " + why + "; the game ends");
+            return EndGame(Outcome::Won, '3', stop, white, true);
+        }
+        switch (m.kind) {
+            case 'M': {
+                const auto move = LegalDxpMove(m.move, position);
+                if (!move) {
+                    Fault(game + PeerName() + " played the illegal move " + DxpMoveText(m.move) +
+                          "; the game ends");
                     return EndGame(Outcome::Won, '3', stop, white, true);
+                }
+                Played(position, draws, *move);
+                return std::nullopt;
             }
+            case 'E': {
+                if (m.end.stop == '1') stopRequested_ = true;
+                const Outcome outcome = m.end.reason == '1'   ? Outcome::Won
+                                        : m.end.reason == '2' ? Outcome::Drawn
+                                        : m.end.reason == '3' ? Outcome::Lost
+                                                              : Outcome::Unfinished;
+                if (!SendEnd('0', stopRequested_ ? '1' : stop))
+                    return ConnectionLost("confirming the game's end");
+                return Finished(outcome, white);
+            }
+            case 'B': {
+                DxpMessage answer;
+                answer.kind = 'K';
+                answer.backAccept.code = GoBack(m.back, position, draws) ? '0' : '2';
+                if (!Send(answer)) return ConnectionLost("answering a back request");
+                return std::nullopt;
+            }
+            case 'K':
+            case 'A': return std::nullopt;
+            default:
+                Fault(game + "from " + PeerName() + ": a '" + m.kind +
+                      "' message in the middle of a game; the game ends");
+                return EndGame(Outcome::Won, '3', stop, white, true);
         }
     }
 

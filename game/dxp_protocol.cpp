@@ -7,8 +7,13 @@ namespace game {
 
 namespace {
 
-std::nullopt_t Refused(std::string* error, std::string why) {
+bool Fail(std::string* error, std::string why) {
     if (error) *error = std::move(why);
+    return false;
+}
+
+std::nullopt_t Refused(std::string* error, std::string why) {
+    Fail(error, std::move(why));
     return std::nullopt;
 }
 
@@ -108,6 +113,39 @@ std::string DxpSquares(const rules::Board& board) {
 
 bool Square(int k) { return k >= 1 && k <= 50; }
 
+bool DecodeRequest(Fields& f, DxpGameRequest& r, const std::string& what, std::string* error) {
+    char colour = 0, start = 0;
+    if (!f.Number(2, r.version) || !f.Text(DxpNameWidth, r.initiatorName) || !f.Letter(colour) ||
+        !f.Number(3, r.minutes) || !f.Number(3, r.moves) || !f.Letter(start))
+        return Fail(error, what);
+    r.initiatorName = Trimmed(r.initiatorName);
+    if (colour != 'W' && colour != 'Z') return Fail(error, what + ": colour W or Z");
+    r.followerWhite = colour == 'W';
+    if (start == 'B') {
+        char side = 0;
+        std::string squares;
+        if (!f.Letter(side) || !f.Text(50, squares)) return Fail(error, what);
+        r.start = DxpPosition(side, squares);
+        if (!r.start) return Fail(error, what + ": position");
+    } else if (start != 'A') {
+        return Fail(error, what + ": start A or B");
+    }
+    return true;
+}
+
+bool DecodeMove(Fields& f, DxpMove& m) {
+    int count = 0;
+    if (!f.Number(4, m.seconds) || !f.Number(2, m.from) || !f.Number(2, m.to) ||
+        !f.Number(2, count) || !Square(m.from) || !Square(m.to) || count > 20)
+        return false;
+    for (int k = 0; k < count; ++k) {
+        int square = 0;
+        if (!f.Number(2, square) || !Square(square)) return false;
+        m.taken.push_back(square);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string EncodeDxp(const DxpMessage& message) {
@@ -169,27 +207,9 @@ std::optional<DxpMessage> DecodeDxp(std::string_view text, std::string* error) {
     Fields f(text.substr(1));
     const std::string what = std::string("a malformed ") + message.kind + " message";
     switch (message.kind) {
-        case 'R': {
-            DxpGameRequest& r = message.request;
-            char colour = 0, start = 0;
-            if (!f.Number(2, r.version) || !f.Text(DxpNameWidth, r.initiatorName) ||
-                !f.Letter(colour) || !f.Number(3, r.minutes) || !f.Number(3, r.moves) ||
-                !f.Letter(start))
-                return Refused(error, what);
-            r.initiatorName = Trimmed(r.initiatorName);
-            if (colour != 'W' && colour != 'Z') return Refused(error, what + ": colour W or Z");
-            r.followerWhite = colour == 'W';
-            if (start == 'B') {
-                char side = 0;
-                std::string squares;
-                if (!f.Letter(side) || !f.Text(50, squares)) return Refused(error, what);
-                r.start = DxpPosition(side, squares);
-                if (!r.start) return Refused(error, what + ": position");
-            } else if (start != 'A') {
-                return Refused(error, what + ": start A or B");
-            }
+        case 'R':
+            if (!DecodeRequest(f, message.request, what, error)) return std::nullopt;
             break;
-        }
         case 'A':
             if (!f.Text(DxpNameWidth, message.accept.followerName) ||
                 !f.Letter(message.accept.code) || message.accept.code < '0' ||
@@ -197,19 +217,9 @@ std::optional<DxpMessage> DecodeDxp(std::string_view text, std::string* error) {
                 return Refused(error, what);
             message.accept.followerName = Trimmed(message.accept.followerName);
             break;
-        case 'M': {
-            DxpMove& m = message.move;
-            int count = 0;
-            if (!f.Number(4, m.seconds) || !f.Number(2, m.from) || !f.Number(2, m.to) ||
-                !f.Number(2, count) || !Square(m.from) || !Square(m.to) || count > 20)
-                return Refused(error, what);
-            for (int k = 0; k < count; ++k) {
-                int square = 0;
-                if (!f.Number(2, square) || !Square(square)) return Refused(error, what);
-                m.taken.push_back(square);
-            }
+        case 'M':
+            if (!DecodeMove(f, message.move)) return Refused(error, what);
             break;
-        }
         case 'E':
             if (!f.Letter(message.end.reason) || !f.Letter(message.end.stop) ||
                 message.end.reason < '0' || message.end.reason > '3' ||
