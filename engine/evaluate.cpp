@@ -179,7 +179,9 @@ inline int Count(Bits x) { return std::popcount(x); }
 }  // namespace
 
 // The bit counts want the processor's own instruction where there is one.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+// Not with clang: it gives the clones of a member function names of their own
+// and no plain one, which the callers in the other files need.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
 #define ORVANDE_EVALUATE_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define ORVANDE_EVALUATE_CLONES

@@ -1,6 +1,6 @@
 // Standard notation: positions as FEN strings and games as PDN, with the
 // moves checked against the rules. Pure functions: no screen, no keys, no game
-// state (the rules' ply 0 is borrowed for generation and given back as it was).
+// state.
 #pragma once
 
 #include <array>

@@ -5,9 +5,12 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <memory>
 
 #include "display_support.h"
-#include "savedgames/savedgames.h"
+#include "game/dialogs.h"
+#include "game/saved_games.h"
+#include "game/session.h"
 
 using namespace display_test;
 
@@ -25,12 +28,13 @@ struct Case {
 };
 
 TEST(ContrastRule, ATextInItsBackgroundsColourSwitchesToOneThatShows) {
+    const auto session = std::make_unique<game::Session>();
     for (const Case c :
          {Case{"herc", 0, 0}, Case{"mcga", 4, 0}, Case{"cga", 4, 0}, Case{"cga", 3, 3},
           Case{"mcga", 1, 3}, Case{"ega", 3, 3}, Case{"vga", 2, 2}}) {
         SCOPED_TRACE(std::string(c.adapter) + " pen " + std::to_string(c.pen) + " on " +
                      std::to_string(c.background));
-        OpenScreen(c.adapter);
+        OpenScreen(c.adapter, *session);
         const std::int16_t scheme = display::Layout.GraphMode;
         platform::SetFillPattern(display::SolidPattern, c.background);
         platform::Bar(0, 0, 200, 20);
@@ -47,7 +51,8 @@ TEST(ContrastRule, ATextInItsBackgroundsColourSwitchesToOneThatShows) {
 }
 
 TEST(ContrastRule, ATextThatShowsKeepsItsColour) {
-    OpenScreen("vga");
+    const auto session = std::make_unique<game::Session>();
+    OpenScreen("vga", *session);
     ClearScreen();
     platform::SetColor(4);
     platform::ClearTextLog();
@@ -61,9 +66,10 @@ TEST(ContrastRule, ATextThatShowsKeepsItsColour) {
 // The panel's frame drawn with the pen the two-colour schemes use for
 // frames (black) still shows on the black screen.
 TEST(ContrastRule, AFrameShowsOnTheScreensBackground) {
+    const auto session = std::make_unique<game::Session>();
     for (const char* adapter : {"herc", "mcga", "cga"}) {
         SCOPED_TRACE(adapter);
-        OpenScreen(adapter);
+        OpenScreen(adapter, *session);
         ClearScreen();
         display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
         const int pen = platform::GetColor();
@@ -87,23 +93,24 @@ TEST(ContrastRule, TheChoosersFrameShowsOnItsFillAndTheBoxHoldsItsLines) {
         const char* adapter;
         int inset;
     };
+    const auto session = std::make_unique<game::Session>();
     for (const Case c : {Case{"herc", 1}, Case{"mcga", 1}, Case{"ega", 0}}) {
         const char* adapter = c.adapter;
         SCOPED_TRACE(adapter);
-        OpenScreen(adapter);
+        OpenScreen(adapter, *session);
         ClearScreen();
         const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
         // Setup texts in the frame's colour where the box will stand.
         platform::SetColor(1);
         for (int y = h; y < 3 * h; y += 10)
             platform::OutTextXY(10 * w + 2, y, "Taper le N du niveau");
-        game::Game.KeyCode = platform::keys::Escape;
+        session->KeyCode = platform::keys::Escape;
         const auto old = std::filesystem::current_path();
         std::filesystem::current_path(std::filesystem::temp_directory_path());
-        savedgames::ChooseAndLoadFile();
+        game::ChooseAndLoadFile(*session);
         std::filesystem::current_path(old);
         const int left = 12 * w - 5, right = (27 * w) / 2, top = (3 * h) / 2;
-        const int bottom = savedgames::ChooserBottom();
+        const int bottom = game::ChooserBottom();
         EXPECT_GE(bottom, top + 5 * 10 + 12);
         const int fill = Pixel(left + 3, top + 3);
         EXPECT_NE(Pixel(left + c.inset, top + 20), fill);

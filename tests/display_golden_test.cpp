@@ -13,13 +13,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "display_support.h"
 #include "game/main_loop.h"
-#include "game/state.h"
+#include "game/session.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 
@@ -137,17 +138,26 @@ void ShowTitle() {
 class Golden : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        OpenScreen(GetParam());
+        OpenScreen(GetParam(), *session);
         ShowTitle();
     }
     std::string Name(const std::string& what) const { return what + "-" + GetParam(); }
+
+    // Plays the script on a cleared screen until it runs out; false with why
+    // when it does not load.
+    bool PlayScript(const std::string& script, std::string* error);
+    ::testing::AssertionResult GameScreenMatches(const std::string& name, std::string script);
+    std::set<std::string> TextsPastTheEdge(const std::string& script);
+
+    std::unique_ptr<game::Session> session = std::make_unique<game::Session>();
+    game::Match& match = session->match;
 };
 
 TEST_P(Golden, TitleScreen) { EXPECT_TRUE(MatchesGolden(Name("title"))); }
 
 TEST_P(Golden, FirstBoardOfANewGame) {
     ClearScreen();
-    BeginDefaultGame();
+    BeginDefaultGame(*session);
     EXPECT_TRUE(MatchesGolden(Name("first-board")));
 }
 
@@ -155,18 +165,18 @@ TEST_P(Golden, FirstBoardOfANewGame) {
 // loaded game redraw it.
 TEST_P(Golden, RedrawBoardInEveryOrientationAndNumbering) {
     ClearScreen();
-    BeginDefaultGame();
+    BeginDefaultGame(*session);
     struct Case {
         std::uint8_t atBottom, inverted;
         const char* name;
     };
     for (Case c : {Case{0, 1, "redraw-top-inverted"}, Case{0, 0, "redraw-top-plain"},
                    Case{1, 0, "redraw-bottom-plain"}, Case{1, 1, "redraw-bottom-inverted"}}) {
-        game::Settings.ComputerAtBottom = c.atBottom;
-        game::Settings.NumbersInverted = c.inverted;
+        match.Settings.ComputerAtBottom = c.atBottom;
+        match.Settings.NumbersInverted = c.inverted;
         platform::SetColor(display::Drawing.FrameColour);
         platform::SetFillPattern(display::SolidPattern, 0);
-        display::RedrawBoard(game::View());
+        display::RedrawBoard(session->View());
         EXPECT_TRUE(MatchesGolden(Name(c.name)));
     }
 }
@@ -183,33 +193,31 @@ TEST_P(Golden, EditorPanel) {
     platform::headless::PushKey(platform::keys::Enter);
     platform::headless::PushScreenshot(shot);
     platform::headless::PushKey(platform::keys::Enter);
-    game::BeginGame();
+    game::BeginGame(*session);
     RgbImage screen;
     ASSERT_TRUE(ReadPng(shot, screen)) << "the editor never waited for input";
     std::remove(shot.c_str());
     EXPECT_TRUE(MatchesGolden(Name("editor"), screen));
 }
 
-// The screen when a script played from the setup screen on has run out: the
-// loop of games from a fixed seed, the shot taken where the game next waits
-// for input.
-// Plays the script on a cleared screen until it runs out; false with why
-// when it does not load.
-bool PlayScript(const std::string& script, std::string* error) {
+bool Golden::PlayScript(const std::string& script, std::string* error) {
     ClearScreen();
     if (!platform::headless::LoadScript(script, error)) return false;
     platform::Randomize(TitleSeed);
     try {
         for (;;) {
-            game::BeginGame();
-            while (!game::Game.GameOver) game::PlayCycle();
+            game::BeginGame(*session);
+            while (!match.GameOver) game::PlayCycle(*session);
         }
     } catch (const platform::ScriptEnded&) {
     }
     return true;
 }
 
-::testing::AssertionResult GameScreenMatches(const std::string& name, std::string script) {
+// The screen when a script played from the setup screen on has run out: the
+// loop of games from a fixed seed, the shot taken where the game next waits
+// for input.
+::testing::AssertionResult Golden::GameScreenMatches(const std::string& name, std::string script) {
     const std::string shot = name + ".screen.png";
     std::remove(shot.c_str());
     script += "\nshot " + shot + "\n";
@@ -371,7 +379,7 @@ TEST_P(Mended, EmptyBoardFromTheEditor) {
 // the board's edge for a text over the board (an exercise's statement), as
 // "text" at (x, y), each once. Trailing blanks draw nothing and are not
 // measured.
-std::set<std::string> TextsPastTheEdge(const std::string& script) {
+std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
     platform::ClearTextLog();
     std::string error;
     if (!PlayScript(script, &error)) return {"script: " + error};
@@ -444,14 +452,14 @@ TEST_P(LastMove, FramedFromTheComputersMoveToThePersonsFirstSquare) {
     std::remove(framed.c_str());
     std::remove(entered.c_str());
     ClearScreen();
-    BeginDefaultGame();
+    BeginDefaultGame(*session);
     // The opening move is drawn at random: the same one every time.
     platform::Randomize(TitleSeed);
     platform::headless::PushScreenshot(framed);
-    platform::headless::PushText(std::to_string(game::ShownNumber(32)));
+    platform::headless::PushText(std::to_string(match.ShownNumber(32)));
     platform::headless::PushKey(platform::keys::Enter);
     platform::headless::PushScreenshot(entered);
-    EXPECT_THROW(game::PlayCycle(), platform::ScriptEnded);
+    EXPECT_THROW(game::PlayCycle(*session), platform::ScriptEnded);
     RgbImage first, second;
     ASSERT_TRUE(ReadPng(framed, first)) << "the person's turn never waited for input";
     ASSERT_TRUE(ReadPng(entered, second)) << "the second square was never asked for";

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "display/layout.h"
 #include "display_support.h"
 #include "engine/settings.h"
 #include "game/main_loop.h"
 #include "game/move_entry.h"
+#include "game/panels.h"
+#include "game/session.h"
 #include "platform/headless.h"
 #include "platform/pointer.h"
 #include "platform/random.h"
@@ -29,9 +33,27 @@ std::set<int> ColoursIn(int x1, int y1, int x2, int y2) {
     return colours;
 }
 
+// A test with a session of its own, new for each test; its screens opened
+// as start-up opens them, the match as a new game starts it.
+class Screen : public ::testing::Test {
+  protected:
+    void Open(std::string_view adapter) { OpenScreen(adapter, *session); }
+    void BeginDefaultGame() { display_test::BeginDefaultGame(*session); }
+
+    std::unique_ptr<game::Session> session = std::make_unique<game::Session>();
+    game::Match& match = session->match;
+};
+
+using SchemeColours = Screen;
+using BoardBackground = Screen;
+using Pieces = Screen;
+using SquareNumbers = Screen;
+using Title = Screen;
+using Mouse = Screen;
+
 // ---------------------------------------------------------------- schemes
 
-TEST(SchemeColours, EachSchemeSetsItsThreeColours) {
+TEST_F(SchemeColours, EachSchemeSetsItsThreeColours) {
     struct Case {
         std::int16_t scheme;
         int outline, starter, frame;
@@ -49,8 +71,8 @@ TEST(SchemeColours, EachSchemeSetsItsThreeColours) {
     EXPECT_EQ(display::Drawing.OutlineColour, 12);
 }
 
-TEST(SchemeColours, PensGiveTheirRoleColourInEveryScheme) {
-    OpenScreen("vga");  // sixteen colours: what SetColor keeps is the index itself
+TEST_F(SchemeColours, PensGiveTheirRoleColourInEveryScheme) {
+    Open("vga");  // sixteen colours: what SetColor keeps is the index itself
     struct Case {
         std::int16_t scheme;
         int frame, outline, empty, blink, starter;
@@ -72,8 +94,8 @@ TEST(SchemeColours, PensGiveTheirRoleColourInEveryScheme) {
     }
 }
 
-TEST(SchemeColours, PenThicknessSetsTheLineWidth) {
-    OpenScreen("vga");
+TEST_F(SchemeColours, PenThicknessSetsTheLineWidth) {
+    Open("vga");
     ClearScreen();
     display::SelectPen(display::FramePen, 1, 2);
     platform::Rectangle(20, 20, 60, 60);
@@ -91,13 +113,13 @@ TEST(SchemeColours, PenThicknessSetsTheLineWidth) {
     EXPECT_EQ(Pixel(201, 40), 0);
 }
 
-TEST(BoardBackground, OutlinesTheBoardAndFloodsItWithTheLightColour) {
+TEST_F(BoardBackground, OutlinesTheBoardAndFloodsItWithTheLightColour) {
     struct Case {
         const char* adapter;
         int outline;
     };
     for (Case c : {Case{"vga", 12}, Case{"ega", 2}, Case{"herc", 1}, Case{"cga", 2}}) {
-        OpenScreen(c.adapter);
+        Open(c.adapter);
         ClearScreen();
         const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
         display::DrawBoardBackground();
@@ -110,8 +132,8 @@ TEST(BoardBackground, OutlinesTheBoardAndFloodsItWithTheLightColour) {
     }
 }
 
-TEST(BoardBackground, CoversWhatTheLastGameLeftOnTheBoard) {
-    OpenScreen("herc");
+TEST_F(BoardBackground, CoversWhatTheLastGameLeftOnTheBoard) {
+    Open("herc");
     MakeSquareImages();
     ClearScreen();
     BeginDefaultGame();
@@ -124,10 +146,10 @@ TEST(BoardBackground, CoversWhatTheLastGameLeftOnTheBoard) {
 
 // ------------------------------------------------------------ the pieces
 
-class VgaSquares : public ::testing::Test {
+class VgaSquares : public Screen {
   protected:
     void SetUp() override {
-        OpenScreen("vga");
+        Open("vga");
         ClearScreen();
     }
 };
@@ -209,9 +231,9 @@ TEST_F(VgaSquares, EmptySquareIsBlackInsideItsFrame) {
     EXPECT_EQ(Pixel(c.x - 1, c.y + 10), 9);
 }
 
-TEST(Pieces, InSchemesOneAndFourAManIsUnshadedAndAKingShaded) {
+TEST_F(Pieces, InSchemesOneAndFourAManIsUnshadedAndAKingShaded) {
     for (const char* adapter : {"ega", "cga"}) {
-        OpenScreen(adapter);
+        Open(adapter);
         ClearScreen();
         const int H = display::Layout.CellHeight, maxX = display::Layout.ScreenMaxX,
                   maxY = display::Layout.ScreenMaxY;
@@ -232,9 +254,9 @@ TEST(Pieces, InSchemesOneAndFourAManIsUnshadedAndAKingShaded) {
 
 // In every scheme the two sides, men and kings, never share a picture, and
 // the starter's side is drawn in its own colour.
-TEST(Pieces, TheFiveImagesDifferOnEveryAdapter) {
+TEST_F(Pieces, TheFiveImagesDifferOnEveryAdapter) {
     for (const char* adapter : {"vga", "ega", "herc", "cga", "mcga"}) {
-        OpenScreen(adapter);
+        Open(adapter);
         MakeSquareImages();
         for (int a = 0; a < 5; ++a)
             for (int b = a + 1; b < 5; ++b)
@@ -268,10 +290,10 @@ TEST(Pieces, TheFiveImagesDifferOnEveryAdapter) {
 
 // ------------------------------------------------------- showing squares
 
-class ShownSquares : public ::testing::Test {
+class ShownSquares : public Screen {
   protected:
     void SetUp() override {
-        OpenScreen("vga");
+        Open("vga");
         MakeSquareImages();
         ClearScreen();
     }
@@ -298,31 +320,31 @@ TEST_F(ShownSquares, TheStarterOwnsTheStarterColour) {
     for (Case c :
          {Case{1, '1', 1}, Case{1, '2', 2}, Case{1, '3', 3}, Case{1, '4', 4}, Case{0, '1', 2},
           Case{0, '2', 1}, Case{0, '3', 4}, Case{0, '4', 3}, Case{0, '0', 0}, Case{1, '0', 0}}) {
-        game::Settings.ComputerStarts = c.computerStarts;
+        match.Settings.ComputerStarts = c.computerStarts;
         ClearScreen();
         const char text[2] = {c.piece, 0};
-        display::ShowSquare(text, 5, 2, game::View());
+        display::ShowSquare(text, 5, 2, session->View());
         EXPECT_EQ(SquarePixels(5, 2), ImagePixels(display::Drawing.SquareImages[c.image]))
             << "starts " << int(c.computerStarts) << " piece " << c.piece;
     }
 }
 
 TEST_F(ShownSquares, TheHalfTurnShowsSquareOneWhereFiftyStands) {
-    game::Settings.ComputerAtBottom = 1;
-    display::ShowSquare("2", rules::RowOfSquare[1], rules::ColumnOfSquare[1], game::View());
+    match.Settings.ComputerAtBottom = 1;
+    display::ShowSquare("2", rules::RowOfSquare[1], rules::ColumnOfSquare[1], session->View());
     EXPECT_EQ(SquarePixels(9, 8), ImagePixels(display::Drawing.SquareImages[2]));
     EXPECT_EQ(ColoursIn(0, 0, 200, 41), std::set<int>{0});
     // The blink of square 1 flashes there too.
-    display::ShowSquare("5", rules::RowOfSquare[1], rules::ColumnOfSquare[1], game::View());
+    display::ShowSquare("5", rules::RowOfSquare[1], rules::ColumnOfSquare[1], session->View());
     EXPECT_EQ(Pixel(8 * 44 + 3, 9 * 41 + 20), 13);
     EXPECT_EQ(ColoursIn(0, 0, 200, 41), std::set<int>{0});
 }
 
 TEST_F(ShownSquares, ABlinkRecoloursOnlyTheInnerFrameAndLastsFourHundredMs) {
-    display::ShowSquare("2", 0, 1, game::View());
+    display::ShowSquare("2", 0, 1, session->View());
     const auto before = SquarePixels(0, 1);
     const platform::ClockTime start = platform::GetTime();
-    display::ShowSquare("5", 0, 1, game::View());
+    display::ShowSquare("5", 0, 1, session->View());
     const platform::ClockTime end = platform::GetTime();
     const auto after = SquarePixels(0, 1);
     const auto hundredths = [](platform::ClockTime t) {
@@ -346,22 +368,22 @@ TEST_F(ShownSquares, ABlinkRecoloursOnlyTheInnerFrameAndLastsFourHundredMs) {
         }
     EXPECT_GT(changed, 0);
     // Showing the square again restores it from its image.
-    display::ShowSquare("2", 0, 1, game::View());
+    display::ShowSquare("2", 0, 1, session->View());
     EXPECT_EQ(SquarePixels(0, 1), before);
 }
 
 TEST_F(ShownSquares, ShowSquareLeavesTheDrawingStateAlone) {
     platform::SetColor(9);
-    display::ShowSquare("3", 1, 0, game::View());
+    display::ShowSquare("3", 1, 0, session->View());
     EXPECT_EQ(platform::GetColor(), 9);
 }
 
 // --------------------------------------------------------------- the board
 
-class VgaBoard : public ::testing::Test {
+class VgaBoard : public Screen {
   protected:
     void SetUp() override {
-        OpenScreen("vga");
+        Open("vga");
         MakeSquareImages();
         ClearScreen();
         BeginDefaultGame();
@@ -392,11 +414,11 @@ TEST_F(VgaBoard, NumbersStandUnderTheLeftOfEachDarkSquare) {
         std::uint8_t atBottom, inverted;
     };
     for (Case c : {Case{0, 1}, Case{0, 0}, Case{1, 0}, Case{1, 1}}) {
-        game::Settings.ComputerAtBottom = c.atBottom;
-        game::Settings.NumbersInverted = c.inverted;
+        match.Settings.ComputerAtBottom = c.atBottom;
+        match.Settings.NumbersInverted = c.inverted;
         platform::ClearTextLog();
         platform::SetColor(15);
-        display::RedrawBoard(game::View());
+        display::RedrawBoard(session->View());
         for (int s = 1; s <= 50; ++s) {
             const int x = rules::ColumnOfSquare[s] * 44 + 6,
                       y = (rules::RowOfSquare[s] + 1) * 41 + 2;
@@ -409,7 +431,7 @@ TEST_F(VgaBoard, NumbersStandUnderTheLeftOfEachDarkSquare) {
         const int y = (rules::RowOfSquare[shownAt] + 1) * 41 + 2;
         bool found = false;
         for (const auto& t : Texts())
-            if (t.x == x && t.y == y) found = t.text == std::to_string(game::ShownNumber(1));
+            if (t.x == x && t.y == y) found = t.text == std::to_string(match.ShownNumber(1));
         EXPECT_TRUE(found) << int(c.atBottom) << int(c.inverted);
     }
     // The digits are in the light square under the dark one: square 6 at
@@ -419,10 +441,10 @@ TEST_F(VgaBoard, NumbersStandUnderTheLeftOfEachDarkSquare) {
 }
 
 TEST_F(VgaBoard, RedrawBoardHonoursTheOrientationAndTheStarter) {
-    game::Settings.ComputerAtBottom = 1;
-    game::Settings.ComputerStarts = 0;
+    match.Settings.ComputerAtBottom = 1;
+    match.Settings.ComputerStarts = 0;
     platform::SetColor(15);
-    display::RedrawBoard(game::View());
+    display::RedrawBoard(session->View());
     // Square 1 (a computer man) is drawn where square 50 stands, as the
     // second side's man since the person starts.
     EXPECT_EQ(SquarePixels(9, 8), ImagePixels(display::Drawing.SquareImages[1]));
@@ -434,13 +456,13 @@ TEST_F(VgaBoard, RedrawBoardHonoursTheOrientationAndTheStarter) {
 
 TEST_F(VgaBoard, RedrawBoardKeepsItsFloodOnTheBoardWhateverPenIsLeft) {
     // The file chooser's callers leave the frame pen, colour 3 on EGA.
-    OpenScreen("ega");
+    Open("ega");
     MakeSquareImages();
     ClearScreen();
     BeginDefaultGame();
     display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
     platform::SetFillPattern(display::SolidPattern, 0);
-    display::RedrawBoard(game::View());
+    display::RedrawBoard(session->View());
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     EXPECT_EQ(ColoursIn(10 * W + 4, 15, display::Layout.ScreenMaxX - 2, 10 * H - 1),
               std::set<int>{0});
@@ -450,20 +472,20 @@ TEST_F(VgaBoard, RedrawBoardKeepsItsFloodOnTheBoardWhateverPenIsLeft) {
     EXPECT_GT(ColoursIn(6, H + 2, 13, H + 9).size(), 1u);
 }
 
-TEST(SquareNumbers, CgaHasNoNumbersButTheLabels) {
-    OpenScreen("cga");
+TEST_F(SquareNumbers, CgaHasNoNumbersButTheLabels) {
+    Open("cga");
     MakeSquareImages();
     ClearScreen();
     BeginDefaultGame();
     platform::ClearTextLog();
-    display::RedrawBoard(game::View());
+    display::RedrawBoard(session->View());
     std::set<std::string> texts;
     for (const auto& t : Texts()) texts.insert(t.text);
     EXPECT_EQ(texts, (std::set<std::string>{"ORVAND", "VOUS"}));
 }
 
-TEST(SquareNumbers, MonochromeNumbersShowOnWhiteAndOnBlack) {
-    OpenScreen("herc");
+TEST_F(SquareNumbers, MonochromeNumbersShowOnWhiteAndOnBlack) {
+    Open("herc");
     MakeSquareImages();
     ClearScreen();
     BeginDefaultGame();
@@ -477,10 +499,10 @@ TEST(SquareNumbers, MonochromeNumbersShowOnWhiteAndOnBlack) {
 
 // ------------------------------------------------------------- side panel
 
-class Panel : public ::testing::Test {
+class Panel : public Screen {
   protected:
     void SetUp() override {
-        OpenScreen("vga");
+        Open("vga");
         ClearScreen();
         platform::SetColor(15);
         platform::ClearTextLog();
@@ -493,11 +515,9 @@ class Panel : public ::testing::Test {
                 moves.push_back({std::stoi(t.text), t.y});
         return moves;
     }
-    static void Record(int k, int a, int b, int c, int d) {
-        game::Game.GameRecord[k][1] = {0, static_cast<std::uint8_t>(a),
-                                       static_cast<std::uint8_t>(b)};
-        game::Game.GameRecord[k][2] = {0, static_cast<std::uint8_t>(c),
-                                       static_cast<std::uint8_t>(d)};
+    void Record(int k, int a, int b, int c, int d) {
+        match.GameRecord[k][1] = {0, static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
+        match.GameRecord[k][2] = {0, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(d)};
     }
 };
 
@@ -516,7 +536,7 @@ TEST_F(Panel, LabelsNameThePlayerAtEachEnd) {
 // alone, also where the panel is narrow.
 TEST_F(Panel, SwappedLabelsLeaveNothingOfTheOldOnes) {
     for (const char* adapter : {"vga", "cga"}) {
-        OpenScreen(adapter);
+        Open(adapter);
         ClearScreen();
         platform::SetFillPattern(display::SolidPattern, 0);
         const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
@@ -537,8 +557,8 @@ TEST_F(Panel, NoMoveWritesNoLine) {
     platform::SetFillPattern(display::SolidPattern, 9);
     platform::Bar(441, 0, 639, 479);
     platform::SetFillPattern(display::SolidPattern, 0);
-    game::Game.MoveNumber = 0;
-    game::ShowMoveList();
+    match.MoveNumber = 0;
+    game::ShowMoveList(*session);
     EXPECT_TRUE(ListedMoves().empty());
     EXPECT_EQ(Texts().size(), 2u);
     // Cleared from y = 30 down, inside and on the frame; the frame redrawn.
@@ -557,8 +577,8 @@ TEST_F(Panel, TheListShowsTheLastElevenMovesAtMost) {
     for (Case c : {Case{1, 1, 1}, Case{10, 1, 10}, Case{11, 1, 11}, Case{12, 2, 12},
                    Case{200, 190, 200}, Case{201, 190, 200}, Case{255, 190, 200}}) {
         platform::ClearTextLog();
-        game::Game.MoveNumber = static_cast<std::uint8_t>(c.moveNumber);
-        game::ShowMoveList();
+        match.MoveNumber = static_cast<std::uint8_t>(c.moveNumber);
+        game::ShowMoveList(*session);
         const auto moves = ListedMoves();
         ASSERT_EQ(moves.size(), static_cast<std::size_t>(c.last - c.first + 1)) << c.moveNumber;
         for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -571,8 +591,8 @@ TEST_F(Panel, TheListShowsTheLastElevenMovesAtMost) {
 TEST_F(Panel, AMoveLineHasItsTextsAtFixedColumns) {
     for (int n = 1; n < 12; ++n) Record(n, 31, 27, 18, 22);
     Record(12, 32, 28, 19, 23);
-    game::Game.MoveNumber = 12;
-    game::ShowMoveList();
+    match.MoveNumber = 12;
+    game::ShowMoveList(*session);
     const int y = 35 + 10 * 10;  // the eleventh line shown, from move 2 on
     for (auto [x, text] :
          {std::pair{445, "12:"}, {475, "32"}, {495, "- 28"}, {540, "19"}, {560, "- 23"}})
@@ -582,8 +602,8 @@ TEST_F(Panel, AMoveLineHasItsTextsAtFixedColumns) {
 TEST_F(Panel, AHalfPlayedPairShowsTheFirstHalfOnly) {
     Record(1, 32, 28, 19, 23);
     Record(2, 37, 32, 0, 0);
-    game::Game.MoveNumber = 2;
-    game::ShowMoveList();
+    match.MoveNumber = 2;
+    game::ShowMoveList(*session);
     std::vector<std::string> line;
     for (const auto& t : Texts())
         if (t.y == 45) line.push_back(t.text);
@@ -596,16 +616,16 @@ TEST_F(Panel, AHalfPlayedPairShowsTheFirstHalfOnly) {
 TEST_F(Panel, TheListStartsAtTheFirstRecordedMove) {
     Record(7, 32, 28, 19, 23);
     Record(8, 37, 32, 0, 0);
-    game::Game.MoveNumber = 8;
-    game::ShowMoveList();
+    match.MoveNumber = 8;
+    game::ShowMoveList(*session);
     std::vector<std::pair<int, std::string>> numbers;
     for (const auto& t : Texts())
         if (t.x == 445) numbers.emplace_back(t.y, t.text);
     EXPECT_EQ(numbers, (std::vector<std::pair<int, std::string>>{{35, "7:"}, {45, "8:"}}));
 
-    game::Game.MoveNumber = 9;
+    match.MoveNumber = 9;
     platform::ClearTextLog();
-    game::ShowMoveList();
+    game::ShowMoveList(*session);
     numbers.clear();
     for (const auto& t : Texts())
         if (t.x == 445) numbers.emplace_back(t.y, t.text);
@@ -614,15 +634,15 @@ TEST_F(Panel, TheListStartsAtTheFirstRecordedMove) {
     Record(7, 0, 0, 0, 0);
     Record(8, 0, 0, 0, 0);
     platform::ClearTextLog();
-    game::ShowMoveList();
+    game::ShowMoveList(*session);
     for (const auto& t : Texts()) EXPECT_NE(t.x, 445) << t.text;
 }
 
 TEST_F(Panel, EditorPanelShowsTheSettings) {
-    engine::Settings.StartDepth = 3;
-    game::Settings.ComputerStarts = 1;
-    game::Settings.ComputerAtBottom = 0;
-    game::ShowEditorPanel();
+    session->engine.Settings().StartDepth = 3;
+    match.Settings.ComputerStarts = 1;
+    match.Settings.ComputerAtBottom = 0;
+    game::ShowEditorPanel(*session);
     EXPECT_TRUE(HasText(442, 20, "NIVEAU :  "));
     EXPECT_TRUE(HasText(528, 20, "2"));
     EXPECT_TRUE(HasText(442, 41, "Taper le N° du niveau"));
@@ -634,10 +654,10 @@ TEST_F(Panel, EditorPanelShowsTheSettings) {
     EXPECT_TRUE(HasText(0, 466, "FLECHES POUR SE DEPLACER, ENTRER POUR VALIDER"));
     EXPECT_TRUE(HasText(451, 0, "ORVAND"));
     platform::ClearTextLog();
-    engine::Settings.StartDepth = 6;
-    game::Settings.ComputerStarts = 0;
-    game::Settings.ComputerAtBottom = 1;
-    game::ShowEditorPanel();
+    session->engine.Settings().StartDepth = 6;
+    match.Settings.ComputerStarts = 0;
+    match.Settings.ComputerAtBottom = 1;
+    game::ShowEditorPanel(*session);
     EXPECT_TRUE(HasText(528, 20, "5"));
     EXPECT_TRUE(HasText(445, 143, "VOUS (jaune) COMMENCEZ"));
     EXPECT_TRUE(HasText(445, 246, "Ordinateur en bas"));
@@ -645,7 +665,7 @@ TEST_F(Panel, EditorPanelShowsTheSettings) {
 }
 
 TEST_F(Panel, TextsShowEvenWhenTheCallerLeftABlackPen) {
-    OpenScreen("cga");
+    Open("cga");
     ClearScreen();
     display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);  // colour 0 on CGA
     display::DrawSideLabels(false);
@@ -656,8 +676,8 @@ TEST_F(Panel, TextsShowEvenWhenTheCallerLeftABlackPen) {
 
 // ------------------------------------------------------------ title screen
 
-TEST(Title, BoxAndTextsStandWhereTheyShould) {
-    OpenScreen("vga");
+TEST_F(Title, BoxAndTextsStandWhereTheyShould) {
+    Open("vga");
     MakeSquareImages();
     EXPECT_EQ(Pixel(132, 164), 12);
     EXPECT_EQ(Pixel(484, 287), 12);
@@ -690,8 +710,8 @@ double RandomAfter(std::uint32_t seed, int draws) {
     return platform::RandomReal();
 }
 
-TEST(Title, AKeyEndsTheAnimationAndTheTitleAtOnce) {
-    OpenScreen("vga");
+TEST_F(Title, AKeyEndsTheAnimationAndTheTitleAtOnce) {
+    Open("vga");
     const double afterOneStep = RandomAfter(7, 2);
     platform::Randomize(7);
     platform::headless::PushKey('x');
@@ -703,8 +723,8 @@ TEST(Title, AKeyEndsTheAnimationAndTheTitleAtOnce) {
     EXPECT_EQ(platform::ReadKey(), 'y');
 }
 
-TEST(Title, AKeyDuringTheAnimationEndsItAfterTheCurrentStep) {
-    OpenScreen("cga");
+TEST_F(Title, AKeyDuringTheAnimationEndsItAfterTheCurrentStep) {
+    Open("cga");
     // Each step lets 20 ms pass (the poll and the pause): the key comes
     // during the 26th step.
     const double afterSteps = RandomAfter(11, 2 * 26);
@@ -716,16 +736,16 @@ TEST(Title, AKeyDuringTheAnimationEndsItAfterTheCurrentStep) {
     EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded) << "the key was read by the title";
 }
 
-TEST(Title, AnExtendedKeyLeavesItsSecondCodeWaiting) {
-    OpenScreen("vga");
+TEST_F(Title, AnExtendedKeyLeavesItsSecondCodeWaiting) {
+    Open("vga");
     platform::headless::PushExtendedKey(platform::keys::F3);
     RunTitleScreen();
     ASSERT_TRUE(platform::KeyPressed());
     EXPECT_EQ(platform::ReadKey(), platform::keys::F3);
 }
 
-TEST(Title, WithoutAKeyTheAnimationStopsAfterFiveHundredSteps) {
-    OpenScreen("cga");  // the smallest screen: the steps are the same everywhere
+TEST_F(Title, WithoutAKeyTheAnimationStopsAfterFiveHundredSteps) {
+    Open("cga");  // the smallest screen: the steps are the same everywhere
     const double afterSteps = RandomAfter(3, 2 * 500);
     platform::Randomize(3);
     platform::headless::PushWait(60000);
@@ -736,8 +756,8 @@ TEST(Title, WithoutAKeyTheAnimationStopsAfterFiveHundredSteps) {
 
 // ----------------------------------------------------------------- pointer
 
-TEST(Mouse, OnlyTheLeftButtonAloneOnTheBoardIsAClick) {
-    OpenScreen("vga");
+TEST_F(Mouse, OnlyTheLeftButtonAloneOnTheBoardIsAClick) {
+    Open("vga");
     struct Case {
         int x, y, buttons;
         bool click;
@@ -760,29 +780,29 @@ TEST(Mouse, OnlyTheLeftButtonAloneOnTheBoardIsAClick) {
     }
 }
 
-TEST(Mouse, ThePointerIsHeldToTheScreen) {
-    OpenScreen("vga");
+TEST_F(Mouse, ThePointerIsHeldToTheScreen) {
+    Open("vga");
     display::MouseMoveTo(2000, 2000);
     std::int16_t x = 0, y = 0, buttons = 9;
     display::MouseRead(x, y, buttons);
     EXPECT_EQ(x, 638);
     EXPECT_EQ(y, 478);
     EXPECT_EQ(buttons, 0);
-    OpenScreen("cga");
+    Open("cga");
     display::MouseMoveTo(2000, 2000);
     display::MouseRead(x, y, buttons);
     EXPECT_EQ(x, 319);
     EXPECT_EQ(y, 199);
 }
 
-TEST(Mouse, ANewGamePutsThePointerInTheMiddleOfTheBoard) {
-    OpenScreen("vga");
+TEST_F(Mouse, ANewGamePutsThePointerInTheMiddleOfTheBoard) {
+    Open("vga");
     platform::SelectAdapter("vga");
     // The title, the setup screen, then the game waits for the person.
     platform::headless::PushKey(platform::keys::Space);
     platform::headless::PushKey(platform::keys::Enter);
     try {
-        game::RunGame();
+        game::RunGame(*session);
     } catch (const platform::ScriptEnded&) {
     }
     std::int16_t x = 0, y = 0, buttons = 0;

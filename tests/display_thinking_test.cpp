@@ -2,7 +2,10 @@
 // not keep of an earlier one.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "display_support.h"
+#include "game/session.h"
 
 using namespace display_test;
 
@@ -17,9 +20,10 @@ int LitPixels(int x1, int y1, int x2, int y2) {
 // The indicator counts its dots one, two, three, then one again: the dots of
 // "JE REFLECHIS..." must not stay when "JE REFLECHIS." follows.
 TEST(ThinkingIndicator, TheDotsCountAgainAfterThree) {
+    const auto session = std::make_unique<game::Session>();
     for (const char* adapter : {"vga", "ega", "cga"}) {
         SCOPED_TRACE(adapter);
-        OpenScreen(adapter);
+        OpenScreen(adapter, *session);
         ClearScreen();
         platform::SetColor(display::VisibleOn(15, 0, display::Layout.GraphMode));
         const int u = display::Layout.CellWidth, v = display::Layout.CellHeight;
@@ -40,9 +44,10 @@ TEST(ThinkingIndicator, TheDotsCountAgainAfterThree) {
 // A black pen left on a two-colour screen (the frame pen after a load)
 // hides neither the indicator's text nor its face.
 TEST(ThinkingIndicator, ShowsWithABlackPenOnTheTwoColourScreens) {
+    const auto session = std::make_unique<game::Session>();
     for (const char* adapter : {"herc", "mcga"}) {
         SCOPED_TRACE(adapter);
-        OpenScreen(adapter);
+        OpenScreen(adapter, *session);
         ClearScreen();
         platform::SetColor(0);
         display::DrawThinkingIndicator(1);
@@ -57,9 +62,10 @@ TEST(ThinkingIndicator, ShowsWithABlackPenOnTheTwoColourScreens) {
 // was drawn is whole when the loop ends, not cut by the indicator, its text
 // or its face drawn further down before the next move.
 TEST(ThinkingIndicator, LeavesTheRootLinesWhole) {
+    const auto session = std::make_unique<game::Session>();
     for (const char* adapter : {"vga", "ega", "cga"}) {
         SCOPED_TRACE(adapter);
-        OpenScreen(adapter);
+        OpenScreen(adapter, *session);
         ClearScreen();
         platform::SetColor(display::VisibleOn(15, 0, display::Layout.GraphMode));
         const int u = display::Layout.CellWidth;
@@ -95,12 +101,13 @@ namespace {
 class CgaLayout : public ::testing::Test {
   protected:
     void SetUp() override {
-        OpenScreen("cga");
+        OpenScreen("cga", *session);
         ClearScreen();
         W = display::Layout.CellWidth;
         H = display::Layout.CellHeight;
     }
     int W = 0, H = 0;
+    std::unique_ptr<game::Session> session = std::make_unique<game::Session>();
 };
 
 // The list shows as many of the last moves as stand above the help lines.

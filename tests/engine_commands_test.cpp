@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "engine/bench_positions.h"
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "game/commands_engine.h"
-#include "game/state.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "rules/board.h"
@@ -66,6 +66,52 @@ TEST(EngineCommands, ThinkWithoutASearch) {
               "candidates 0\n");
 }
 
+namespace {
+
+// think's output for the board turned half round: every square s of the root
+// and move lines is 51 - s (0, no square, stays).
+std::string TurnedSquares(const std::string& out) {
+    std::istringstream lines(out);
+    std::string line, turned;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        turned += word;
+        int squares = word == "root" ? 2 : word == "move" ? 99 : 0;
+        for (int value = 0; words >> value; --squares) {
+            turned += ' ';
+            turned += std::to_string(squares > 0 && value != 0 ? 51 - value : value);
+        }
+        turned += "\n";
+    }
+    return turned;
+}
+
+}  // namespace
+
+// White to move: the search is White's, on the position as given, and the
+// output has its squares.
+TEST(EngineCommands, ThinkSearchesForWhiteToMove) {
+    // The position of the iterations' test above turned half round: White's
+    // men on 14 and 15, Black's on 5.
+    const CommandRun run = Orvande("think W:W14,15:B5 --level 0 --fixed-clock");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "iteration 1 1 6\n"
+              "root 15 10 150 0\n"
+              "root 14 9 101 0\n"
+              "root 14 10 50 0\n"
+              "candidates 1\n"
+              "move 15 0 10\n");
+
+    // The opening with White to move is the opening, Black to move, turned.
+    const CommandRun white = Orvande("think W:W31-50:B1-20 --level 0");
+    EXPECT_EQ(white.status, 0);
+    EXPECT_NE(white.out.find("iteration"), std::string::npos);
+    EXPECT_EQ(white.out, TurnedSquares(Orvande("think start --level 0").out));
+}
+
 TEST(EngineCommands, BadArgumentsExitWithTwo) {
     for (const char* arguments :
          {"eval", "eval nowhere", "eval 0000000000000000000000000000000000000000000000000008",
@@ -80,13 +126,17 @@ TEST(EngineCommands, BadArgumentsExitWithTwo) {
 
 namespace {
 
-long long PositionsMadeFor(const engine::BenchPosition& position, int level) {
+// The computer's move in the position at a new game's settings of the level,
+// as bench searches it.
+long long PositionsMadeFor(engine::Engine& computer, const engine::BenchPosition& position,
+                           int level) {
     rules::Board b;
     if (position.board == std::string("start")) rules::SetOpeningPosition(b);
     else if (!rules::BoardFromText(position.board, b)) return -1;
-    game::PrepareComputerChoice(b, level, position.moveNumber, false);
-    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
-    return engine::Settings.PositionsMade;
+    engine::Limits limits;
+    limits.level = level;
+    limits.moveNumber = position.moveNumber;
+    return computer.Think({b, rules::Side::Black}, limits).positions;
 }
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
@@ -100,7 +150,8 @@ constexpr bool FastBuild = true;
 // The positions made by the fixed suite: any change in what the search
 // visits changes them.
 TEST(BenchSignature, SampleCases) {
-    game::PrepareThinkScreen(engine::Pace::Fixed);
+    engine::Engine computer;
+    game::PrepareThinkScreen(computer, engine::Pace::Fixed);
     struct Case {
         const char* name;
         int level;
@@ -110,7 +161,7 @@ TEST(BenchSignature, SampleCases) {
          {Case{"long-king", 5, 45498}, Case{"middle-9", 3, 48596}, Case{"king-ahead", 5, 66260}}) {
         for (const engine::BenchPosition& p : engine::BenchSuite)
             if (p.name == std::string(c.name)) {
-                EXPECT_EQ(PositionsMadeFor(p, c.level), c.positions)
+                EXPECT_EQ(PositionsMadeFor(computer, p, c.level), c.positions)
                     << c.name << " level " << c.level;
             }
     }
@@ -119,10 +170,11 @@ TEST(BenchSignature, SampleCases) {
 
 TEST(BenchSignature, WholeSuite) {
     if (!FastBuild) GTEST_SKIP() << "the whole suite runs in the optimised build";
-    game::PrepareThinkScreen(engine::Pace::Fixed);
+    engine::Engine computer;
+    game::PrepareThinkScreen(computer, engine::Pace::Fixed);
     long long total = 0;
     for (const engine::BenchPosition& p : engine::BenchSuite)
-        for (int level = 0; level <= 5; ++level) total += PositionsMadeFor(p, level);
+        for (int level = 0; level <= 5; ++level) total += PositionsMadeFor(computer, p, level);
     EXPECT_EQ(total, 16400372);
     platform::headless::FreezeClock(false);
 }

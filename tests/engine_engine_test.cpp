@@ -105,8 +105,10 @@ TEST(Engines, TwoEnginesSearchingAtOnceGiveWhatEachGivesAlone) {
         EXPECT_EQ(interrupting.interruptions, 1);
 
         // Each engine again, in turn, then both on threads of their own.
-        ExpectSameResult(b->Think(one, limits), aloneOne, "the second engine on the first position");
-        ExpectSameResult(a->Think(two, limits), aloneTwo, "the first engine on the second position");
+        ExpectSameResult(b->Think(one, limits), aloneOne,
+                         "the second engine on the first position");
+        ExpectSameResult(a->Think(two, limits), aloneTwo,
+                         "the first engine on the second position");
         engine::Result threadOne, threadTwo;
         std::thread t1([&] { threadOne = a->Think(one, limits); });
         std::thread t2([&] { threadTwo = b->Think(two, limits); });

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <random>
 
 #include "engine/engine.h"
 #include "engine/search.h"
-#include "game/state.h"
 #include "rules/board.h"
 #include "rules/moves.h"
 #include "rules/stack.h"
@@ -20,38 +20,42 @@ struct Pieces {
 };
 
 // Board[ply] holds exactly these pieces, with its counters; no capture at
-// ply 1 and the line's moves lead nowhere in particular.
+// ply 1 and the line's moves lead nowhere in particular (a new search's
+// lists are empty).
 class Evaluation : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (auto& list : rules::Stack.PlyMoveLists) list = MoveList{};
-        rules::Stack.MoveIndex.fill(1);
-        rules::Stack.CaptureSlots.fill(1);
-        rules::Stack.CaptureFlag.fill(0);
-        engine::Search.MoveNumber = 0;
+        stack.MoveIndex.fill(1);
+        stack.CaptureSlots.fill(1);
+        stack.CaptureFlag.fill(0);
+        search.MoveNumber = 0;
     }
 
     int Evaluated(const Pieces& p, int ply = 0, int computerMenAtRoot = -1) {
-        Board& b = rules::Stack.BoardStack[ply];
+        Board& b = stack.BoardStack[ply];
         ClearBoard(b);
         for (int s : p.humanMen) b[s] = HumanMan;
         for (int s : p.computerMen) b[s] = ComputerMan;
         for (int s : p.humanKings) b[s] = HumanKing;
         for (int s : p.computerKings) b[s] = ComputerKing;
-        rules::Stack.Ply = static_cast<std::uint8_t>(ply);
-        CountPieces();
+        stack.Ply = static_cast<std::uint8_t>(ply);
+        CountPieces(stack);
         if (ply != 0) {
-            rules::Stack.BoardStack[0] = b;
-            rules::Stack.Ply = 0;
-            CountPieces();
-            rules::Stack.Ply = static_cast<std::uint8_t>(ply);
+            stack.BoardStack[0] = b;
+            stack.Ply = 0;
+            CountPieces(stack);
+            stack.Ply = static_cast<std::uint8_t>(ply);
         }
         if (computerMenAtRoot >= 0)
-            rules::Stack.ComputerMenCount[0] = static_cast<std::uint8_t>(computerMenAtRoot);
-        engine::Evaluate();
-        rules::Stack.Ply = 0;
-        return engine::Search.EvalScore;
+            stack.ComputerMenCount[0] = static_cast<std::uint8_t>(computerMenAtRoot);
+        classic->Evaluate();
+        stack.Ply = 0;
+        return search.EvalScore;
     }
+
+    std::unique_ptr<engine::ClassicSearch> classic = std::make_unique<engine::ClassicSearch>();
+    SearchStack& stack = classic->Stack;
+    engine::SearchState& search = classic->Search;
 };
 
 }  // namespace
@@ -67,11 +71,11 @@ TEST_F(Evaluation, ExamplesAtPlyZero) {
 }
 
 TEST_F(Evaluation, OpeningPosition) {
-    SetOpeningPosition(rules::Stack.BoardStack[0]);
-    rules::Stack.Ply = 0;
-    CountPieces();
-    engine::Evaluate();
-    EXPECT_EQ(engine::Search.EvalScore, 148);  // the sum is 96
+    SetOpeningPosition(stack.BoardStack[0]);
+    stack.Ply = 0;
+    CountPieces(stack);
+    classic->Evaluate();
+    EXPECT_EQ(search.EvalScore, 148);  // the sum is 96
 }
 
 TEST_F(Evaluation, SumIsClampedBeforeScaling) {
@@ -100,24 +104,24 @@ TEST_F(Evaluation, TheMoveThatLedHereAndTheFirstMove) {
     const Pieces humanManOn8{{8}, {}, {28}, {23}};
     const int base = Evaluated(humanManOn8, 1);
     // The previous move ended on 8 with a human man: -10 on the sum.
-    rules::Stack.PlyMoveLists[0][1] = MoveRecord{};
-    rules::Stack.PlyMoveLists[0][1][0] = 13;
-    rules::Stack.PlyMoveLists[0][1][2] = 8;
+    stack.PlyMoveLists[0][1] = MoveRecord{};
+    stack.PlyMoveLists[0][1][0] = 13;
+    stack.PlyMoveLists[0][1][2] = 8;
     EXPECT_EQ(Evaluated(humanManOn8, 1), base - 5);
 
     // A computer man on 30 that the line's first move crowned on 48: +30.
     const Pieces crowned{{}, {30}, {28}, {23, 48}};
     const int plain = Evaluated(crowned, 2);
-    rules::Stack.PlyMoveLists[0][1][0] = 30;
-    rules::Stack.PlyMoveLists[0][1][2] = 48;
+    stack.PlyMoveLists[0][1][0] = 30;
+    stack.PlyMoveLists[0][1][2] = 48;
     EXPECT_EQ(Evaluated(crowned, 2), plain + 15);
 }
 
 TEST_F(Evaluation, CaptureForTheReplyAtPlyOne) {
-    rules::Stack.CaptureFlag[1] = 1;
-    engine::Search.MoveNumber = 20;
+    stack.CaptureFlag[1] = 1;
+    search.MoveNumber = 20;
     EXPECT_EQ(Evaluated({{}, {}, {28}, {23}}), 147);  // 95
-    engine::Search.MoveNumber = 14;
+    search.MoveNumber = 14;
     EXPECT_EQ(Evaluated({{}, {}, {28}, {23}}), 137);  // 75
 }
 
@@ -140,14 +144,14 @@ constexpr int ComputerManEndgame[51] = {0,  1,  1,  2,  1,  1,  3,  2,  2,  2,  
                                         17, 16, 16, 16, 17, 23, 22, 22, 22, 23, 32, 31, 31,
                                         31, 32, 87, 46, 46, 46, 47, 80, 70, 70, 70, 70};
 
-int ReferenceEvaluation() {
-    const Board& b = rules::Stack.BoardStack[rules::Stack.Ply];
+int ReferenceEvaluation(const SearchStack& stack, const engine::SearchState& search) {
+    const Board& b = stack.BoardStack[stack.Ply];
     auto N = [](int d, int s) { return static_cast<int>(NeighbourTable[d][s]); };
     auto empty = [&](int s) { return b[s] == EmptySquare; };
     auto computer = [&](int s) { return b[s] == ComputerMan || b[s] == ComputerKing; };
     auto human = [&](int s) { return b[s] == HumanMan || b[s] == HumanKing; };
-    const bool midgame = rules::Stack.ComputerMenCount[0] > 9;
-    const int w = rules::Stack.ComputerMenCount[rules::Stack.Ply] > 9 ? 4 : 1;
+    const bool midgame = stack.ComputerMenCount[0] > 9;
+    const int w = stack.ComputerMenCount[stack.Ply] > 9 ? 4 : 1;
     int e = 100;
     for (int s = 1; s <= 50; ++s) {
         if (b[s] == HumanMan) {
@@ -233,38 +237,34 @@ int ReferenceEvaluation() {
     if (b[25] == CM && b[30] == HM) e += 30;
     if (b[20] == CM && !empty(25) && empty(15)) e -= 20;
     if (b[11] == CM && !empty(16) && empty(6)) e -= 20;
-    if (rules::Stack.HumanKingsCount[rules::Stack.Ply] >= 1 &&
-        rules::Stack.HumanMenCount[rules::Stack.Ply] < 3 &&
-        rules::Stack.ComputerKingsCount[rules::Stack.Ply] == 0)
+    if (stack.HumanKingsCount[stack.Ply] >= 1 && stack.HumanMenCount[stack.Ply] < 3 &&
+        stack.ComputerKingsCount[stack.Ply] == 0)
         e -= 30;
-    if (rules::Stack.ComputerKingsCount[rules::Stack.Ply] >= 1 &&
-        rules::Stack.ComputerMenCount[rules::Stack.Ply] < 3 &&
-        rules::Stack.HumanKingsCount[rules::Stack.Ply] == 0)
+    if (stack.ComputerKingsCount[stack.Ply] >= 1 && stack.ComputerMenCount[stack.Ply] < 3 &&
+        stack.HumanKingsCount[stack.Ply] == 0)
         e += 30;
-    if (rules::Stack.Ply >= 1) {
-        const int f =
-            rules::Stack
-                .PlyMoveLists[rules::Stack.Ply - 1][rules::Stack.MoveIndex[rules::Stack.Ply]]
-                             [rules::Stack.CaptureSlots[rules::Stack.Ply - 1] + 1];
+    if (stack.Ply >= 1) {
+        const int f = stack.PlyMoveLists[stack.Ply - 1][stack.MoveIndex[stack.Ply]]
+                                        [stack.CaptureSlots[stack.Ply - 1] + 1];
         if (b[f] == HM && f <= 10) e -= 10;
         if (b[f] == CM && f >= 40) e += 10;
-        const MoveRecord& first = rules::Stack.PlyMoveLists[0][rules::Stack.MoveIndex[1]];
-        const int o = first[0], g = first[rules::Stack.CaptureSlots[0] + 1];
+        const MoveRecord& first = stack.PlyMoveLists[0][stack.MoveIndex[1]];
+        const int o = first[0], g = first[stack.CaptureSlots[0] + 1];
         if (b[o] == CM && b[g] == ComputerKing) e += 30;
         if (b[o] == HM && b[g] == HumanKing) e -= 30;
     }
-    if (rules::Stack.CaptureFlag[1] != 0) {
+    if (stack.CaptureFlag[1] != 0) {
         e -= 5;
-        if (engine::Search.MoveNumber < 15) e -= 20;
+        if (search.MoveNumber < 15) e -= 20;
     }
-    if (rules::Stack.ComputerMenCount[rules::Stack.Ply] > 9) {
+    if (stack.ComputerMenCount[stack.Ply] > 9) {
         for (int s = 6; s <= 20; ++s) {
             if (b[s] == HM) e -= 10;
             if (b[51 - s] == CM) e += 10;
         }
     }
     e = std::clamp(e, -190, 300);
-    return (e + 100) / 2 - rules::Stack.Ply / 4 + 50;
+    return (e + 100) / 2 - stack.Ply / 4 + 50;
 }
 
 }  // namespace
@@ -276,7 +276,7 @@ TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
     auto pick = [&](int n) { return static_cast<int>(random() % n); };
     for (int round = 0; round < 6000; ++round) {
         const int ply = pick(13);
-        Board& b = rules::Stack.BoardStack[ply];
+        Board& b = stack.BoardStack[ply];
         ClearBoard(b);
         const int density = 1 + pick(9);
         for (int s = 1; s <= 50; ++s) {
@@ -287,22 +287,22 @@ TEST_F(Evaluation, AgreesWithTheSquareBySquareForm) {
                    : kind == 8 ? HumanKing
                                : ComputerKing;
         }
-        rules::Stack.Ply = static_cast<std::uint8_t>(ply);
-        CountPieces();
-        if (ply != 0) rules::Stack.ComputerMenCount[0] = static_cast<std::uint8_t>(pick(21));
+        stack.Ply = static_cast<std::uint8_t>(ply);
+        CountPieces(stack);
+        if (ply != 0) stack.ComputerMenCount[0] = static_cast<std::uint8_t>(pick(21));
         for (int p = 0; p < ply; ++p) {
-            rules::Stack.MoveIndex[p + 1] = static_cast<std::uint8_t>(1 + pick(3));
-            rules::Stack.CaptureSlots[p] = static_cast<std::uint8_t>(1 + 2 * pick(3));
+            stack.MoveIndex[p + 1] = static_cast<std::uint8_t>(1 + pick(3));
+            stack.CaptureSlots[p] = static_cast<std::uint8_t>(1 + 2 * pick(3));
             for (int k = 1; k <= 3; ++k)
                 for (int x = 0; x < RecordLength; ++x)
-                    rules::Stack.PlyMoveLists[p][k][x] = static_cast<Square>(1 + pick(50));
+                    stack.PlyMoveLists[p][k][x] = static_cast<Square>(1 + pick(50));
         }
-        rules::Stack.CaptureFlag[1] = static_cast<std::uint8_t>(pick(2));
-        engine::Search.MoveNumber = static_cast<std::uint8_t>(pick(30));
-        const int expected = ReferenceEvaluation();
-        engine::Evaluate();
-        ASSERT_EQ(engine::Search.EvalScore, expected)
+        stack.CaptureFlag[1] = static_cast<std::uint8_t>(pick(2));
+        search.MoveNumber = static_cast<std::uint8_t>(pick(30));
+        const int expected = ReferenceEvaluation(stack, search);
+        classic->Evaluate();
+        ASSERT_EQ(search.EvalScore, expected)
             << "round " << round << " ply " << ply << " board " << b.Text();
     }
-    rules::Stack.Ply = 0;
+    stack.Ply = 0;
 }

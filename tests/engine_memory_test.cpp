@@ -20,19 +20,21 @@ struct Result {
     int score, tie;
 };
 
-Result Lookup(const rules::Board& b, int ply) {
-    Result r{true, -1, -1};
-    std::uint8_t s = 99, t = 99;
-    LookupPosition(b, static_cast<std::uint8_t>(ply), r.found, s, t);
-    r.score = s;
-    r.tie = t;
-    return r;
-}
-
 class PositionMemoryTest : public ::testing::Test {
   protected:
-    void SetUp() override { CreatePositionMemory(); }
-    void TearDown() override { FreePositionMemory(); }
+    void SetUp() override { memory.CreatePositionMemory(); }
+    void TearDown() override { memory.FreePositionMemory(); }
+
+    Result Lookup(const rules::Board& b, int ply) {
+        Result r{true, -1, -1};
+        std::uint8_t s = 99, t = 99;
+        memory.LookupPosition(b, static_cast<std::uint8_t>(ply), r.found, s, t);
+        r.score = s;
+        r.tie = t;
+        return r;
+    }
+
+    PositionMemory memory;
 };
 
 }  // namespace
@@ -43,19 +45,19 @@ TEST_F(PositionMemoryTest, AbsentIsAppendedThenFoundWithItsScores) {
     EXPECT_FALSE(r.found);
     EXPECT_EQ(r.score, 0);
     EXPECT_EQ(r.tie, 0);
-    EXPECT_EQ(PositionMemorySize(5), 1);
+    EXPECT_EQ(memory.PositionMemorySize(5), 1);
 
     r = Lookup(b, 5);
     EXPECT_TRUE(r.found);
     EXPECT_EQ(r.score, 0);
     EXPECT_EQ(r.tie, 0);
 
-    StorePosition(b, 103, 171, 5);
+    memory.StorePosition(b, 103, 171, 5);
     r = Lookup(b, 5);
     EXPECT_TRUE(r.found);
     EXPECT_EQ(r.score, 103);
     EXPECT_EQ(r.tie, 171);
-    EXPECT_EQ(PositionMemorySize(5), 1) << "a found Board is not added again";
+    EXPECT_EQ(memory.PositionMemorySize(5), 1) << "a found Board is not added again";
 }
 
 TEST_F(PositionMemoryTest, KeyIsTheWholeText) {
@@ -65,9 +67,9 @@ TEST_F(PositionMemoryTest, KeyIsTheWholeText) {
     a[50] = rules::HumanMan;
     b[50] = rules::HumanKing;
     Lookup(a, 6);
-    StorePosition(a, 90, 80, 6);
+    memory.StorePosition(a, 90, 80, 6);
     EXPECT_FALSE(Lookup(b, 6).found);
-    StorePosition(b, 110, 120, 6);
+    memory.StorePosition(b, 110, 120, 6);
     EXPECT_EQ(Lookup(a, 6).score, 90);
     EXPECT_EQ(Lookup(b, 6).score, 110);
 }
@@ -77,16 +79,16 @@ TEST_F(PositionMemoryTest, WalkLimitOfEachPly) {
         const int limit = MemoryWalkLimit[ply];
         for (int n = 0; n <= limit; ++n) {
             ASSERT_FALSE(Lookup(Numbered(n), ply).found) << "ply " << ply << " entry " << n;
-            StorePosition(Numbered(n), 100, static_cast<std::uint8_t>(n % 200),
-                          static_cast<std::uint8_t>(ply));
+            memory.StorePosition(Numbered(n), 100, static_cast<std::uint8_t>(n % 200),
+                                 static_cast<std::uint8_t>(ply));
         }
-        ASSERT_EQ(PositionMemorySize(ply), limit + 1) << "ply " << ply;
+        ASSERT_EQ(memory.PositionMemorySize(ply), limit + 1) << "ply " << ply;
 
         // A full list neither finds nor appends a new Board; storing it does nothing.
         const rules::Board extra = Numbered(limit + 1);
         EXPECT_FALSE(Lookup(extra, ply).found);
-        EXPECT_EQ(PositionMemorySize(ply), limit + 1);
-        StorePosition(extra, 120, 120, static_cast<std::uint8_t>(ply));
+        EXPECT_EQ(memory.PositionMemorySize(ply), limit + 1);
+        memory.StorePosition(extra, 120, 120, static_cast<std::uint8_t>(ply));
         EXPECT_FALSE(Lookup(extra, ply).found);
 
         // The last entry is still compared and found.
@@ -100,24 +102,24 @@ TEST_F(PositionMemoryTest, WalkLimitOfEachPly) {
 TEST_F(PositionMemoryTest, PliesAreIndependent) {
     const rules::Board b = Numbered(42);
     Lookup(b, 5);
-    StorePosition(b, 101, 77, 5);
+    memory.StorePosition(b, 101, 77, 5);
     EXPECT_FALSE(Lookup(b, 7).found);
-    StorePosition(b, 99, 33, 7);
+    memory.StorePosition(b, 99, 33, 7);
     EXPECT_EQ(Lookup(b, 5).tie, 77);
     EXPECT_EQ(Lookup(b, 7).tie, 33);
-    EXPECT_EQ(PositionMemorySize(5), 1);
-    EXPECT_EQ(PositionMemorySize(7), 1);
-    EXPECT_EQ(PositionMemorySize(6), 0);
+    EXPECT_EQ(memory.PositionMemorySize(5), 1);
+    EXPECT_EQ(memory.PositionMemorySize(7), 1);
+    EXPECT_EQ(memory.PositionMemorySize(6), 0);
 }
 
 TEST_F(PositionMemoryTest, FreshMemoryAfterFree) {
     const rules::Board b = Numbered(3);
     Lookup(b, 4);
-    StorePosition(b, 105, 60, 4);
-    FreePositionMemory();
-    EXPECT_FALSE(PositionMemoryExists());
-    CreatePositionMemory();
-    EXPECT_TRUE(PositionMemoryExists());
-    EXPECT_EQ(PositionMemorySize(4), 0);
+    memory.StorePosition(b, 105, 60, 4);
+    memory.FreePositionMemory();
+    EXPECT_FALSE(memory.PositionMemoryExists());
+    memory.CreatePositionMemory();
+    EXPECT_TRUE(memory.PositionMemoryExists());
+    EXPECT_EQ(memory.PositionMemorySize(4), 0);
     EXPECT_FALSE(Lookup(b, 4).found);
 }

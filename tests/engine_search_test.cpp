@@ -2,23 +2,27 @@
 
 #include "display/display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "display/layout.h"
+#include "engine/bench_positions.h"
 #include "engine/engine.h"
 #include "engine/search.h"
 #include "engine/settings.h"
 #include "game/commands_engine.h"
 #include "game/computer_turn.h"
-#include "game/state.h"
+#include "game/session.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/position.h"
 #include "rules/stack.h"
 
 using namespace engine;
@@ -46,18 +50,20 @@ struct Iteration {
     std::vector<RootLine> roots;
 };
 
+// The search of the test, and where its iterations are recorded.
+engine::ClassicSearch* Searched = nullptr;
 std::vector<Iteration>* Recorded = nullptr;
 void Record() {
-    Iteration it{engine::Search.IterationDepth,
-                 engine::Settings.BaseSearchDepth,
-                 engine::Settings.PositionsMade,
-                 engine::Search.MoveLimit[1],
+    const engine::ClassicSearch& c = *Searched;
+    Iteration it{c.Search.IterationDepth,
+                 c.Settings.BaseSearchDepth,
+                 c.Settings.PositionsMade,
+                 c.Search.MoveLimit[1],
                  {}};
-    const int last = rules::Stack.CaptureSlots[0] + 1;
-    for (int k = 1; k <= engine::Search.RootMoveCount; ++k)
-        it.roots.push_back({rules::Stack.PlyMoveLists[0][k][0],
-                            rules::Stack.PlyMoveLists[0][k][last], engine::Search.RootScore[k],
-                            engine::Search.RootTieScore[k]});
+    const int last = c.Stack.CaptureSlots[0] + 1;
+    for (int k = 1; k <= c.Search.RootMoveCount; ++k)
+        it.roots.push_back({c.Stack.PlyMoveLists[0][k][0], c.Stack.PlyMoveLists[0][k][last],
+                            c.Search.RootScore[k], c.Search.RootTieScore[k]});
     Recorded->push_back(it);
 }
 
@@ -76,53 +82,61 @@ platform::ClockTime ControlledClock() {
 // print them.
 class IterationHook : public game::ThinkingDisplay {
   public:
+    using ThinkingDisplay::ThinkingDisplay;
     void (*hook)() = nullptr;
-    void IterationEnds() override {
-        ThinkingDisplay::IterationEnds();
+    void IterationEnds(const engine::IterationReport& report) override {
+        ThinkingDisplay::IterationEnds(report);
         if (hook) hook();
     }
 };
-IterationHook Hook;
+
+// Limits.level for the search settings as they stand.
+constexpr int SettingsAsTheyStand = -1;
 
 // The computer's turn of a new game at a level, as orvande think runs it.
 class ComputerChoice : public ::testing::Test {
   protected:
     void SetUp() override {
-        game::PrepareThinkScreen(engine::Pace::Fixed);
+        game::PrepareThinkScreen(session->engine, engine::Pace::Fixed);
         ClockNow = 12 * 3600;
         ClockStep = 0;
-        engine::Clock.Source = ControlledClock;
+        session->engine.SetClockSource(ControlledClock);
         // The time rules on a clock the test moves.
-        engine::Clock.SearchPace = engine::Pace::Real;
+        session->engine.SetPace(engine::Pace::Real);
+        Searched = &classic;
         Recorded = &iterations;
-        Hook.hook = Record;
-        engine::Observer = &Hook;
+        hook.hook = Record;
     }
     void TearDown() override {
-        Hook.hook = nullptr;
-        engine::Observer = nullptr;
+        Searched = nullptr;
         Recorded = nullptr;
-        engine::Clock = engine::ClockState{};
         platform::headless::FreezeClock(false);
-        game::Settings.ShowThinking = 0;
-        engine::Settings = engine::SearchSettings{};
     }
 
-    void Choose(const rules::Board& b, int level, int moveNumber = 10) {
-        game::PrepareComputerChoice(b, level, moveNumber, false);
-        engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    // Black's move in b, with the settings of a new game at the level (or
+    // those the test has set); the search's tables stay to be read.
+    void Choose(const rules::Board& b, int level, int moveNumber = 10, bool loaded = false) {
+        engine::Limits limits;
+        limits.level = level;
+        limits.moveNumber = moveNumber;
+        limits.gameLoaded = loaded;
+        session->engine.Think({b, rules::Side::Black}, limits, observer);
     }
     std::vector<std::vector<int>> Candidates() const {
         std::vector<std::vector<int>> moves;
-        for (int k = 1; k <= rules::Stack.MoveCount; ++k) {
+        for (int k = 1; k <= classic.Stack.MoveCount; ++k) {
             std::vector<int> m;
-            for (int x = 0; x <= rules::Stack.CaptureSlots[0] + 1; ++x)
-                m.push_back(rules::Stack.PlyMoveLists[0][k][x]);
+            for (int x = 0; x <= classic.Stack.CaptureSlots[0] + 1; ++x)
+                m.push_back(classic.Stack.PlyMoveLists[0][k][x]);
             moves.push_back(m);
         }
         return moves;
     }
 
+    std::unique_ptr<game::Session> session = std::make_unique<game::Session>();
+    engine::ClassicSearch& classic = session->engine.Classic();
+    IterationHook hook{*session};
+    engine::SearchObserver* observer = &hook;
     std::vector<Iteration> iterations;
 };
 
@@ -185,35 +199,118 @@ TEST(FinalChoiceTest, KeepsTheBestScoresThenTheBestTieScores) {
         {{104, 90, 90}, {250, 120, 100}, {11}},
         {{100}, {0}, {11}},
     };
+    const auto search = std::make_unique<engine::ClassicSearch>();
+    rules::SearchStack& stack = search->Stack;
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.scores.size());
-        rules::Stack.CaptureSlots[0] = 1;
+        stack.CaptureSlots[0] = 1;
         for (int k = 1; k <= n; ++k) {
-            rules::Stack.PlyMoveLists[0][k] = rules::MoveRecord{};
-            rules::Stack.PlyMoveLists[0][k][0] = static_cast<rules::Square>(10 + k);
-            rules::Stack.PlyMoveLists[0][k][2] = static_cast<rules::Square>(20 + k);
-            engine::Search.RootScore[k] = static_cast<std::uint8_t>(c.scores[k - 1]);
-            engine::Search.RootTieScore[k] = static_cast<std::uint8_t>(c.ties[k - 1]);
+            stack.PlyMoveLists[0][k] = rules::MoveRecord{};
+            stack.PlyMoveLists[0][k][0] = static_cast<rules::Square>(10 + k);
+            stack.PlyMoveLists[0][k][2] = static_cast<rules::Square>(20 + k);
+            search->Search.RootScore[k] = static_cast<std::uint8_t>(c.scores[k - 1]);
+            search->Search.RootTieScore[k] = static_cast<std::uint8_t>(c.ties[k - 1]);
         }
-        FinalChoice(n);
+        search->FinalChoice(n);
         std::vector<int> kept;
-        for (int k = 1; k <= rules::Stack.MoveCount; ++k) {
-            kept.push_back(rules::Stack.PlyMoveLists[0][k][0]);
-            EXPECT_EQ(rules::Stack.PlyMoveLists[0][k][2], rules::Stack.PlyMoveLists[0][k][0] + 10);
+        for (int k = 1; k <= stack.MoveCount; ++k) {
+            kept.push_back(stack.PlyMoveLists[0][k][0]);
+            EXPECT_EQ(stack.PlyMoveLists[0][k][2], stack.PlyMoveLists[0][k][0] + 10);
         }
         EXPECT_EQ(kept, c.kept) << "first scores " << c.scores[0] << "/" << c.ties[0];
     }
 }
 
+namespace {
+
+rules::Square Turned(rules::Square s) { return s == 0 ? 0 : static_cast<rules::Square>(51 - s); }
+
+// The board turned half round, every piece changing side: the same position
+// with the roles of White and Black exchanged.
+rules::Board Turned(const rules::Board& b) {
+    rules::Board t = b;
+    for (int s = 1; s <= 50; ++s) {
+        const char piece = b[Turned(static_cast<rules::Square>(s))];
+        t[s] = piece == rules::HumanMan       ? rules::ComputerMan
+               : piece == rules::ComputerMan  ? rules::HumanMan
+               : piece == rules::HumanKing    ? rules::ComputerKing
+               : piece == rules::ComputerKing ? rules::HumanKing
+                                              : piece;
+    }
+    return t;
+}
+
+rules::Move Turned(const rules::Move& m) {
+    rules::Move t = m;
+    for (rules::Square& s : t.path) s = Turned(s);
+    return t;
+}
+
+// The root moves of every iteration, as the engine reports them.
+struct ReportedRoots : engine::SearchObserver {
+    std::vector<std::vector<engine::RootMoveLine>> iterations;
+    void IterationEnds(const engine::IterationReport& report) override {
+        iterations.push_back(report.roots);
+    }
+};
+
+}  // namespace
+
+// White's move is Black's on the board turned half round, square for square:
+// the same moves, scores, iterations and work, in the position's own squares.
+TEST(EngineSides, WhiteIsSearchedAsBlackOnTheTurnedBoard) {
+    // The period pace: the time rules read the work, the same on both sides.
+    engine::Engine black, white;
+    game::PrepareThinkScreen(black, engine::Pace::Period);
+    game::PrepareThinkScreen(white, engine::Pace::Period);
+    for (const engine::BenchPosition& p : engine::BenchSuite) {
+        SCOPED_TRACE(p.name);
+        rules::Board b;
+        if (p.board == std::string("start")) rules::SetOpeningPosition(b);
+        else ASSERT_TRUE(rules::BoardFromText(p.board, b));
+        engine::Limits limits;
+        limits.level = 1;
+        limits.moveNumber = p.moveNumber;
+        ReportedRoots blackRoots, whiteRoots;
+        const engine::Result forBlack = black.Think({b, rules::Side::Black}, limits, &blackRoots);
+        const rules::Position turned{Turned(b), rules::Side::White};
+        const engine::Result forWhite = white.Think(turned, limits, &whiteRoots);
+
+        const std::vector<rules::Move> legal = rules::LegalMoves(turned);
+        ASSERT_FALSE(forBlack.bestMoves.empty());
+        ASSERT_EQ(forWhite.bestMoves.size(), forBlack.bestMoves.size());
+        for (std::size_t k = 0; k < forBlack.bestMoves.size(); ++k) {
+            EXPECT_EQ(forWhite.bestMoves[k], Turned(forBlack.bestMoves[k])) << "candidate " << k;
+            EXPECT_NE(std::find(legal.begin(), legal.end(), forWhite.bestMoves[k]), legal.end())
+                << "candidate " << k << " is no move of White's";
+        }
+        EXPECT_EQ(forWhite.score, forBlack.score);
+        EXPECT_EQ(forWhite.positions, forBlack.positions);
+        EXPECT_EQ(forWhite.iterations, forBlack.iterations);
+        EXPECT_EQ(forWhite.depth, forBlack.depth);
+
+        ASSERT_EQ(whiteRoots.iterations.size(), blackRoots.iterations.size());
+        for (std::size_t i = 0; i < blackRoots.iterations.size(); ++i) {
+            std::vector<engine::RootMoveLine> expected = blackRoots.iterations[i];
+            for (engine::RootMoveLine& line : expected) {
+                line.origin = Turned(line.origin);
+                line.final = Turned(line.final);
+            }
+            EXPECT_EQ(whiteRoots.iterations[i], expected) << "iteration " << i + 1;
+        }
+    }
+    platform::headless::FreezeClock(false);
+}
+
 TEST_F(ComputerChoice, NoMoveOrOneMoveNeedsNoSearch) {
     Choose(Position({38}, {}), 2);
-    EXPECT_EQ(rules::Stack.MoveCount, 0);
+    EXPECT_EQ(classic.Stack.MoveCount, 0);
     EXPECT_TRUE(iterations.empty());
-    EXPECT_EQ(engine::Settings.PositionsMade, 0);
+    EXPECT_EQ(classic.Settings.PositionsMade, 0);
 
     Choose(Position({}, {36}), 5);
     EXPECT_TRUE(iterations.empty());
-    EXPECT_EQ(engine::Settings.PositionsMade, 0);
+    EXPECT_EQ(classic.Settings.PositionsMade, 0);
     EXPECT_EQ(Candidates(), (std::vector<std::vector<int>>{{36, 0, 41}}));
 }
 
@@ -226,7 +323,7 @@ TEST_F(ComputerChoice, NoLegalMoveScoresWonOrLost) {
     ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(roots[0], (RootLine{36, 41, WonScore, 0}));
     EXPECT_EQ(roots[2], (RootLine{37, 41, LostScore, 0}));
-    EXPECT_EQ(engine::Search.Score[0][1], WonScore);
+    EXPECT_EQ(classic.Search.Score[0][1], WonScore);
     EXPECT_EQ(Candidates(), (std::vector<std::vector<int>>{{36, 0, 41}}));
 }
 
@@ -247,9 +344,9 @@ TEST_F(ComputerChoice, FutilityAtTheRoot) {
 // With the horizon at ply 1 nothing is searched below the root moves, yet
 // the person's forced capture after 28-32 or 28-33 is still played.
 TEST_F(ComputerChoice, AForcedCaptureIsNeverALeaf) {
-    game::PrepareComputerChoice(Position({38, 46, 47, 48, 49, 50}, {1, 28}), 0, 10, false);
-    engine::Settings.CaptureHorizon = 1;
-    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    session->engine.Settings() = engine::LevelSettings(0);
+    session->engine.Settings().CaptureHorizon = 1;
+    Choose(Position({38, 46, 47, 48, 49, 50}, {1, 28}), SettingsAsTheyStand);
     ASSERT_FALSE(iterations.empty());
     for (const RootLine& r : iterations[0].roots) {
         // Material 96 before the move.
@@ -277,7 +374,7 @@ void StartClockAfterFirstIteration() {
 }  // namespace
 
 TEST_F(ComputerChoice, LaterIterationsEndAfterTwoRootMovesOnceTimeIsUp) {
-    Hook.hook = StartClockAfterFirstIteration;
+    hook.hook = StartClockAfterFirstIteration;
     rules::Board b;
     rules::SetOpeningPosition(b);
     Choose(b, 2);
@@ -288,7 +385,7 @@ TEST_F(ComputerChoice, LaterIterationsEndAfterTwoRootMovesOnceTimeIsUp) {
 }
 
 TEST_F(ComputerChoice, TimeRulesHoldAcrossMidnight) {
-    Hook.hook = StartClockAfterFirstIteration;
+    hook.hook = StartClockAfterFirstIteration;
     ClockNow = 86400 - 10;  // 23:59:50
     rules::Board b;
     rules::SetOpeningPosition(b);
@@ -316,14 +413,13 @@ TEST_F(ComputerChoice, IterationDepthsOfTheLevels) {
         EXPECT_EQ(iterations[k].depth, 3 + static_cast<int>(k));
         EXPECT_EQ(iterations[k].baseDepth, 2 + static_cast<int>(k));
     }
-    EXPECT_EQ(engine::Search.TimeBudget, 7);
+    EXPECT_EQ(classic.Search.TimeBudget, 7);
 
     iterations.clear();
-    game::PrepareComputerChoice(b, 2, 3, true);  // a loaded game has no opening
-    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    Choose(b, 2, 3, true);  // a loaded game has no opening
     ASSERT_FALSE(iterations.empty());
     for (const Iteration& it : iterations) EXPECT_EQ(it.baseDepth, it.depth);
-    EXPECT_EQ(engine::Search.TimeBudget, 15);
+    EXPECT_EQ(classic.Search.TimeBudget, 15);
 }
 
 // Between iterations the root moves are sorted by their two scores, equal
@@ -359,12 +455,11 @@ TEST_F(ComputerChoice, RootMovesAreSortedBetweenIterations) {
 // Computer kings on 23 and 28 and a man on 5 against two men: 23 root moves.
 TEST_F(ComputerChoice, ThinkingDisplayShowsTheRootMovesAboveTheIndicator) {
     const rules::Board b = Position({46, 47}, {5}, {}, {23, 28});
-    game::PrepareComputerChoice(b, 0, 10, false);
-    game::Settings.ShowThinking = 1;
+    session->match.Settings.ShowThinking = 1;
     platform::ClearTextLog();
-    Hook.hook = nullptr;
-    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
-    ASSERT_GT(engine::Search.RootMoveCount, 17);
+    hook.hook = nullptr;
+    Choose(b, 0);
+    ASSERT_GT(classic.Search.RootMoveCount, 17);
 
     const int u = display::Layout.CellWidth, v = display::Layout.CellHeight;
     std::vector<int> lineRows;
@@ -390,22 +485,20 @@ TEST_F(ComputerChoice, ThinkingDisplayShowsTheRootMovesAboveTheIndicator) {
     EXPECT_EQ(strokes[1], "\\");
     EXPECT_EQ(strokes[2], "/");
     EXPECT_EQ(strokes[3], "\\/");
-    game::Settings.ShowThinking = 0;
 }
 
 TEST_F(ComputerChoice, ComputerClockText) {
     rules::Board b;
     rules::SetOpeningPosition(b);
-    game::PrepareComputerChoice(b, 0, 10, false);
-    game::Game.ComputerTimeBefore = 3725;
+    session->match.ComputerTimeBefore = 3725;
     platform::ClearTextLog();
-    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    Choose(b, 0);
     std::vector<std::string> clocks;
     for (const platform::TextEvent& e : platform::TextLog())
         if (e.y == 20 && e.x == 41 * display::Layout.CellWidth / 4) clocks.push_back(e.text);
     ASSERT_FALSE(clocks.empty());
     EXPECT_EQ(clocks[0], "1 h 2 mn 5 s");
-    EXPECT_EQ(game::Game.ComputerClock, 3725);
+    EXPECT_EQ(session->match.ComputerClock, 3725);
 }
 
 // A saved game may carry any horizon; the search stops where the Board
@@ -413,14 +506,14 @@ TEST_F(ComputerChoice, ComputerClockText) {
 TEST_F(ComputerChoice, LargeCaptureHorizonIsBounded) {
     rules::Board b;
     ASSERT_TRUE(rules::BoardFromText("000040001122000100100200101004202010101002010000007", b));
-    game::PrepareComputerChoice(b, 0, 30, false);
-    engine::Settings.CaptureHorizon = MaxCaptureHorizon;
-    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    session->engine.Settings() = engine::LevelSettings(0);
+    session->engine.Settings().CaptureHorizon = MaxCaptureHorizon;
+    Choose(b, SettingsAsTheyStand, 30);
     const std::vector<Iteration> bounded = iterations;
     iterations.clear();
-    game::PrepareComputerChoice(b, 0, 30, false);
-    engine::Settings.CaptureHorizon = 250;
-    engine::ChooseComputerMove(game::Game.MoveNumber, game::Settings.GameLoaded);
+    session->engine.Settings() = engine::LevelSettings(0);
+    session->engine.Settings().CaptureHorizon = 250;
+    Choose(b, SettingsAsTheyStand, 30);
     ASSERT_EQ(iterations.size(), bounded.size());
     for (std::size_t k = 0; k < bounded.size(); ++k) {
         EXPECT_EQ(iterations[k].positions, bounded[k].positions);
@@ -447,13 +540,12 @@ TEST_F(ComputerChoice, DeepLinesStopAfterFourTimesTheBudget) {
 // A shorter count written after a longer one leaves none of the longer one's
 // digits beside it.
 TEST(PositionsMadeDisplay, ShorterCountErasesTheLongerOne) {
-    game::PrepareThinkScreen(engine::Pace::Fixed);
+    engine::Engine computer;
+    game::PrepareThinkScreen(computer, engine::Pace::Fixed);
     platform::SetFillPattern(display::SolidPattern, 0);  // the game's fill between drawings
     const int x = 10 * display::Layout.CellWidth + 5, y = 11 * display::Layout.CellHeight - 10;
-    engine::Settings.PositionsMade = 1234567;
-    display::ShowPositionsMade(engine::Settings.PositionsMade);
-    engine::Settings.PositionsMade = 213940;
-    display::ShowPositionsMade(engine::Settings.PositionsMade);
+    display::ShowPositionsMade(1234567);
+    display::ShowPositionsMade(213940);
     int lit = 0;
     for (int py = y; py < y + 8; ++py)
         for (int px = x + 6 * 8; px < x + 7 * 8; ++px) lit += platform::GetPixel(px, py) != 0;
@@ -464,7 +556,8 @@ TEST(PositionsMadeDisplay, ShorterCountErasesTheLongerOne) {
 // Counts of every width are written over seven cells, padded with blanks:
 // a NUL in the text would be drawn by the font as "?".
 TEST(PositionsMadeDisplay, ShortCountsArePaddedWithBlanks) {
-    game::PrepareThinkScreen(engine::Pace::Fixed);
+    engine::Engine computer;
+    game::PrepareThinkScreen(computer, engine::Pace::Fixed);
     const struct {
         std::int32_t positions;
         const char* text;
@@ -485,28 +578,35 @@ class PacedChoice : public ComputerChoice {
   protected:
     void SetUp() override {
         ComputerChoice::SetUp();
-        engine::Clock.SearchPace = engine::Pace::Period;
-        Hook.hook = Record;
-        engine::Observer = &work;
+        session->engine.SetPace(engine::Pace::Period);
+        hook.hook = Record;
+        observer = &work;
     }
     // Records every iteration; sets the work count once, when the search has
     // scored root move `rootMove` of iteration `iteration` and is about to
     // read the clock (root move 0: the iteration's last).
     struct SetWork : IterationHook {
+        using IterationHook::IterationHook;
         int iteration = 0, rootMove = 0;
         std::int32_t positions = 0;
         int iterationsSeen = 0;
-        void RootMoveScored(int i) override {
-            IterationHook::RootMoveScored(i);
-            const int at = rootMove == 0 ? engine::Search.MoveLimit[1] : rootMove;
+        // Nothing set, nothing seen, no hook.
+        void Reset() {
+            hook = nullptr;
+            iteration = rootMove = iterationsSeen = 0;
+            positions = 0;
+        }
+        void RootMoveScored(int i, const engine::RootMoveLine& line) override {
+            IterationHook::RootMoveScored(i, line);
+            const int at = rootMove == 0 ? Searched->Search.MoveLimit[1] : rootMove;
             if (iterationsSeen + 1 == iteration && i == at)
-                engine::Settings.PositionsMade = positions;
+                Searched->Settings.PositionsMade = positions;
         }
-        void IterationEnds() override {
+        void IterationEnds(const engine::IterationReport& report) override {
             ++iterationsSeen;
-            IterationHook::IterationEnds();
+            IterationHook::IterationEnds(report);
         }
-    } work;
+    } work{*session};
     static rules::Board Middle() {
         rules::Board b;
         EXPECT_TRUE(rules::BoardFromText("202202022220222200202000001000110011001101110011117", b));
@@ -526,7 +626,7 @@ TEST_F(PacedChoice, NewIterationOnlyWithinAFifthOfTheBudget) {
     for (Case c :
          {Case{0, 2999, 0}, Case{0, 3000, 1}, Case{5, 18 * 3000 - 1, 2}, Case{5, 18 * 3000, 1}}) {
         iterations.clear();
-        work = {};
+        work.Reset();
         work.hook = Record;
         work.iteration = 1;
         work.positions = c.positionsAfterFirst;
@@ -549,7 +649,7 @@ TEST_F(PacedChoice, RootLoopEndsAfterTheMoveThatPassedTheBudget) {
     };
     for (Case c : {Case{3, 6 * 3000, 3}, Case{1, 6 * 3000, 2}, Case{3, 5 * 3000, 0}}) {
         iterations.clear();
-        work = {};
+        work.Reset();
         work.hook = Record;
         work.iteration = 2;
         work.rootMove = c.rootMove;
@@ -570,7 +670,7 @@ TEST_F(PacedChoice, RootLoopEndsAfterTheMoveThatPassedTheBudget) {
 // The pace reads the work, not the machine: the same search twice gives the
 // same iterations, whatever the wall clock does in between.
 TEST_F(PacedChoice, SameSearchSameIterations) {
-    engine::Observer = &Hook;
+    observer = &hook;
     Choose(Middle(), 2, 17);
     const std::vector<Iteration> first = iterations;
     iterations.clear();

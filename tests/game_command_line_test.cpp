@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -346,12 +347,71 @@ TEST(CommandLine, FenStandsForAPosition) {
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"moves", "W:W31-50:B1-20", "--side", "computer"},
           {"perft", "B:W31-50:B1-20", "1", "--side", "human"},
-          {"think", "W:W31-50:B1-20", "--level", "0"},
           {"moves", "W:W31-55:B1"},
           {"moves", "start"}}) {
         const CommandRun run = RunOrvande(bad);
         EXPECT_EQ(run.code, 2) << Describe(bad);
         EXPECT_EQ(run.err.substr(0, 9 + bad[0].size()), "orvande: " + bad[0]) << Describe(bad);
         EXPECT_TRUE(run.out.empty()) << Describe(bad);
+    }
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The paths after "candidates N": the moves think chose among.
+std::vector<std::string> ThinkMoves(const std::string& out) {
+    const std::vector<std::string> lines = Lines(out);
+    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("candidates ", 0) == 0;
+    });
+    if (at == lines.end()) return {};
+    std::vector<std::string> moves;
+    for (auto l = at + 1; l != lines.end(); ++l) {
+        if (l->rfind("move ", 0) != 0) return {};
+        moves.push_back(l->substr(5));
+    }
+    if (moves.size() != std::stoul(at->substr(11))) return {};
+    return moves;
+}
+
+}  // namespace
+
+// A FEN with White to move is searched for White, the person's side: the
+// moves chosen are White's, written as the computer's are, in the squares of
+// the position given.
+TEST(CommandLine, ThinkSearchesForWhiteWhenWhiteIsToMove) {
+    const std::string white = "W:W31-50:B1-20";
+    const CommandRun run = RunOrvande({"think", white, "--level", "0"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> chosen = ThinkMoves(run.out);
+    ASSERT_FALSE(chosen.empty()) << run.out;
+    const std::vector<std::string> legal = Lines(RunOrvande({"moves", white}).out);
+    ASSERT_EQ(legal.size(), 9u);
+    for (const std::string& move : chosen)
+        EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << move;
+
+    // The opening is its own image turned half round: White's choice is
+    // Black's, each square k read as 51 - k.
+    const std::vector<std::string> forWhite =
+        ThinkMoves(RunOrvande({"think", white, "--level", "0", "--fixed-clock"}).out);
+    const std::vector<std::string> forBlack =
+        ThinkMoves(RunOrvande({"think", "B:W31-50:B1-20", "--level", "0", "--fixed-clock"}).out);
+    ASSERT_EQ(forWhite.size(), forBlack.size());
+    for (std::size_t i = 0; i < forWhite.size(); ++i) {
+        std::istringstream in(forBlack[i]);
+        std::string turned;
+        for (int square = 0; in >> square;) {
+            if (!turned.empty()) turned += ' ';
+            turned += std::to_string(square == 0 ? 0 : 51 - square);
+        }
+        EXPECT_EQ(forWhite[i], turned);
     }
 }

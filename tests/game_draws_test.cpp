@@ -12,7 +12,6 @@
 #include "game/main_loop.h"
 #include "platform/headless.h"
 #include "rules/draws.h"
-#include "rules/stack.h"
 #include "savedgames/savedgames.h"
 #include "tests/human_support.h"
 
@@ -30,21 +29,6 @@ rules::Board KingEach() {
     b[36] = HumanKing;
     b[5] = ComputerKing;
     return b;
-}
-
-// The person types the number shown for internal square s, then Enter.
-void TypeSquareShown(int s) {
-    platform::headless::PushText(std::to_string(ShownNumber(static_cast<Square>(s))));
-    platform::headless::PushKey(keys::Enter);
-}
-
-// The person's king goes between 36 and 47, edge squares no king can take
-// on; the only piece that could stand on 41 between them is the computer's
-// king, and then the same two squares make the capture of it.
-void PushKingShuttle() {
-    const bool onLeftEdge = rules::Stack.BoardStack[0][36] == HumanKing;
-    TypeSquareShown(onLeftEdge ? 36 : 47);
-    TypeSquareShown(onLeftEdge ? 47 : 36);
 }
 
 // A folder of the test's own as the current folder.
@@ -69,23 +53,13 @@ class TestFolder {
     std::filesystem::path previous_, folder_;
 };
 
-void RunUntilScriptEnds() {
+void RunUntilScriptEnds(game::Session& session) {
     try {
-        RunGame();
+        RunGame(session);
         FAIL() << "the loop of games returned";
     } catch (const platform::ScriptEnded&) {
     }
 }
-
-// Each iteration of the search takes three seconds of the headless clock, so
-// the level's budget ends the search as at play.
-struct ThreeSecondIterations : game::ThinkingDisplay {
-    void IterationEnds() override {
-        ThinkingDisplay::IterationEnds();
-        platform::headless::AdvanceClock(3000);
-        engine::ReadClock();
-    }
-};
 
 }  // namespace
 
@@ -97,14 +71,9 @@ class DrawnGameRun : public HumanTest {
   protected:
     void SetUp() override {
         HumanTest::SetUp();
-        engine::Observer = &clockHook;
+        session->ComputerObserver = &clockHook;
     }
-    void TearDown() override {
-        DrawRules = true;
-        engine::Observer = nullptr;
-        HumanTest::TearDown();
-    }
-    ThreeSecondIterations clockHook;
+    ThreeSecondIterations clockHook{*session};
 };
 
 TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
@@ -123,8 +92,8 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFolder folder;
-        DrawRules = c.rules;
-        game::Game.GameDrawn = 0;
+        session->options.DrawRules = c.rules;
+        match.GameDrawn = 0;
         platform::ClearTextLog();
         {
             // Level 2, move 30, the person to move, numbers inverted.
@@ -144,7 +113,7 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
         // 51 - k: the loaded game numbers the squares inverted.
         for (const char* move : {"15\r4\r", "4\r15\r"}) platform::headless::PushText(move);
         platform::headless::PushKey(' ');  // the key after " PARTIE NULLE !"
-        RunUntilScriptEnds();
+        RunUntilScriptEnds(*session);
 
         EXPECT_EQ(CountText("COUP INTERDIT"), 0);
         EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !") + CountText(" VOUS AVEZ PERDU ! "), 0);
@@ -164,14 +133,14 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
             EXPECT_EQ(CountText("A VOUS DE JOUER"), 3);
         } else {
             EXPECT_EQ(CountText(" PARTIE NULLE !"), 0);
-            EXPECT_EQ(game::Game.GameOver, 0);
-            EXPECT_EQ(game::Game.GameDrawn, 0);
+            EXPECT_EQ(match.GameOver, 0);
+            EXPECT_EQ(match.GameDrawn, 0);
             // The game goes on: the person's third turn took the last key.
             EXPECT_EQ(CountText("A VOUS DE JOUER"), 4);
             EXPECT_EQ(CountText("NIVEAU :"), 1);
-            EXPECT_EQ(rules::Stack.BoardStack[0][36], HumanKing);
+            EXPECT_EQ(match.Board[36], HumanKing);
             // Four half-moves more, all counted in the ending.
-            EXPECT_EQ(game::Game.Draws.endingMoves, c.counted + 4);
+            EXPECT_EQ(match.Draws.endingMoves, c.counted + 4);
         }
     }
 }
@@ -183,31 +152,35 @@ class DrawCountsInPlay : public HumanTest {
   protected:
     void SetUp() override {
         HumanTest::SetUp();
-        engine::Observer = &clockHook;
-        game::Settings.ComputerStarts = 0;
-        game::Settings.RandomFirstMove = 0;
-        game::Game.MoveNumber = 0;
-        game::Game.ComputerMovesThisCycle = 0;
-        rules::Stack.BoardStack[0] = KingEach();
-        StartDrawCounts(rules::HumanSide);
+        session->ComputerObserver = &clockHook;
+        match.Settings.ComputerStarts = 0;
+        match.Settings.RandomFirstMove = 0;
+        match.MoveNumber = 0;
+        match.ComputerMovesThisCycle = 0;
+        match.Board = KingEach();
+        match.StartDrawCounts(rules::HumanSide);
     }
-    void TearDown() override {
-        engine::Observer = nullptr;
-        HumanTest::TearDown();
+    // The person's king goes between 36 and 47, edge squares no king can take
+    // on; the only piece that could stand on 41 between them is the computer's
+    // king, and then the same two squares make the capture of it.
+    void PushKingShuttle() const {
+        const bool onLeftEdge = match.Board[36] == HumanKing;
+        TypeSquare(onLeftEdge ? 36 : 47);
+        TypeSquare(onLeftEdge ? 47 : 36);
     }
     // The person's move of the first cycle and the computer's reply with the
     // person's second of the next: three half-moves.
     void PlayThreeHalfMoves(rules::DrawState& atSecondTurn, rules::Board& secondTurnBoard) {
-        ASSERT_TRUE(RunCycle([] { PushKingShuttle(); }));
-        ASSERT_TRUE(RunCycle([&] {
-            atSecondTurn = game::Game.Draws;
-            secondTurnBoard = rules::Stack.BoardStack[0];
+        ASSERT_TRUE(RunCycle(*session, [this] { PushKingShuttle(); }));
+        ASSERT_TRUE(RunCycle(*session, [&] {
+            atSecondTurn = match.Draws;
+            secondTurnBoard = match.Board;
             PushKingShuttle();
         }));
-        ASSERT_EQ(game::Game.Draws.endingMoves, 3);
+        ASSERT_EQ(match.Draws.endingMoves, 3);
     }
 
-    ThreeSecondIterations clockHook;
+    ThreeSecondIterations clockHook{*session};
 };
 
 TEST_F(DrawCountsInPlay, TakeBackGivesTheCountsOfThePositionBack) {
@@ -217,22 +190,22 @@ TEST_F(DrawCountsInPlay, TakeBackGivesTheCountsOfThePositionBack) {
     ASSERT_EQ(atSecondTurn.endingMoves, 2);
     ASSERT_EQ(atSecondTurn.seenCount, 3);
 
-    ASSERT_TRUE(RunCycle([&] {
-        ASSERT_EQ(game::Game.Draws.endingMoves, 4);
+    ASSERT_TRUE(RunCycle(*session, [&] {
+        ASSERT_EQ(match.Draws.endingMoves, 4);
         platform::headless::PushExtendedKey(keys::F6);
         // The second move again, from the position it was played in.
-        TypeSquareShown(47);
-        TypeSquareShown(36);
+        TypeSquare(47);
+        TypeSquare(36);
     }));
     ASSERT_EQ(CountText("COUP INTERDIT"), 0);
     // The take-back put the counts of that position back, and the move
     // played again counts one half-move from them: not from the four after.
-    EXPECT_EQ(game::Game.TakeBackDraws[0], atSecondTurn);
+    EXPECT_EQ(match.TakeBackDraws[0], atSecondTurn);
     rules::DrawState expected = atSecondTurn;
-    rules::RecordHalfMove(expected, secondTurnBoard, rules::Stack.BoardStack[0], rules::HumanSide);
-    EXPECT_EQ(game::Game.Draws, expected);
-    EXPECT_EQ(game::Game.Draws.endingMoves, 3);
-    EXPECT_EQ(game::Game.Draws.seenCount, 4);
+    rules::RecordHalfMove(expected, secondTurnBoard, match.Board, rules::HumanSide);
+    EXPECT_EQ(match.Draws, expected);
+    EXPECT_EQ(match.Draws.endingMoves, 3);
+    EXPECT_EQ(match.Draws.seenCount, 4);
 }
 
 TEST_F(DrawCountsInPlay, SavedInTheMiddleOfTheCountAndLoadedBackTheCountGoesOn) {
@@ -243,9 +216,9 @@ TEST_F(DrawCountsInPlay, SavedInTheMiddleOfTheCountAndLoadedBackTheCountGoesOn) 
 
     rules::DrawState saved;
     rules::Board savedBoard;
-    ASSERT_TRUE(RunCycle([&] {
-        saved = game::Game.Draws;
-        savedBoard = rules::Stack.BoardStack[0];
+    ASSERT_TRUE(RunCycle(*session, [&] {
+        saved = match.Draws;
+        savedBoard = match.Board;
         platform::headless::PushExtendedKey(keys::F8);
         platform::headless::PushText("milieu");
         platform::headless::PushKey(keys::Enter);
@@ -255,37 +228,36 @@ TEST_F(DrawCountsInPlay, SavedInTheMiddleOfTheCountAndLoadedBackTheCountGoesOn) 
         PushKingShuttle();
     }));
     ASSERT_EQ(saved.endingMoves, 4);
-    ASSERT_EQ(game::Game.Draws.endingMoves, 5);
+    ASSERT_EQ(match.Draws.endingMoves, 5);
     ASSERT_TRUE(std::filesystem::exists("milieu.orv"));
 
     // A cycle on, the file is loaded back in the person's turn, and the
     // person plays from the position it holds.
-    ASSERT_TRUE(RunCycle([] {
+    ASSERT_TRUE(RunCycle(*session, [this] {
         platform::headless::PushExtendedKey(keys::F7);
         platform::headless::PushKey(keys::Enter);
-        TypeSquareShown(36);
-        TypeSquareShown(47);
+        TypeSquare(36);
+        TypeSquare(47);
     }));
     ASSERT_EQ(CountText("COUP INTERDIT"), 0);
     rules::DrawState expected = saved;
-    rules::RecordHalfMove(expected, savedBoard, rules::Stack.BoardStack[0], rules::HumanSide);
-    EXPECT_EQ(game::Game.Draws, expected);
-    EXPECT_EQ(game::Game.TakeBackDraws[0], saved);
+    rules::RecordHalfMove(expected, savedBoard, match.Board, rules::HumanSide);
+    EXPECT_EQ(match.Draws, expected);
+    EXPECT_EQ(match.TakeBackDraws[0], saved);
     // The take-back position before it gets its counts back from the
     // positions the file keeps.
-    EXPECT_EQ(game::Game.TakeBackBoards[1], secondTurnBoard);
-    EXPECT_EQ(game::Game.TakeBackDraws[1], atSecondTurn);
+    EXPECT_EQ(match.TakeBackBoards[1], secondTurnBoard);
+    EXPECT_EQ(match.TakeBackDraws[1], atSecondTurn);
 
-    EXPECT_EQ(game::Game.Draws.endingMoves, 5);
+    EXPECT_EQ(match.Draws.endingMoves, 5);
 }
 
 TEST_F(DrawCountsInPlay, SwappingThePlayersStartsTheCountsAgain) {
     rules::DrawState atSecondTurn;
     rules::Board secondTurnBoard;
     PlayThreeHalfMoves(atSecondTurn, secondTurnBoard);
-    EXPECT_FALSE(RunCycle([] { platform::headless::PushExtendedKey(keys::F5); }));
-    EXPECT_EQ(game::Game.Draws,
-              rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide));
+    EXPECT_FALSE(RunCycle(*session, [] { platform::headless::PushExtendedKey(keys::F5); }));
+    EXPECT_EQ(match.Draws, rules::StartingDrawState(match.Board, rules::HumanSide));
 }
 
 // ---------------------------------------------------------------------------
@@ -348,8 +320,8 @@ TEST_F(DrawnGameRun, AnEditedPositionStartsTheCountsWhateverTheGameBeforeLeft) {
     edited[1] = ComputerKing;
     edited[50] = HumanKing;
     // Counts of a game before that end on the same position, far on.
-    game::Game.Draws = rules::StartingDrawState(edited, rules::ComputerSide);
-    game::Game.Draws.kingMoves = 40;
+    match.Draws = rules::StartingDrawState(edited, rules::ComputerSide);
+    match.Draws.kingMoves = 40;
 
     platform::headless::PushKey(' ');          // the title
     platform::headless::PushKey('P');          // problem mode
@@ -362,17 +334,13 @@ TEST_F(DrawnGameRun, AnEditedPositionStartsTheCountsWhateverTheGameBeforeLeft) {
     platform::headless::PushClick(column * W + W / 2, row * H + H / 2);
     for (int i = 0; i < 4; ++i) platform::headless::PushKey(keys::Space);
     platform::headless::PushKey(keys::Enter);  // play; the computer starts
-    try {
-        RunGame();
-        FAIL() << "the loop of games returned";
-    } catch (const platform::ScriptEnded&) {
-    }
+    RunUntilScriptEnds(*session);
     ASSERT_EQ(CountText("JE JOUE : "), 1);
     // The edited position with the computer to move, then its king's move.
-    const rules::DrawState& d = game::Game.Draws;
+    const rules::DrawState& d = match.Draws;
     ASSERT_EQ(d.seenCount, 2);
     EXPECT_EQ(d.seen[0], (rules::SeenPosition{edited, rules::ComputerSide}));
-    EXPECT_EQ(d.seen[1], (rules::SeenPosition{rules::Stack.BoardStack[0], rules::HumanSide}));
+    EXPECT_EQ(d.seen[1], (rules::SeenPosition{match.Board, rules::HumanSide}));
     EXPECT_EQ(d.kingMoves, 1);
     EXPECT_EQ(d.endingMoves, 1);
 }
@@ -400,25 +368,25 @@ TEST_F(DrawOrBlock, TheFifthMoveDrawsUnlessItLeavesTheLoneKingNoMove) {
         SCOPED_TRACE(c.name);
         SetPosition({{28, HumanKing}, {c.man, rules::HumanMan}, {46, ComputerKing}});
         // Nine half-moves of the five-move ending played: the person's fifth move ends it.
-        game::Game.Draws = rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
-        game::Game.Draws.kingMoves = game::Game.Draws.endingMoves = 9;
-        game::Game.GameOver = game::Game.GameDrawn = 0;
+        match.Draws = rules::StartingDrawState(match.Board, rules::HumanSide);
+        match.Draws.kingMoves = match.Draws.endingMoves = 9;
+        match.GameOver = match.GameDrawn = 0;
         platform::ClearTextLog();
-        GeneratePersonCaptures();
-        TypeSquareShown(28);
-        TypeSquareShown(37);
+        TypeSquare(28);
+        TypeSquare(37);
         if (c.drawn) platform::headless::PushKey(' ');  // for " PARTIE NULLE !"
         // No key is read after the move that wins.
         ASSERT_TRUE(RunHumanTurn());
-        ASSERT_EQ(rules::Stack.BoardStack[0][37], HumanKing);
-        EXPECT_EQ(game::Game.Draws.endingMoves, 10);
+        ASSERT_EQ(match.Board[37], HumanKing);
+        EXPECT_EQ(match.Draws.endingMoves, 10);
         EXPECT_EQ(CountText(" PARTIE NULLE !"), c.drawn ? 1 : 0);
-        EXPECT_EQ(game::Game.GameDrawn, c.drawn ? 1 : 0);
-        EXPECT_EQ(game::Game.GameOver, c.drawn ? 1 : 0);
+        EXPECT_EQ(match.GameDrawn, c.drawn ? 1 : 0);
+        EXPECT_EQ(match.GameOver, c.drawn ? 1 : 0);
         if (!c.drawn) {
             // The next cycle: the computer has no move and has lost.
-            game::Game.ComputerMovesThisCycle = 1;
-            EXPECT_FALSE(RunCycle([] {}));  // the person's turn after it waits for a square
+            match.ComputerMovesThisCycle = 1;
+            EXPECT_FALSE(
+                RunCycle(*session, [] {}));  // the person's turn after it waits for a square
             EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
         }
     }

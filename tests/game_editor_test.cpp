@@ -1,5 +1,6 @@
 // The position editor, and whole runs of the program through its main loop:
 // the end of a game, the quit prompt's two ways out.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,7 +10,7 @@
 #include "game/main_loop.h"
 #include "game/setup.h"
 #include "platform/headless.h"
-#include "rules/stack.h"
+#include "rules/board.h"
 #include "tests/human_support.h"
 
 using namespace game;
@@ -32,20 +33,20 @@ int FindText(std::string_view text, int from = 0) {
     return -1;
 }
 
-// Runs the program until the script ends; false if it ended otherwise.
-bool RunProgramUntilTheScriptEnds() {
-    try {
-        RunGame();
-    } catch (const platform::ScriptEnded&) {
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 class EditorTest : public HumanTest {
   protected:
+    // Runs the program until the script ends; false if it ended otherwise.
+    bool RunProgramUntilTheScriptEnds() {
+        try {
+            RunGame(*session);
+        } catch (const platform::ScriptEnded&) {
+            return true;
+        }
+        return false;
+    }
+
     // A point inside internal square s on the turned board of the editor.
     std::pair<int, int> TurnedPoint(Square s) const {
         const int row = 9 - rules::RowOfSquare[s], column = 9 - rules::ColumnOfSquare[s];
@@ -60,13 +61,13 @@ TEST_F(EditorTest, ProblemModeOpensOnAnEmptyTurnedBoardAndSpaceCyclesThePiece) {
         PushProblemMode();
         for (int i = 0; i < spaces; ++i) platform::headless::PushKey(' ');
         platform::headless::PushKey(keys::Enter);
-        StartNewGame();
-        EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
-        EXPECT_EQ(game::Settings.NumbersInverted, 0);
-        EXPECT_EQ(game::Settings.PositionPrepared, 1);
-        EXPECT_EQ(game::Settings.RandomFirstMove, 0);
-        EXPECT_EQ(rules::Stack.BoardStack[0][1], cycle[spaces]) << spaces << " spaces";
-        for (int s = 2; s <= 50; ++s) EXPECT_EQ(rules::Stack.BoardStack[0][s], EmptySquare) << s;
+        StartNewGame(*session);
+        EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
+        EXPECT_EQ(match.Settings.NumbersInverted, 0);
+        EXPECT_EQ(match.Settings.PositionPrepared, 1);
+        EXPECT_EQ(match.Settings.RandomFirstMove, 0);
+        EXPECT_EQ(match.Board[1], cycle[spaces]) << spaces << " spaces";
+        for (int s = 2; s <= 50; ++s) EXPECT_EQ(match.Board[s], EmptySquare) << s;
     }
     // The top-left number printed is 1.
     bool numberOne = false;
@@ -93,12 +94,12 @@ TEST_F(EditorTest, CursorKeysClicksAndLevelKeys) {
     platform::headless::PushKey(' ');
     platform::headless::PushKey('4');
     platform::headless::PushKey(keys::Enter);
-    StartNewGame();
-    const rules::Board& b = rules::Stack.BoardStack[0];
+    StartNewGame(*session);
+    const rules::Board& b = match.Board;
     EXPECT_EQ(b[3], rules::ComputerMan);
     EXPECT_EQ(b[50], rules::HumanMan);
-    EXPECT_EQ(engine::Settings.StartDepth, 5);
-    EXPECT_EQ(engine::Settings.LevelTimeBudget, 50);
+    EXPECT_EQ(search.StartDepth, 5);
+    EXPECT_EQ(search.LevelTimeBudget, 50);
 }
 
 // Clicks and keys act in the order given, close together or apart: a later
@@ -117,9 +118,9 @@ TEST_F(EditorTest, ClicksAndKeysActInTheirOrder) {
         push([&] { platform::headless::PushClick(at32.first, at32.second); });
         push([] { platform::headless::PushKey(' '); });
         platform::headless::PushKey(keys::Enter);
-        StartNewGame();
-        EXPECT_EQ(rules::Stack.BoardStack[0][38], rules::HumanMan);
-        EXPECT_EQ(rules::Stack.BoardStack[0][32], rules::ComputerMan);
+        StartNewGame(*session);
+        EXPECT_EQ(match.Board[38], rules::HumanMan);
+        EXPECT_EQ(match.Board[32], rules::ComputerMan);
         platform::headless::Reset();
     }
 }
@@ -136,14 +137,14 @@ TEST_F(EditorTest, FunctionKeysOfTheEditor) {
     platform::headless::PushKey('x');
     platform::headless::PushExtendedKey(keys::F6);  // nothing in the editor
     platform::headless::PushKey(keys::Enter);
-    StartNewGame();
-    EXPECT_EQ(game::Settings.ComputerStarts, 0);
-    EXPECT_EQ(game::Settings.NumbersInverted, 1);
-    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);  // turned by problem mode, back by F5
-    EXPECT_EQ(game::Settings.ShowThinking, 1);
-    EXPECT_EQ(game::Game.GameOver, 0);
-    EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanMan);
-    EXPECT_EQ(rules::Stack.BoardStack[0][1], EmptySquare);
+    StartNewGame(*session);
+    EXPECT_EQ(match.Settings.ComputerStarts, 0);
+    EXPECT_EQ(match.Settings.NumbersInverted, 1);
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 0);  // turned by problem mode, back by F5
+    EXPECT_EQ(match.Settings.ShowThinking, 1);
+    EXPECT_EQ(match.GameOver, 0);
+    EXPECT_EQ(match.Board[50], rules::HumanMan);
+    EXPECT_EQ(match.Board[1], EmptySquare);
 }
 
 // F8 in the editor saves the position as a fresh game: none of the game left
@@ -154,9 +155,9 @@ TEST_F(EditorTest, SaveInTheEditorWritesAFreshGame) {
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     // The game played before.
-    game::Game.MoveNumber = 37;
-    game::Game.TakeBackCount = 6;
-    for (int i = 0; i <= 6; ++i) rules::SetOpeningPosition(game::Game.TakeBackBoards[i]);
+    match.MoveNumber = 37;
+    match.TakeBackCount = 6;
+    for (int i = 0; i <= 6; ++i) rules::SetOpeningPosition(match.TakeBackBoards[i]);
 
     PushProblemMode();
     platform::headless::PushKey(' ');  // a computer man on 1
@@ -164,7 +165,7 @@ TEST_F(EditorTest, SaveInTheEditorWritesAFreshGame) {
     platform::headless::PushText("pb");
     platform::headless::PushKey(keys::Enter);
     platform::headless::PushKey(keys::Enter);
-    StartNewGame();
+    StartNewGame(*session);
     std::ifstream in("pb.orv", std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -191,13 +192,13 @@ TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
     for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');  // and on 28
     platform::headless::PushExtendedKey(keys::F2);                 // the person starts
     platform::headless::PushKey(keys::Enter);
-    NewGameFromPushedKeys();
-    ASSERT_EQ(rules::Stack.BoardStack[0][3], rules::HumanMan);
-    ASSERT_EQ(game::Settings.ComputerStarts, 0);
-    ASSERT_TRUE(RunCycle([] { ASSERT_TRUE(PushFirstLegalMove()); }));
-    EXPECT_EQ(rules::Stack.BoardStack[0][3], rules::HumanKing);
-    EXPECT_EQ(rules::Stack.BoardStack[0][28], EmptySquare);
-    EXPECT_EQ(rules::Stack.BoardStack[0][22], rules::HumanMan);
+    NewGameFromPushedKeys(*session);
+    ASSERT_EQ(match.Board[3], rules::HumanMan);
+    ASSERT_EQ(match.Settings.ComputerStarts, 0);
+    ASSERT_TRUE(RunCycle(*session, [&] { ASSERT_TRUE(PushFirstLegalMove(match)); }));
+    EXPECT_EQ(match.Board[3], rules::HumanKing);
+    EXPECT_EQ(match.Board[28], EmptySquare);
+    EXPECT_EQ(match.Board[22], rules::HumanMan);
 }
 
 // Neither side can move, but the computer's turn comes first and ends the
@@ -228,6 +229,32 @@ TEST_F(EditorTest, QuitPromptEscapeInAGameStartsTheNextGame) {
     EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
 }
 
+// A new game's set-up starts from a new match: the move list the editor
+// shows (F9 twice) holds nothing of the game left by the quit prompt.
+TEST_F(EditorTest, TheEditorsMoveListHoldsNothingOfTheGameBefore) {
+    platform::headless::PushKey(' ');
+    platform::headless::PushKey(keys::Enter);  // a default game; the computer opens
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Escape);
+    PushProblemMode();
+    platform::headless::PushExtendedKey(keys::F9);
+    platform::headless::PushExtendedKey(keys::F9);
+    platform::ClearTextLog();
+    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
+    // The lines of the list begin with their move number and a colon.
+    const auto listLines = [&](const std::vector<platform::TextEvent>& log) {
+        return std::count_if(log.begin(), log.end(), [&](const platform::TextEvent& e) {
+            return e.x == 10 * W + 5 && !e.text.empty() && e.text.back() == ':';
+        });
+    };
+    EXPECT_EQ(listLines(platform::TextLog()), 1) << "the first game's opening move";
+    const std::vector<platform::TextEvent> secondGame = LogFromLast("ENTREE OU ESPACE");
+    ASSERT_FALSE(secondGame.empty());
+    EXPECT_EQ(listLines(secondGame), 0);
+    EXPECT_EQ(match.Settings.ShowThinking, 0) << "F9 twice: the list is shown";
+    EXPECT_EQ(match.MoveNumber, 0);
+}
+
 // Esc at the editor's quit prompt leads to the next game's setup screen, the
 // same screen, pixel for pixel, as the program's first.
 TEST_F(EditorTest, QuitPromptEscapeInTheEditorShowsTheSetupScreenWhole) {
@@ -245,7 +272,7 @@ TEST_F(EditorTest, QuitPromptEscapeInTheEditorShowsTheSetupScreenWhole) {
     const int prompt = FindText("Entrée : quitter, Echap : recommencer, Autre : continuer");
     ASSERT_GE(prompt, 0);
     EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
-    EXPECT_EQ(game::Settings.GameMode, 1);
+    EXPECT_EQ(match.Settings.GameMode, 1);
     EXPECT_TRUE(platform::Screen().pixels == first) << "the setup screen is not drawn whole";
 }
 
@@ -256,7 +283,7 @@ TEST_F(EditorTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
     platform::headless::PushKey(keys::Enter);
     int code = -1;
     try {
-        RunGame();
+        RunGame(*session);
     } catch (const platform::ProgramExit& exit) {
         code = exit.code;
     }

@@ -6,6 +6,7 @@
 
 #include "display/last_move.h"
 #include "game/hint.h"
+#include "game/saved_games.h"
 #include "savedgames/savedgames.h"
 #include "tests/human_support.h"
 #include "tests/savedgames_snapshot.h"
@@ -27,24 +28,15 @@ std::string ReadSourceFile(const std::string& path) {
 struct TurnSnapshot {
     GameSnapshot saved;
     game::GameRecordTable record;
-    int moveCount;
-    std::uint8_t slots;
-    std::vector<rules::MoveRecord> personMoves;
+    std::vector<rules::Move> personMoves;
     std::int32_t computerClock, computerTimeBefore;
     std::string fileText;
 
-    static TurnSnapshot Take() {
-        TurnSnapshot t{GameSnapshot::Take(),
-                       game::Game.GameRecord,
-                       rules::Stack.MoveCount,
-                       rules::Stack.CaptureSlots[0],
-                       {},
-                       game::Game.ComputerClock,
-                       game::Game.ComputerTimeBefore,
-                       savedgames::GameFileText()};
-        for (int r = 1; r <= rules::Stack.MoveCount; ++r)
-            t.personMoves.push_back(rules::Stack.PlyMoveLists[0][r]);
-        return t;
+    static TurnSnapshot Take(game::Session& session) {
+        const game::Match& m = session.match;
+        return {GameSnapshot::Take(session), m.GameRecord,
+                session.Turn.Moves,          m.ComputerClock,
+                m.ComputerTimeBefore,        savedgames::GameFileText(game::SavedGameOf(session))};
     }
     bool operator==(const TurnSnapshot&) const = default;
 };
@@ -53,16 +45,10 @@ class HintTest : public HumanTest {
   protected:
     void SetUp() override {
         HumanTest::SetUp();
-        game::ResetHint();
-        savedgames::Chooser = savedgames::ChooserState{};
-        game::Game.ComputerClock = 75;
-        game::Game.ComputerTimeBefore = 75;
+        match.ComputerClock = 75;
+        match.ComputerTimeBefore = 75;
         // Past the opening moves, whose searches are shallower.
-        game::Game.MoveNumber = 20;
-    }
-    void TearDown() override {
-        game::ResetHint();
-        HumanTest::TearDown();
+        match.MoveNumber = 20;
     }
 
     int MessageY() const { return (21 * H) / 2; }
@@ -82,12 +68,11 @@ class HintTest : public HumanTest {
     void RunTurn(std::initializer_list<std::pair<int, char>> pieces,
                  std::initializer_list<std::uint8_t> extendedKeys) {
         SetPosition(pieces);
-        for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
-        game::Game.TakeBackCount = 0;
-        ResetRecord();
-        game::Game.GameRecord[19][1] = {0, 31, 26};
-        game::Game.GameRecord[19][2] = {0, 17, 22};
-        GeneratePersonCaptures();
+        for (auto& board : match.TakeBackBoards) board = rules::Board{};
+        match.TakeBackCount = 0;
+        ResetRecord(match);
+        match.GameRecord[19][1] = {0, 31, 26};
+        match.GameRecord[19][2] = {0, 17, 22};
         platform::headless::Reset();
         for (std::uint8_t key : extendedKeys) platform::headless::PushExtendedKey(key);
         platform::ClearTextLog();
@@ -109,35 +94,35 @@ TEST_F(HintTest, TheOneWinningMoveIsSuggestedInTheNumberingInForce) {
     };
     for (Case c : {Case{0, 0, "CONSEIL : 33 29"}, Case{0, 1, "CONSEIL : 18 22"},
                    Case{1, 0, "CONSEIL : 18 22"}, Case{1, 1, "CONSEIL : 33 29"}}) {
-        game::Settings.ComputerAtBottom = c.atBottom;
-        game::Settings.NumbersInverted = c.inverted;
+        match.Settings.ComputerAtBottom = c.atBottom;
+        match.Settings.NumbersInverted = c.inverted;
         RunTurn(ShotPosition, {keys::F1});
         EXPECT_EQ(Messages(), std::vector<std::string>{c.text})
             << int(c.atBottom) << int(c.inverted);
-        EXPECT_EQ(rules::Stack.BoardStack[0][33], HumanMan);
-        EXPECT_EQ(rules::Stack.BoardStack[0][29], rules::EmptySquare);
+        EXPECT_EQ(match.Board[33], HumanMan);
+        EXPECT_EQ(match.Board[29], rules::EmptySquare);
     }
 }
 
 // What the turn holds with F1 pressed is what it holds without: the board,
-// the record, the take-back stack, the person's moves at ply 0, the
-// settings a save writes and the computer's clock.
+// the record, the take-back stack, the person's moves, the settings a save
+// writes and the computer's clock.
 TEST_F(HintTest, TheHintLeavesTheGameAsItFoundIt) {
-    engine::Settings.StartDepth = 4;
-    engine::Settings.SearchDepth = 5;
-    engine::Settings.WideThreshold = 13;
-    engine::Settings.PositionsMade = 12345;
-    const engine::SearchSettings settings = engine::Settings;
+    search.StartDepth = 4;
+    search.SearchDepth = 5;
+    search.WideThreshold = 13;
+    search.PositionsMade = 12345;
+    const engine::SearchSettings settings = search;
     RunTurn(ShotPosition, {});
-    const TurnSnapshot without = TurnSnapshot::Take();
-    ASSERT_GT(without.moveCount, 1);
+    const TurnSnapshot without = TurnSnapshot::Take(*session);
+    ASSERT_GT(without.personMoves.size(), 1u);
 
-    engine::Settings = settings;
+    search = settings;
     RunTurn(ShotPosition, {keys::F1});
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_TRUE(TurnSnapshot::Take() == without);
-    EXPECT_EQ(engine::Settings.PositionsMade, 12345);
-    EXPECT_EQ(engine::Settings.StartDepth, 4);
+    EXPECT_TRUE(TurnSnapshot::Take(*session) == without);
+    EXPECT_EQ(search.PositionsMade, 12345);
+    EXPECT_EQ(search.StartDepth, 4);
 }
 
 // A capture lists its landing squares as "JE JOUE : " does: 32x21x12.
@@ -145,14 +130,13 @@ TEST_F(HintTest, ACaptureNamesEachLandingSquare) {
     const std::initializer_list<std::pair<int, char>> pieces{
         {3, ComputerMan}, {17, ComputerMan}, {27, ComputerMan}, {32, HumanMan}, {45, HumanMan}};
     SetPosition(pieces);
-    GeneratePersonCaptures();
-    ASSERT_EQ(rules::Stack.MoveCount, 1);
+    ASSERT_EQ(PersonMoves(match).size(), 1u);
     struct Case {
         std::uint8_t inverted;
         const char* text;
     };
     for (Case c : {Case{0, "CONSEIL : 32 21 12"}, Case{1, "CONSEIL : 19 30 39"}}) {
-        game::Settings.NumbersInverted = c.inverted;
+        match.Settings.NumbersInverted = c.inverted;
         RunTurn(pieces, {keys::F1});
         EXPECT_EQ(Messages(), std::vector<std::string>{c.text});
     }
@@ -160,7 +144,7 @@ TEST_F(HintTest, ACaptureNamesEachLandingSquare) {
 
 // F1 again takes the hint away; after another key F1 shows it again.
 TEST_F(HintTest, F1AgainHidesTheHint) {
-    game::Settings.NumbersInverted = 0;
+    match.Settings.NumbersInverted = 0;
     RunTurn(ShotPosition, {keys::F1, keys::F1});
     EXPECT_EQ(Messages(), std::vector<std::string>{"CONSEIL : 33 29"});
     EXPECT_TRUE(MessageLineBlank());
@@ -173,23 +157,26 @@ TEST_F(HintTest, F1AgainHidesTheHint) {
 // Begun from an exercise, the first F1 gives the statement's last line; the
 // next the hint, then it hides, and the solution does not come back.
 TEST_F(HintTest, AnExerciseShowsItsSolutionFirst) {
-    ASSERT_EQ(savedgames::LoadGameText(ReadSourceFile("exercises/exerc1.dat")),
+    savedgames::GameFile file;
+    ASSERT_EQ(savedgames::ParseGameFile(ReadSourceFile("exercises/exerc1.dat"), file),
               savedgames::ReadStatus::Loaded);
-    // As the setup screen's F3 and the chooser leave them.
-    game::Settings.ExerciseChosen = 1;
-    savedgames::Chooser.FileLoaded = true;
-    const rules::Board exercise = rules::Stack.BoardStack[0];
+    game::ApplyGameFile(*session, file);
+    // As the setup screen's F3 and the chooser leave it.
+    match.Settings.ExerciseChosen = 1;
+    const rules::Board exercise = match.Board;
     SetPosition(ShotPosition);
-    ASSERT_EQ(exercise, rules::Stack.BoardStack[0]);
+    ASSERT_EQ(exercise, match.Board);
     // The exercise numbers the squares from the computer's side.
-    ASSERT_EQ(game::ShownNumber(33), 33);
+    ASSERT_EQ(match.ShownNumber(33), 33);
     RunTurn(ShotPosition, {keys::F1, keys::F1, keys::F1, keys::F1});
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Solution : 33-29 24x33 38x7",
                                                     "CONSEIL : 33 29", "CONSEIL : 33 29"}));
 
     // A game not begun from an exercise gives the hint at once.
-    game::ResetHint();
-    game::Settings.ExerciseChosen = 0;
+    // As a new game leaves them.
+    session->Hint = game::HintState{};
+    session->LastMove = {};
+    match.Settings.ExerciseChosen = 0;
     RunTurn(ShotPosition, {keys::F1});
     EXPECT_EQ(Messages(), std::vector<std::string>{"CONSEIL : 33 29"});
 }
@@ -214,31 +201,31 @@ TEST(HintMessage, TooLongATextLosesItsLabelThenIsCut) {
 // The frame is drawn again when the cursor leaves the square, and goes with
 // the person's first square or a board drawn anew.
 TEST_F(HintTest, TheFrameOutlivesTheCursorAndGoesWithARedraw) {
-    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
-    display::RedrawBoard(game::View());
+    rules::SetOpeningPosition(match.Board);
+    display::RedrawBoard(session->View());
     const int row = rules::RowOfSquare[20], column = rules::ColumnOfSquare[20];
     const int x = column * W + 3, y = row * H + H / 2;
     const int framed = display::LastMoveColour(display::Layout.GraphMode);
     const int plain = platform::GetPixel(x, y);
     ASSERT_NE(plain, framed);
 
-    game::FrameComputerMove(15, 20);
+    game::FrameComputerMove(*session, 15, 20);
     EXPECT_EQ(platform::GetPixel(x, y), framed);
-    game::Game.CursorSquare = 20;
-    display::MarkBoardSquare(20, game::View());
-    display::ShowBoardSquare(20, game::View());
+    match.CursorSquare = 20;
+    display::MarkBoardSquare(20, session->View());
+    display::ShowBoardSquare(20, session->View());
     EXPECT_EQ(platform::GetPixel(x, y), framed);
 
-    game::Game.CursorSquare = 33;
-    game::RemoveComputerMoveFrame();
+    match.CursorSquare = 33;
+    game::RemoveComputerMoveFrame(*session);
     EXPECT_EQ(platform::GetPixel(x, y), plain);
-    display::ShowBoardSquare(20, game::View());
+    display::ShowBoardSquare(20, session->View());
     EXPECT_EQ(platform::GetPixel(x, y), plain);
 
-    game::FrameComputerMove(15, 20);
-    display::RedrawBoard(game::View());
+    game::FrameComputerMove(*session, 15, 20);
+    display::RedrawBoard(session->View());
     EXPECT_EQ(platform::GetPixel(x, y), plain);
-    EXPECT_FALSE(display::IsLastMoveSquare(20));
+    EXPECT_FALSE(display::IsLastMoveSquare(20, session->View()));
 }
 
 }  // namespace

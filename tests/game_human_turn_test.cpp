@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/commands.h"
 #include "game/human_turn.h"
+#include "game/panels.h"
 #include "platform/headless.h"
-#include "rules/stack.h"
 #include "tests/human_support.h"
 
 using namespace game;
@@ -25,39 +26,37 @@ TEST_F(HumanTurnTest, UniqueCaptureOfThreeIsEnteredByItsOriginAlone) {
                  {17, ComputerMan},
                  {8, ComputerMan},
                  {50, ComputerMan}});
-    GeneratePersonCaptures();
-    ASSERT_EQ(rules::Stack.MoveCount, 1);
-    ASSERT_EQ(rules::Stack.CaptureSlots[0], 5);
+    const auto moves = PersonMoves(match);
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(moves[0].length, 5);
     TypeSquare(32);
     ASSERT_TRUE(RunHumanTurn());
-    const rules::Board& b = rules::Stack.BoardStack[0];
+    const rules::Board& b = match.Board;
     for (int s : {32, 27, 17, 8}) EXPECT_EQ(b[s], EmptySquare) << s;
     EXPECT_EQ(b[3], HumanKing);  // crowned on its landing row
     // The rest of the path was filled in and echoed, shown numbers 30, 39, 48.
     for (const char* echo : {"- 19", "- 30", "- 39", "- 48"})
         EXPECT_EQ(CountTextAt(echo, (45 * H) / 4), 1) << echo;
-    EXPECT_EQ(game::Game.GameRecord[1][1][1], 19);
-    EXPECT_EQ(game::Game.GameRecord[1][1][2], 48);
-    EXPECT_EQ(game::Game.HumanTimeBefore, game::Game.HumanClock);
+    EXPECT_EQ(match.GameRecord[1][1][1], 19);
+    EXPECT_EQ(match.GameRecord[1][1][2], 48);
+    EXPECT_EQ(match.HumanTimeBefore, match.HumanClock);
 }
 
 TEST_F(HumanTurnTest, CaptureIsEnteredByTheOriginAndWherePathsPart) {
     SetPosition({{46, HumanKing}, {37, ComputerMan}, {24, ComputerMan}});
-    GeneratePersonCaptures();
-    ASSERT_EQ(rules::Stack.MoveCount, 2);
+    ASSERT_EQ(PersonMoves(match).size(), 2u);
     TypeSquare(46);
     TypeSquare(35);  // the landing on 19 is common to both and filled in
     ASSERT_TRUE(RunHumanTurn());
-    const rules::Board& b = rules::Stack.BoardStack[0];
+    const rules::Board& b = match.Board;
     EXPECT_EQ(b[35], HumanKing);
     for (int s : {46, 37, 24, 19, 30}) EXPECT_EQ(b[s], EmptySquare) << s;
     EXPECT_EQ(CountText("COUP INTERDIT"), 0);
-    EXPECT_EQ(CountText("- " + std::to_string(ShownNumber(19))), 1);
+    EXPECT_EQ(CountText("- " + std::to_string(match.ShownNumber(19))), 1);
 }
 
 TEST_F(HumanTurnTest, WrongSquareAndWrongPathAreRefusedAndTheEntryStartsAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
     TypeSquare(40);  // no piece there
     TypeSquare(31);
     TypeSquare(22);  // no move of 31 goes there
@@ -66,51 +65,47 @@ TEST_F(HumanTurnTest, WrongSquareAndWrongPathAreRefusedAndTheEntryStartsAgain) {
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_EQ(CountText("COUP INTERDIT"), 2);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 3);
-    EXPECT_EQ(rules::Stack.BoardStack[0][27], HumanMan);
-    EXPECT_EQ(rules::Stack.BoardStack[0][31], EmptySquare);
+    EXPECT_EQ(match.Board[27], HumanMan);
+    EXPECT_EQ(match.Board[31], EmptySquare);
 }
 
 TEST_F(HumanTurnTest, EscapeAfterATypedSquareStartsTheEntryAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
-    platform::headless::PushText(std::to_string(ShownNumber(31)));
+    platform::headless::PushText(std::to_string(match.ShownNumber(31)));
     platform::headless::PushKey(keys::Escape);
     TypeSquare(31);
     TypeSquare(26);
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
-    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
+    EXPECT_EQ(match.Board[26], HumanMan);
 }
 
 TEST_F(HumanTurnTest, APieceWithOneMoveMovesAsSoonAsItIsChosen) {
     SetPosition({{36, HumanMan}, {5, ComputerMan}});  // 36 can only go to 31
-    GeneratePersonCaptures();
     Click(36);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(rules::Stack.BoardStack[0][31], HumanMan);
-    EXPECT_EQ(game::Game.GameRecord[1][1][1], ShownNumber(36));
-    EXPECT_EQ(game::Game.GameRecord[1][1][2], ShownNumber(31));
+    EXPECT_EQ(match.Board[31], HumanMan);
+    EXPECT_EQ(match.GameRecord[1][1][1], match.ShownNumber(36));
+    EXPECT_EQ(match.GameRecord[1][1][2], match.ShownNumber(31));
 }
 
 TEST_F(HumanTurnTest, NoMoveLosesAtOnce) {
     // The man on 46 is blocked, and the man on 41 cannot be taken.
     SetPosition({{46, HumanMan}, {41, ComputerMan}, {37, ComputerMan}});
-    GeneratePersonCaptures();
     platform::headless::PushKey(' ');
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Game.GameOver, 1);
+    EXPECT_EQ(match.GameOver, 1);
     EXPECT_EQ(CountText(" VOUS AVEZ PERDU ! "), 1);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 0);
 }
 
 TEST_F(HumanTurnTest, HelpLinesAndAPassedTurn) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
-    game::Game.HumanPasses = 1;
+    match.HumanPasses = 1;
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Game.HumanPasses, 0);
-    EXPECT_EQ(game::Game.TakeBackCount, 1);
-    EXPECT_EQ(game::Game.TakeBackBoards[0], rules::Stack.BoardStack[0]);
+    EXPECT_EQ(match.HumanPasses, 0);
+    EXPECT_EQ(match.TakeBackCount, 1);
+    EXPECT_EQ(match.TakeBackBoards[0], match.Board);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 0);
     for (const char* line : {"F6 : reprendre coups", "F7 : charger partie", "F8 : sauver partie",
                              "F10 : quitter", "F9 : afficher reflexion"})
@@ -120,26 +115,24 @@ TEST_F(HumanTurnTest, HelpLinesAndAPassedTurn) {
 TEST_F(HumanTurnTest, RecordStopsAtMove200AndTheGameGoesOn) {
     for (int number : {200, 201, 255}) {
         SetPosition({{31, HumanMan}, {5, ComputerMan}});
-        GeneratePersonCaptures();
-        ResetRecord();
-        game::Game.GameRecord[200][1] = {0, 5, 10};
-        game::Game.MoveNumber = static_cast<std::uint8_t>(number);
+        ResetRecord(match);
+        match.GameRecord[200][1] = {0, 5, 10};
+        match.MoveNumber = static_cast<std::uint8_t>(number);
         TypeSquare(31);
         TypeSquare(26);
         ASSERT_TRUE(RunHumanTurn()) << number;
-        EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan) << number;
-        EXPECT_EQ(game::Game.GameRecord[200][1][1], 5) << number;
-        EXPECT_EQ(game::Game.GameRecord[200][2][1], number == 200 ? ShownNumber(31) : 0) << number;
+        EXPECT_EQ(match.Board[26], HumanMan) << number;
+        EXPECT_EQ(match.GameRecord[200][1][1], 5) << number;
+        EXPECT_EQ(match.GameRecord[200][2][1], number == 200 ? match.ShownNumber(31) : 0) << number;
     }
 }
 
 TEST_F(HumanTurnTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F10);
     platform::headless::PushKey(keys::Enter);
     try {
-        PlayHumanTurn();
+        PlayHumanTurn(*session);
         FAIL() << "the turn returned";
     } catch (const platform::ProgramExit& exit) {
         EXPECT_EQ(exit.code, 0);
@@ -149,43 +142,40 @@ TEST_F(HumanTurnTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
 
 TEST_F(HumanTurnTest, QuitPromptEscapeEndsTheGameAndOtherKeysGoOn) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F10);
     platform::headless::PushKey(keys::Escape);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Game.GameOver, 1);
-    EXPECT_EQ(rules::Stack.BoardStack[0][31], HumanMan);
+    EXPECT_EQ(match.GameOver, 1);
+    EXPECT_EQ(match.Board[31], HumanMan);
 
     // Any other key goes on and acts on the square prompt: here the first
     // digit of the origin.
-    game::Game.GameOver = 0;
+    match.GameOver = 0;
     platform::headless::PushExtendedKey(keys::F10);
-    const std::string origin = std::to_string(ShownNumber(31));
+    const std::string origin = std::to_string(match.ShownNumber(31));
     platform::headless::PushKey(static_cast<std::uint8_t>(origin[0]));
     platform::headless::PushText(origin.substr(1));
     platform::headless::PushKey(keys::Enter);
     TypeSquare(27);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Game.GameOver, 0);
-    EXPECT_EQ(rules::Stack.BoardStack[0][27], HumanMan);
+    EXPECT_EQ(match.GameOver, 0);
+    EXPECT_EQ(match.Board[27], HumanMan);
 
     // An extended key in the prompt does not enter the cursor square.
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
-    game::Game.CursorSquare = 31;
+    match.CursorSquare = 31;
     platform::headless::PushExtendedKey(keys::F10);
     platform::headless::PushExtendedKey(keys::Up);
     TypeSquare(31);
     TypeSquare(26);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
+    EXPECT_EQ(match.Board[26], HumanMan);
     EXPECT_EQ(CountText("COUP INTERDIT"), 0);
 }
 
 TEST_F(HumanTurnTest, F5SwapsThePlayersAndTheTurnStartsAgain) {
     SetPosition({{32, HumanMan}, {10, ComputerMan}});
-    GeneratePersonCaptures();
-    const rules::Board before = rules::Stack.BoardStack[0];
+    const rules::Board before = match.Board;
     platform::headless::PushExtendedKey(keys::F5);
     // Turned and still inverted, the shown numbers are the internal ones.
     platform::headless::PushText("41");
@@ -193,21 +183,21 @@ TEST_F(HumanTurnTest, F5SwapsThePlayersAndTheTurnStartsAgain) {
     platform::headless::PushText("36");
     platform::headless::PushKey(keys::Enter);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
-    const rules::Board& b = rules::Stack.BoardStack[0];
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
+    const rules::Board& b = match.Board;
     EXPECT_EQ(b[19], ComputerMan);
     EXPECT_EQ(b[36], HumanMan);
     EXPECT_EQ(b[41], EmptySquare);
-    EXPECT_EQ(game::Game.TakeBackCount, 1);  // the restarted turn saved nothing more
-    EXPECT_EQ(game::Game.TakeBackBoards[0], before);
-    EXPECT_EQ(game::Game.GameRecord[1][1][1], 41);
-    EXPECT_EQ(game::Game.GameRecord[1][1][2], 36);
+    EXPECT_EQ(match.TakeBackCount, 1);  // the restarted turn saved nothing more
+    EXPECT_EQ(match.TakeBackBoards[0], before);
+    EXPECT_EQ(match.GameRecord[1][1][1], 41);
+    EXPECT_EQ(match.GameRecord[1][1][2], 36);
 }
 
 TEST_F(HumanTurnTest, SwapPlayersMirrorsAndExchangesEveryPiece) {
     SetPosition({{1, HumanMan}, {2, ComputerKing}, {20, HumanKing}, {50, ComputerMan}});
-    SwapPlayers();
-    const rules::Board& b = rules::Stack.BoardStack[0];
+    SwapPlayers(*session);
+    const rules::Board& b = match.Board;
     EXPECT_EQ(b[50], ComputerMan);
     EXPECT_EQ(b[49], HumanKing);
     EXPECT_EQ(b[31], ComputerKing);
@@ -216,27 +206,25 @@ TEST_F(HumanTurnTest, SwapPlayersMirrorsAndExchangesEveryPiece) {
     int pieces = 0;
     for (int s = 1; s <= 50; ++s) pieces += b[s] != EmptySquare;
     EXPECT_EQ(pieces, 4);
-    EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
 }
 
 TEST_F(HumanTurnTest, F9TogglesTheThinkingDisplayAndTheEntryStartsAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F9);
     TypeSquare(31);
     TypeSquare(26);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Settings.ShowThinking, 1);
+    EXPECT_EQ(match.Settings.ShowThinking, 1);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
     EXPECT_EQ(CountText("1:"), 0);  // no move list under the thinking display
 
     platform::ClearTextLog();
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F9);
     TypeSquare(26);
     TypeSquare(21);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Settings.ShowThinking, 0);
+    EXPECT_EQ(match.Settings.ShowThinking, 0);
     EXPECT_EQ(CountText("F9 : afficher coups"), 1);
     EXPECT_GE(CountText("1:"), 1);
 }
@@ -283,19 +271,18 @@ TEST_F(HumanFilesTest, F7LoadingAGameWithTheComputerToMoveEndsTheTurn) {
     loaded[18] = ComputerKing;
     // Computer to start and to move, the person passes, a prepared position.
     WriteGame("suite.orv", loaded, 7, "00011101111", {});
-    game::Game.GameRecord[1][1] = {0, 20, 25};
-    GeneratePersonCaptures();
+    match.GameRecord[1][1] = {0, 20, 25};
     platform::headless::PushExtendedKey(keys::F7);
     platform::headless::PushKey(keys::Enter);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(rules::Stack.BoardStack[0], loaded);
-    EXPECT_EQ(game::Settings.GameLoaded, 1);
-    EXPECT_EQ(game::Game.HumanPasses, 0);
-    EXPECT_EQ(game::Game.MoveNumber, 7);
+    EXPECT_EQ(match.Board, loaded);
+    EXPECT_EQ(match.Settings.GameLoaded, 1);
+    EXPECT_EQ(match.HumanPasses, 0);
+    EXPECT_EQ(match.MoveNumber, 7);
     // The loaded position is saved for take-back; the old record is gone.
-    EXPECT_EQ(game::Game.TakeBackBoards[0], loaded);
-    EXPECT_EQ(game::Game.TakeBackCount, 1);
-    EXPECT_EQ(game::Game.GameRecord[1][1][1], 0);
+    EXPECT_EQ(match.TakeBackBoards[0], loaded);
+    EXPECT_EQ(match.TakeBackCount, 1);
+    EXPECT_EQ(match.GameRecord[1][1][1], 0);
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 1);
 }
 
@@ -307,35 +294,32 @@ TEST_F(HumanFilesTest, AfterALoadThatPassesTheNextTurnSavesItsPosition) {
     loaded[18] = ComputerKing;
     WriteGame("attente.orv", loaded, 4, "00011101111", {loaded});
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F7);
     platform::headless::PushKey(keys::Enter);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Game.TakeBackCount, 1);
+    EXPECT_EQ(match.TakeBackCount, 1);
 
     // The computer has moved; the person's next turn saves the new position.
-    rules::Stack.BoardStack[0][18] = EmptySquare;
-    rules::Stack.BoardStack[0][23] = ComputerKing;
-    const rules::Board afterComputer = rules::Stack.BoardStack[0];
-    GeneratePersonCaptures();
+    match.Board[18] = EmptySquare;
+    match.Board[23] = ComputerKing;
+    const rules::Board afterComputer = match.Board;
     EXPECT_FALSE(RunHumanTurn());  // the script ends in the entry
-    EXPECT_EQ(game::Game.TakeBackBoards[0], afterComputer);
-    EXPECT_EQ(game::Game.TakeBackBoards[1], loaded);
-    EXPECT_EQ(game::Game.TakeBackCount, 2);
+    EXPECT_EQ(match.TakeBackBoards[0], afterComputer);
+    EXPECT_EQ(match.TakeBackBoards[1], loaded);
+    EXPECT_EQ(match.TakeBackCount, 2);
 }
 
 TEST_F(HumanFilesTest, F7CancelledChangesNothingAndTheEntryStartsAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    WriteGame("autre.orv", rules::Stack.BoardStack[0], 3, "00011101001", {});
-    GeneratePersonCaptures();
+    WriteGame("autre.orv", match.Board, 3, "00011101001", {});
     platform::headless::PushExtendedKey(keys::F7);
     platform::headless::PushKey(keys::Escape);
     TypeSquare(31);
     TypeSquare(26);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Game.TakeBackCount, 1);
-    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
-    EXPECT_EQ(game::Settings.GameLoaded, 0);
+    EXPECT_EQ(match.TakeBackCount, 1);
+    EXPECT_EQ(match.Board[26], HumanMan);
+    EXPECT_EQ(match.Settings.GameLoaded, 0);
 }
 
 // After F7 the move list holds the moves since the load only, with no lines
@@ -362,20 +346,18 @@ TEST_F(HumanFilesTest, F7LeavesTheMoveListWhole) {
     for (const bool load : {true, false}) {
         SCOPED_TRACE(load ? "loaded" : "cancelled");
         SetPosition({{31, HumanMan}, {5, ComputerMan}});
-        ResetRecord();
-        for (int n = 1; n <= 3; ++n)
-            game::Game.GameRecord[n] = {{{0, 0, 0}, {0, 31, 27}, {0, 18, 22}}};
-        game::Game.MoveNumber = 3;
-        game::ShowMoveList();
+        ResetRecord(match);
+        for (int n = 1; n <= 3; ++n) match.GameRecord[n] = {{{0, 0, 0}, {0, 31, 27}, {0, 18, 22}}};
+        match.MoveNumber = 3;
+        ShowMoveList(*session);
         platform::ClearTextLog();
-        GeneratePersonCaptures();
         platform::headless::PushExtendedKey(keys::F7);
         platform::headless::PushKey(load ? keys::Enter : keys::Escape);
         if (load) {
             TypeSquare(31);
             TypeSquare(26);
             ASSERT_TRUE(RunHumanTurn());
-            ASSERT_EQ(game::Game.MoveNumber, 7);
+            ASSERT_EQ(match.MoveNumber, 7);
             EXPECT_EQ(listedSinceTheChooser(X + 5).back(), "7:");
             for (const auto& t : listedSinceTheChooser(X + 5))
                 EXPECT_EQ(t, "7:") << "a line before the loaded position";
@@ -405,20 +387,18 @@ TEST_F(HumanFilesTest, AGameSavedInItsTurnLoadsWithoutADoubleTakeBack) {
     before[7] = ComputerMan;
     WriteGame("milieu.orv", now, 2, "00011101000", {now, before});
     SetPosition({{40, HumanMan}, {5, ComputerMan}});
-    game::Game.MoveNumber = 9;
-    GeneratePersonCaptures();
+    match.MoveNumber = 9;
     platform::headless::PushExtendedKey(keys::F7);
     platform::headless::PushKey(keys::Enter);
     platform::headless::PushExtendedKey(keys::F6);
     EXPECT_FALSE(RunHumanTurn());  // the script ends in the restarted turn
-    EXPECT_EQ(rules::Stack.BoardStack[0], before);
-    EXPECT_EQ(game::Game.MoveNumber, 1);
-    EXPECT_EQ(game::Game.TakeBackCount, 1);
+    EXPECT_EQ(match.Board, before);
+    EXPECT_EQ(match.MoveNumber, 1);
+    EXPECT_EQ(match.TakeBackCount, 1);
 }
 
 TEST_F(HumanFilesTest, F8SavesAndTheEntryStartsAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F8);
     platform::headless::PushText("essai");
     platform::headless::PushKey(keys::Enter);
@@ -427,35 +407,33 @@ TEST_F(HumanFilesTest, F8SavesAndTheEntryStartsAgain) {
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_TRUE(std::filesystem::exists("essai.orv"));
     EXPECT_EQ(CountText("A VOUS DE JOUER"), 2);
-    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
+    EXPECT_EQ(match.Board[26], HumanMan);
 }
 
 TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
     // F3: the numbers printed are no longer inverted, so "31" is square 31.
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F3);
     platform::headless::PushText("31");
     platform::headless::PushKey(keys::Enter);
     platform::headless::PushText("26");
     platform::headless::PushKey(keys::Enter);
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Settings.NumbersInverted, 0);
-    EXPECT_EQ(rules::Stack.BoardStack[0][26], HumanMan);
-    EXPECT_EQ(game::Game.GameRecord[1][1][1], 31);
+    EXPECT_EQ(match.Settings.NumbersInverted, 0);
+    EXPECT_EQ(match.Board[26], HumanMan);
+    EXPECT_EQ(match.GameRecord[1][1][1], 31);
 
     // F4: the board turns, and the clicks follow it.
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F4);
-    game::Settings.ComputerAtBottom = 1;  // where the points are taken
+    match.Settings.ComputerAtBottom = 1;  // where the points are taken
     Click(31);
     Click(27);
-    game::Settings.ComputerAtBottom = 0;
+    match.Settings.ComputerAtBottom = 0;
     ASSERT_TRUE(RunHumanTurn());
-    EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
-    EXPECT_EQ(rules::Stack.BoardStack[0][27], HumanMan);
-    EXPECT_EQ(rules::Stack.BoardStack[0][31], EmptySquare);
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
+    EXPECT_EQ(match.Board[27], HumanMan);
+    EXPECT_EQ(match.Board[31], EmptySquare);
 }
 
 // F2, F3 and F4 redraw the board and the turn goes on: the cursor's mark
@@ -463,19 +441,18 @@ TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
 TEST_F(HumanTurnTest, TheCursorStaysMarkedAfterARedrawOfTheBoard) {
     for (std::uint8_t key : {keys::F2, keys::F3, keys::F4}) {
         SCOPED_TRACE(static_cast<int>(key));
-        game::Settings = game::GameSettings{};
+        match.Settings = game::GameSettings{};
         SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
-        game::Game.CursorSquare = 33;
-        GeneratePersonCaptures();
+        match.CursorSquare = 33;
         platform::headless::PushExtendedKey(key);
         ASSERT_FALSE(RunHumanTurn());  // the script ends in the turn
         const auto [x, y] = PointOf(33);
         const int left = x - W / 2, top = y - H / 2;
         platform::Image shown, marked, plain;
         platform::GetImage(left, top, left + W, top + H, shown);
-        display::MarkBoardSquare(33, game::View());
+        display::MarkBoardSquare(33, session->View());
         platform::GetImage(left, top, left + W, top + H, marked);
-        display::ShowBoardSquare(33, game::View());
+        display::ShowBoardSquare(33, session->View());
         platform::GetImage(left, top, left + W, top + H, plain);
         ASSERT_NE(marked, plain);
         EXPECT_EQ(shown, marked);
@@ -484,20 +461,20 @@ TEST_F(HumanTurnTest, TheCursorStaysMarkedAfterARedrawOfTheBoard) {
 
 // F6 takes the moves back from the list at once, not at the next move.
 TEST_F(HumanTurnTest, TakenBackMovesLeaveTheMoveListAtOnce) {
-    game::Settings.ComputerStarts = 1;
+    match.Settings.ComputerStarts = 1;
     SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
-    game::Game.MoveNumber = 3;
-    game::Game.GameRecord[1][1] = {0, 19, 23};
-    game::Game.GameRecord[1][2] = {0, 32, 28};
-    game::Game.GameRecord[2][1] = {0, 14, 19};
-    game::Game.GameRecord[2][2] = {0, 37, 32};
-    game::Game.GameRecord[3][1] = {0, 10, 14};
-    game::Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
-    game::Game.TakeBackBoards[1] = rules::Stack.BoardStack[0];
-    game::Game.TakeBackRecordMarks[1] = RecordSlot(2, 2);
-    game::Game.TakeBackCount = 2;
-    game::Turn.TakeBackDone = 1;
-    ShowMoveList();
+    match.MoveNumber = 3;
+    match.GameRecord[1][1] = {0, 19, 23};
+    match.GameRecord[1][2] = {0, 32, 28};
+    match.GameRecord[2][1] = {0, 14, 19};
+    match.GameRecord[2][2] = {0, 37, 32};
+    match.GameRecord[3][1] = {0, 10, 14};
+    match.TakeBackBoards[0] = match.Board;
+    match.TakeBackBoards[1] = match.Board;
+    match.TakeBackRecordMarks[1] = RecordSlot(2, 2);
+    match.TakeBackCount = 2;
+    session->Turn.TakeBackDone = 1;
+    ShowMoveList(*session);
     auto lineLit = [&](int line) {
         int n = 0;
         const int y = 35 + 10 * (line - 1);
@@ -506,10 +483,9 @@ TEST_F(HumanTurnTest, TakenBackMovesLeaveTheMoveListAtOnce) {
         return n;
     };
     ASSERT_GT(lineLit(3), 0);
-    GeneratePersonCaptures();
     platform::headless::PushExtendedKey(keys::F6);
     ASSERT_FALSE(RunHumanTurn());
-    ASSERT_EQ(game::Game.GameRecord[3][1][1], 0);
+    ASSERT_EQ(match.GameRecord[3][1][1], 0);
     EXPECT_EQ(lineLit(3), 0);
     EXPECT_GT(lineLit(1), 0);
 }
@@ -535,9 +511,8 @@ TEST_F(HumanTurnTest, ThePromptStaysAfterAnArrowAFunctionKeyAndTheQuitPrompt) {
     for (const Case& c : {Case{"arrow", {keys::Left}, 0}, Case{"F3", {keys::F3}, 0},
                           Case{"F10 then a key", {keys::F10}, 'x'}}) {
         SCOPED_TRACE(c.what);
-        game::Settings = game::GameSettings{};
+        match.Settings = game::GameSettings{};
         SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
-        GeneratePersonCaptures();
         for (std::uint8_t k : c.extended) platform::headless::PushExtendedKey(k);
         if (c.plain != 0) platform::headless::PushKey(static_cast<std::uint8_t>(c.plain));
         ASSERT_FALSE(RunHumanTurn());

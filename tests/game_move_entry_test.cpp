@@ -1,9 +1,8 @@
 // The move entry: the pointer, the cursor keys, typed numbers, the clock and
 // the completion of forced paths.
-#include "engine/settings.h"
 #include "game/move_entry.h"
+#include "game/panels.h"
 #include "platform/headless.h"
-#include "rules/stack.h"
 #include "tests/human_support.h"
 
 using namespace game;
@@ -14,67 +13,66 @@ class MoveEntryTest : public HumanTest {};
 TEST_F(MoveEntryTest, ClickSelectsAtOnceAndAHeldButtonDoesNotSelectAgain) {
     SetPosition({{28, rules::HumanMan}, {5, rules::ComputerMan}});
     Click(28, /*release=*/false);
-    game::Turn.EntryIndex = 0;
-    WaitForInput();
-    EXPECT_EQ(game::Game.CursorSquare, 28);
-    EXPECT_EQ(game::Game.KeyCode, ClickCode);
+    session->Turn.EntryIndex = 0;
+    WaitForInput(*session);
+    EXPECT_EQ(match.CursorSquare, 28);
+    EXPECT_EQ(session->KeyCode, ClickCode);
 
     // The next square: the button is still down on 28; only the key that
     // follows ends the wait.
-    game::Turn.EntryIndex = 1;
+    session->Turn.EntryIndex = 1;
     platform::headless::PushWait(300);
     platform::headless::PushKey('z');
-    WaitForInput();
-    EXPECT_EQ(game::Game.KeyCode, 'z');
-    EXPECT_EQ(game::Game.CursorSquare, 28);
+    WaitForInput(*session);
+    EXPECT_EQ(session->KeyCode, 'z');
+    EXPECT_EQ(match.CursorSquare, 28);
 }
 
 TEST_F(MoveEntryTest, HeldButtonInATurnEntersTheOriginOnce) {
     // The man on 28 has two moves, so the destination is asked for; the
     // held button must not give 28 as the destination.
     SetPosition({{28, rules::HumanMan}, {5, rules::ComputerMan}});
-    GeneratePersonCaptures();
     Click(28, /*release=*/false);
     platform::headless::PushWait(300);
     Click(22);
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_EQ(CountText("COUP INTERDIT"), 0);
-    EXPECT_EQ(rules::Stack.BoardStack[0][28], rules::EmptySquare);
-    EXPECT_EQ(rules::Stack.BoardStack[0][22], rules::HumanMan);
+    EXPECT_EQ(match.Board[28], rules::EmptySquare);
+    EXPECT_EQ(match.Board[22], rules::HumanMan);
 }
 
 TEST_F(MoveEntryTest, ClicksOffTheBoardOrWithOtherButtonsChangeNothing) {
-    game::Turn.EntryIndex = 1;
-    game::Game.CursorSquare = 33;
-    game::Game.KeyCode = ClickCode;
+    session->Turn.EntryIndex = 1;
+    match.CursorSquare = 33;
+    session->KeyCode = ClickCode;
     platform::headless::PushClick(10 * W + 20, 50);  // the side panel
     const auto [x, y] = PointOf(28);
     platform::headless::PushClick(x, y, 2);  // the right button
     platform::headless::PushClick(x, y, 3);  // two buttons
     platform::headless::PushKey('y');
-    WaitForInput();
-    EXPECT_EQ(game::Game.KeyCode, 'y');
-    EXPECT_EQ(game::Game.CursorSquare, 33);
+    WaitForInput(*session);
+    EXPECT_EQ(session->KeyCode, 'y');
+    EXPECT_EQ(match.CursorSquare, 33);
 }
 
 TEST_F(MoveEntryTest, TurnedBoardClicksAndKeysFollowTheScreen) {
-    game::Settings.ComputerAtBottom = 1;
+    match.Settings.ComputerAtBottom = 1;
     // The top-left playable cell: row 0, column 1 of the screen.
     platform::headless::PushClick(W + W / 2, H / 2);
-    WaitForInput();
-    EXPECT_EQ(game::Game.CursorSquare, 50);
+    WaitForInput(*session);
+    EXPECT_EQ(match.CursorSquare, 50);
 
-    game::Game.CursorSquare = 20;
+    match.CursorSquare = 20;
     platform::headless::PushExtendedKey(keys::Up);
-    WaitForInput();
-    EXPECT_EQ(game::Game.CursorSquare, 25);
+    WaitForInput(*session);
+    EXPECT_EQ(match.CursorSquare, 25);
 
     // Home goes up and left on the screen: square 28 is drawn at row 4,
     // column 5; square 33 at row 3, column 4.
-    game::Game.CursorSquare = 28;
+    match.CursorSquare = 28;
     platform::headless::PushExtendedKey(keys::Home);
-    WaitForInput();
-    EXPECT_EQ(game::Game.CursorSquare, 33);
+    WaitForInput(*session);
+    EXPECT_EQ(match.CursorSquare, 33);
 }
 
 TEST_F(MoveEntryTest, CursorKeysWrapInSquareOrder) {
@@ -89,11 +87,11 @@ TEST_F(MoveEntryTest, CursorKeysWrapInSquareOrder) {
         {1, 28, keys::End, 23},  {1, 10, keys::Down, 5},  {0, 28, keys::F1, 28},
     };
     for (const Case& c : cases) {
-        game::Settings.ComputerAtBottom = c.atBottom;
-        game::Game.CursorSquare = c.from;
+        match.Settings.ComputerAtBottom = c.atBottom;
+        match.CursorSquare = c.from;
         platform::headless::PushExtendedKey(c.key);
-        WaitForInput();
-        EXPECT_EQ(game::Game.CursorSquare, c.to)
+        WaitForInput(*session);
+        EXPECT_EQ(match.CursorSquare, c.to)
             << "from " << int(c.from) << " key " << int(c.key) << " turned " << int(c.atBottom);
     }
 }
@@ -111,23 +109,23 @@ TEST_F(MoveEntryTest, TypedNumbersGoThroughTheShownNumbers) {
     };
     for (std::uint8_t inverted : {0, 1}) {
         for (const Case& c : cases) {
-            game::Settings.NumbersInverted = inverted;
+            match.Settings.NumbersInverted = inverted;
             platform::ClearTextLog();
-            game::Turn.EntryIndex = 0;
-            game::Turn.EnteredPath.fill(0);
+            session->Turn.EntryIndex = 0;
+            session->Turn.EnteredPath.fill(0);
             platform::headless::PushText(c.typed);
             platform::headless::PushKey(c.last);
-            EnterSquare();
+            EnterSquare(*session);
             const std::string what = std::string(c.typed) + " inverted " + std::to_string(inverted);
-            EXPECT_EQ(game::Game.KeyCode, c.last) << what;
+            EXPECT_EQ(session->KeyCode, c.last) << what;
             if (c.square != 0) {
-                EXPECT_TRUE(game::Turn.SquareEntered) << what;
-                EXPECT_EQ(ShownNumber(game::Turn.EnteredPath[0]), c.square) << what;
-                EXPECT_EQ(game::Game.CursorSquare, game::Turn.EnteredPath[0]) << what;
+                EXPECT_TRUE(session->Turn.SquareEntered) << what;
+                EXPECT_EQ(match.ShownNumber(session->Turn.EnteredPath[0]), c.square) << what;
+                EXPECT_EQ(match.CursorSquare, session->Turn.EnteredPath[0]) << what;
                 EXPECT_EQ(CountText("- " + std::to_string(c.square)), 1) << what;
             } else {
-                EXPECT_FALSE(game::Turn.SquareEntered) << what;
-                EXPECT_EQ(game::Turn.EntryIndex, RestartEntry) << what;
+                EXPECT_FALSE(session->Turn.SquareEntered) << what;
+                EXPECT_EQ(session->Turn.EntryIndex, RestartEntry) << what;
                 EXPECT_EQ(CountText("COUP INTERDIT"), 1) << what;
             }
         }
@@ -135,27 +133,27 @@ TEST_F(MoveEntryTest, TypedNumbersGoThroughTheShownNumbers) {
 }
 
 TEST_F(MoveEntryTest, KeysThatEnterTheCursorSquareAndKeysThatDoNot) {
-    game::Game.CursorSquare = 21;
+    match.CursorSquare = 21;
     for (std::uint8_t key :
          {keys::Enter, keys::Space, keys::Escape, keys::Backspace, std::uint8_t('-')}) {
-        game::Turn.EntryIndex = 2;
-        game::Turn.EnteredPath.fill(0);
+        session->Turn.EntryIndex = 2;
+        session->Turn.EnteredPath.fill(0);
         platform::headless::PushKey(key);
-        EnterSquare();
-        EXPECT_TRUE(game::Turn.SquareEntered) << int(key);
-        EXPECT_EQ(game::Turn.EnteredPath[4], 21) << int(key);
+        EnterSquare(*session);
+        EXPECT_TRUE(session->Turn.SquareEntered) << int(key);
+        EXPECT_EQ(session->Turn.EnteredPath[4], 21) << int(key);
     }
     // "0" and the characters from ":" to "F" end the wait without a square;
     // letters above "F" are passed over.
     for (std::uint8_t key : {std::uint8_t('0'), std::uint8_t(':'), std::uint8_t('F')}) {
-        game::Turn.EntryIndex = 1;
-        game::Turn.EnteredPath.fill(0);
+        session->Turn.EntryIndex = 1;
+        session->Turn.EnteredPath.fill(0);
         platform::headless::PushKey('x');
         platform::headless::PushKey(key);
-        EnterSquare();
-        EXPECT_FALSE(game::Turn.SquareEntered) << int(key);
-        EXPECT_EQ(game::Game.KeyCode, key);
-        EXPECT_EQ(game::Turn.EnteredPath[2], 0);
+        EnterSquare(*session);
+        EXPECT_FALSE(session->Turn.SquareEntered) << int(key);
+        EXPECT_EQ(session->KeyCode, key);
+        EXPECT_EQ(session->Turn.EnteredPath[2], 0);
     }
 }
 
@@ -164,20 +162,19 @@ TEST_F(MoveEntryTest, ClockShowsHoursMinutesSecondsOnlyWhenTheSecondsChange) {
     EXPECT_EQ(ClockText(3725), "1 h 2 mn 5 s");
     EXPECT_EQ(ClockText(0), "0 h 0 mn 0 s");
 
-    engine::ReadClock();
-    game::Game.HumanTurnStart = engine::Clock.TimeOfDay - 127;
+    match.HumanTurnStart = TimeOfDay() - 127;
     platform::headless::PushWait(2000);  // frozen: the time shown stays
     platform::headless::PushKey('z');
-    WaitForInput();
+    WaitForInput(*session);
     EXPECT_EQ(CountText("0 h 2 mn 7 s"), 1);
-    EXPECT_EQ(game::Game.HumanClock, 127);
+    EXPECT_EQ(match.HumanClock, 127);
 
     // Running for two and a half seconds: each second drawn once.
     platform::ClearTextLog();
     platform::headless::FreezeClock(false);
     platform::headless::PushWait(2500);
     platform::headless::PushKey('z');
-    WaitForInput();
+    WaitForInput(*session);
     for (const char* text : {"0 h 2 mn 7 s", "0 h 2 mn 8 s", "0 h 2 mn 9 s"})
         EXPECT_EQ(CountText(text), 1) << text;
     EXPECT_EQ(CountText("0 h 2 mn 11 s"), 0);
@@ -185,10 +182,10 @@ TEST_F(MoveEntryTest, ClockShowsHoursMinutesSecondsOnlyWhenTheSecondsChange) {
 
 TEST_F(MoveEntryTest, ClockRunsAcrossMidnight) {
     platform::headless::SetClock(0, 0, 5);
-    game::Game.HumanTurnStart = 86400 - 10;
-    game::Game.HumanTimeBefore = 60;
+    match.HumanTurnStart = 86400 - 10;
+    match.HumanTimeBefore = 60;
     platform::headless::PushWait(100);
     platform::headless::PushKey('z');
-    WaitForInput();
-    EXPECT_EQ(game::Game.HumanClock, 75);
+    WaitForInput(*session);
+    EXPECT_EQ(match.HumanClock, 75);
 }

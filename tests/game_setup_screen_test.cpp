@@ -1,7 +1,7 @@
 #include "engine/settings.h"
 #include "game/setup.h"
 #include "platform/headless.h"
-#include "rules/stack.h"
+#include "rules/board.h"
 #include "tests/game_flow_fixture.h"
 
 using namespace game;
@@ -24,18 +24,6 @@ void Push(const std::vector<Key>& script) {
     }
 }
 
-// The position editor and the file chooser read keys of their own once they
-// exist; a script that ends inside them ends the set-up there.
-bool RunSetup(const std::vector<Key>& script) {
-    Push(script);
-    try {
-        StartNewGame();
-    } catch (const platform::ScriptEnded&) {
-        return false;
-    }
-    return true;
-}
-
 bool BoardIsEmpty(const rules::Board& b) {
     for (int s = 1; s <= 50; ++s)
         if (b[s] != rules::EmptySquare) return false;
@@ -46,6 +34,18 @@ bool BoardIsEmpty(const rules::Board& b) {
 
 class SetupScreenTest : public GameFlowTest {
   protected:
+    // The position editor and the file chooser read keys of their own once
+    // they exist; a script that ends inside them ends the set-up there.
+    bool RunSetup(const std::vector<Key>& script) {
+        Push(script);
+        try {
+            StartNewGame(*session);
+        } catch (const platform::ScriptEnded&) {
+            return false;
+        }
+        return true;
+    }
+
     // The texts of the screen as the last redraw left it, by their line.
     std::string LastTextAt(int x, int y) const {
         const auto found = TextsAt(x, y);
@@ -57,27 +57,27 @@ TEST_F(SetupScreenTest, EnterAtOnceGivesTheDefaultGame) {
     for (Key start : {Plain(keys::Enter), Plain(keys::Space)}) {
         platform::ClearTextLog();
         ASSERT_TRUE(RunSetup({start}));
-        EXPECT_EQ(game::Settings.GameMode, 1);
-        EXPECT_EQ(game::Settings.ComputerStarts, 1);
-        EXPECT_EQ(game::Settings.NumbersInverted, 1);
-        EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
-        EXPECT_EQ(game::Settings.RandomFirstMove, 1);
-        EXPECT_EQ(game::Settings.ShowThinking, 0);
-        EXPECT_EQ(game::Settings.PositionPrepared, 0);
-        EXPECT_EQ(game::Settings.ExerciseChosen, 0);
-        EXPECT_EQ(game::Settings.SetupDone, 1);
-        EXPECT_EQ(engine::Settings.SearchDepth, 3);
-        EXPECT_EQ(engine::Settings.StartDepth, 3);
-        EXPECT_EQ(engine::Settings.LevelTimeBudget, 15);
-        EXPECT_EQ(engine::Settings.LevelMaterialMargin, 0);
-        EXPECT_EQ(engine::Settings.MaterialMargin, 0);
+        EXPECT_EQ(match.Settings.GameMode, 1);
+        EXPECT_EQ(match.Settings.ComputerStarts, 1);
+        EXPECT_EQ(match.Settings.NumbersInverted, 1);
+        EXPECT_EQ(match.Settings.ComputerAtBottom, 0);
+        EXPECT_EQ(match.Settings.RandomFirstMove, 1);
+        EXPECT_EQ(match.Settings.ShowThinking, 0);
+        EXPECT_EQ(match.Settings.PositionPrepared, 0);
+        EXPECT_EQ(match.Settings.ExerciseChosen, 0);
+        EXPECT_EQ(match.Settings.SetupDone, 1);
+        EXPECT_EQ(search.SearchDepth, 3);
+        EXPECT_EQ(search.StartDepth, 3);
+        EXPECT_EQ(search.LevelTimeBudget, 15);
+        EXPECT_EQ(search.LevelMaterialMargin, 0);
+        EXPECT_EQ(search.MaterialMargin, 0);
 
         rules::Board opening;
         rules::SetOpeningPosition(opening);
-        EXPECT_EQ(rules::Stack.BoardStack[0], opening);
+        EXPECT_EQ(match.Board, opening);
         // The computer's men stand at the top, numbered 50 down to 31.
-        EXPECT_EQ(ShownNumber(1), 50);
-        EXPECT_EQ(ShownNumber(20), 31);
+        EXPECT_EQ(match.ShownNumber(1), 50);
+        EXPECT_EQ(match.ShownNumber(20), 31);
         EXPECT_EQ(CountText("NIVEAU :"), 1) << "drawn once, before the only key";
     }
 }
@@ -120,22 +120,22 @@ TEST_F(SetupScreenTest, LevelKeysSetDepthAndBudgetFromTheTable) {
     for (const Case& c : cases) {
         platform::ClearTextLog();
         ASSERT_TRUE(RunSetup({Plain(c.key), Plain(keys::Enter)}));
-        EXPECT_EQ(engine::Settings.SearchDepth, c.depth) << c.key;
-        EXPECT_EQ(engine::Settings.StartDepth, c.depth) << c.key;
-        EXPECT_EQ(engine::Settings.LevelTimeBudget, c.budget) << c.key;
-        EXPECT_EQ(engine::Settings.LevelMaterialMargin, c.margin) << c.key;
-        EXPECT_EQ(engine::Settings.MaterialMargin, c.margin) << c.key;
-        EXPECT_EQ(engine::Settings.WideThreshold, c.wide) << c.key;
-        EXPECT_EQ(engine::Settings.WideThresholdSaved, c.wide) << c.key;
-        EXPECT_EQ(engine::Settings.LevelPlyAllowance, c.allowance) << c.key;
-        EXPECT_EQ(engine::Settings.LevelPlyAllowanceSaved, c.allowance) << c.key;
+        EXPECT_EQ(search.SearchDepth, c.depth) << c.key;
+        EXPECT_EQ(search.StartDepth, c.depth) << c.key;
+        EXPECT_EQ(search.LevelTimeBudget, c.budget) << c.key;
+        EXPECT_EQ(search.LevelMaterialMargin, c.margin) << c.key;
+        EXPECT_EQ(search.MaterialMargin, c.margin) << c.key;
+        EXPECT_EQ(search.WideThreshold, c.wide) << c.key;
+        EXPECT_EQ(search.WideThresholdSaved, c.wide) << c.key;
+        EXPECT_EQ(search.LevelPlyAllowance, c.allowance) << c.key;
+        EXPECT_EQ(search.LevelPlyAllowanceSaved, c.allowance) << c.key;
         // The screen drawn after the key shows the level chosen.
         EXPECT_EQ(LastTextAt(12 * W, H / 2), std::string(1, c.key));
     }
     // The last level key counts.
     ASSERT_TRUE(RunSetup({Plain('5'), Plain('0'), Plain(keys::Enter)}));
-    EXPECT_EQ(engine::Settings.StartDepth, 1);
-    EXPECT_EQ(engine::Settings.LevelTimeBudget, 5);
+    EXPECT_EQ(search.StartDepth, 1);
+    EXPECT_EQ(search.LevelTimeBudget, 5);
 }
 
 TEST_F(SetupScreenTest, WhoStartsTurnsTheNumberingWithIt) {
@@ -156,20 +156,20 @@ TEST_F(SetupScreenTest, WhoStartsTurnsTheNumberingWithIt) {
         std::vector<Key> script = c.keys;
         script.push_back(Plain(keys::Enter));
         ASSERT_TRUE(RunSetup(script));
-        EXPECT_EQ(game::Settings.ComputerStarts, c.computerStarts) << c.line;
-        EXPECT_EQ(game::Settings.NumbersInverted, c.numbersInverted) << c.line;
+        EXPECT_EQ(match.Settings.ComputerStarts, c.computerStarts) << c.line;
+        EXPECT_EQ(match.Settings.NumbersInverted, c.numbersInverted) << c.line;
         // Once the setting was touched the first move is searched.
-        EXPECT_EQ(game::Settings.RandomFirstMove, 0) << c.line;
+        EXPECT_EQ(match.Settings.RandomFirstMove, 0) << c.line;
         EXPECT_EQ(LastTextAt(10 * W + 2, (13 * H) / 2), c.line);
         // The starting side's men always stand on the squares shown 31..50.
         const rules::Square starterSquare = c.computerStarts ? 1 : 50;
-        EXPECT_GE(ShownNumber(starterSquare), 31) << c.line;
+        EXPECT_GE(match.ShownNumber(starterSquare), 31) << c.line;
     }
 }
 
 TEST_F(SetupScreenTest, SevenShowsTheThinkingWithoutChangingTheScreen) {
     ASSERT_TRUE(RunSetup({Plain('7'), Plain(keys::Enter)}));
-    EXPECT_EQ(game::Settings.ShowThinking, 1);
+    EXPECT_EQ(match.Settings.ShowThinking, 1);
     const auto& log = platform::TextLog();
     ASSERT_EQ(log.size() % 2, 0u);
     const std::size_t half = log.size() / 2;
@@ -199,7 +199,7 @@ TEST_F(SetupScreenTest, ModeKeys) {
         std::vector<Key> script = c.keys;
         script.push_back(Plain(keys::Enter));
         RunSetup(script);
-        EXPECT_EQ(game::Settings.GameMode, c.gameMode) << c.keys.size();
+        EXPECT_EQ(match.Settings.GameMode, c.gameMode) << c.keys.size();
         const std::vector<std::string> mode = TextsAt(10 * W + 2, (7 * H) / 2);
         const std::vector<std::string> hint = TextsAt(10 * W + 2, (9 * H) / 2);
         ASSERT_EQ(mode.size(), c.keys.size() + 1);
@@ -209,10 +209,13 @@ TEST_F(SetupScreenTest, ModeKeys) {
 }
 
 TEST_F(SetupScreenTest, ProblemModeOpensTheEditorOnAnEmptyBoard) {
-    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
+    rules::SetOpeningPosition(match.Board);
+    for (auto& board : match.TakeBackBoards) rules::SetOpeningPosition(board);
     RunSetup({Plain('P'), Plain(keys::Enter)});
-    EXPECT_EQ(game::Settings.GameMode, 0);
-    for (int p = 0; p <= 20; ++p) EXPECT_TRUE(BoardIsEmpty(rules::Stack.BoardStack[p])) << p;
+    EXPECT_EQ(match.Settings.GameMode, 0);
+    EXPECT_TRUE(BoardIsEmpty(match.Board));
+    for (std::size_t i = 0; i < match.TakeBackBoards.size(); ++i)
+        EXPECT_TRUE(BoardIsEmpty(match.TakeBackBoards[i])) << i;
 }
 
 TEST_F(SetupScreenTest, OtherKeysChangeNothingButRedrawTheScreen) {
@@ -222,69 +225,76 @@ TEST_F(SetupScreenTest, OtherKeysChangeNothingButRedrawTheScreen) {
                                      Plain('='),         Plain(keys::Escape), Extended(keys::F4),
                                      Extended(keys::Up), Plain(keys::Enter)};
     ASSERT_TRUE(RunSetup(script));
-    EXPECT_EQ(game::Settings.GameMode, 1);
-    EXPECT_EQ(game::Settings.ComputerStarts, 1);
-    EXPECT_EQ(game::Settings.NumbersInverted, 1);
-    EXPECT_EQ(game::Settings.RandomFirstMove, 1);
-    EXPECT_EQ(game::Settings.ShowThinking, 0);
-    EXPECT_EQ(game::Settings.ExerciseChosen, 0);
-    EXPECT_EQ(engine::Settings.StartDepth, 3);
-    EXPECT_EQ(engine::Settings.LevelTimeBudget, 15);
+    EXPECT_EQ(match.Settings.GameMode, 1);
+    EXPECT_EQ(match.Settings.ComputerStarts, 1);
+    EXPECT_EQ(match.Settings.NumbersInverted, 1);
+    EXPECT_EQ(match.Settings.RandomFirstMove, 1);
+    EXPECT_EQ(match.Settings.ShowThinking, 0);
+    EXPECT_EQ(match.Settings.ExerciseChosen, 0);
+    EXPECT_EQ(search.StartDepth, 3);
+    EXPECT_EQ(search.LevelTimeBudget, 15);
     EXPECT_EQ(CountText("NIVEAU :"), static_cast<int>(script.size()));
     EXPECT_EQ(CountText("MODE : JEU"), static_cast<int>(script.size()));
 }
 
 TEST_F(SetupScreenTest, NothingCarriesOverFromThePreviousGame) {
-    game::Settings.GameMode = 0;
-    game::Settings.ComputerStarts = 0;
-    game::Settings.NumbersInverted = 0;
-    game::Settings.ComputerAtBottom = 1;
-    game::Settings.ShowThinking = 1;
-    game::Settings.RandomFirstMove = 0;
-    game::Settings.PositionPrepared = 1;
-    game::Settings.GameLoaded = 1;
-    game::Settings.ExerciseChosen = 1;
-    game::Settings.GameReloaded = 1;
-    game::Settings.ReservedFlag = 1;
-    game::Settings.SetupDone = 1;
-    game::Game.HumanPasses = 1;
-    engine::Settings.SearchDepth = 6;
-    engine::Settings.StartDepth = 6;
-    engine::Settings.LevelTimeBudget = 90;
-    engine::Settings.LevelMaterialMargin = 2;
-    engine::Settings.CaptureHorizon = 7;
-    for (int p = 0; p < rules::PlyCount; ++p) rules::SetOpeningPosition(rules::Stack.BoardStack[p]);
+    match.Settings.GameMode = 0;
+    match.Settings.ComputerStarts = 0;
+    match.Settings.NumbersInverted = 0;
+    match.Settings.ComputerAtBottom = 1;
+    match.Settings.ShowThinking = 1;
+    match.Settings.RandomFirstMove = 0;
+    match.Settings.PositionPrepared = 1;
+    match.Settings.GameLoaded = 1;
+    match.Settings.ExerciseChosen = 1;
+    match.Settings.GameReloaded = 1;
+    match.Settings.ReservedFlag = 1;
+    match.Settings.SetupDone = 1;
+    match.HumanPasses = 1;
+    search.SearchDepth = 6;
+    search.StartDepth = 6;
+    search.LevelTimeBudget = 90;
+    search.LevelMaterialMargin = 2;
+    search.CaptureHorizon = 7;
+    for (auto& board : match.TakeBackBoards) rules::SetOpeningPosition(board);
+    match.TakeBackCount = 3;
+    // The move list of the game before.
+    match.MoveNumber = 12;
+    match.GameRecord[12][1] = {0, 32, 28};
 
     // With SetupDone left set, the first key would end the screen.
     ASSERT_TRUE(RunSetup({Plain('1'), Plain(keys::Enter)}));
-    EXPECT_EQ(game::Settings.GameMode, 1);
-    EXPECT_EQ(game::Settings.ComputerStarts, 1);
-    EXPECT_EQ(game::Settings.NumbersInverted, 1);
-    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
-    EXPECT_EQ(game::Settings.ShowThinking, 0);
-    EXPECT_EQ(game::Settings.RandomFirstMove, 1);
-    EXPECT_EQ(game::Settings.PositionPrepared, 0);
-    EXPECT_EQ(game::Settings.GameLoaded, 0);
-    EXPECT_EQ(game::Settings.ExerciseChosen, 0);
-    EXPECT_EQ(game::Settings.GameReloaded, 0);
-    EXPECT_EQ(game::Settings.ReservedFlag, 0);
-    EXPECT_EQ(game::Game.HumanPasses, 0);
-    EXPECT_EQ(engine::Settings.StartDepth, 2);
-    EXPECT_EQ(engine::Settings.LevelTimeBudget, 10);
-    EXPECT_EQ(engine::Settings.LevelMaterialMargin, 0);
-    EXPECT_EQ(engine::Settings.CaptureHorizon, 18);
+    EXPECT_EQ(match.Settings.GameMode, 1);
+    EXPECT_EQ(match.Settings.ComputerStarts, 1);
+    EXPECT_EQ(match.Settings.NumbersInverted, 1);
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 0);
+    EXPECT_EQ(match.Settings.ShowThinking, 0);
+    EXPECT_EQ(match.Settings.RandomFirstMove, 1);
+    EXPECT_EQ(match.Settings.PositionPrepared, 0);
+    EXPECT_EQ(match.Settings.GameLoaded, 0);
+    EXPECT_EQ(match.Settings.ExerciseChosen, 0);
+    EXPECT_EQ(match.Settings.GameReloaded, 0);
+    EXPECT_EQ(match.Settings.ReservedFlag, 0);
+    EXPECT_EQ(match.HumanPasses, 0);
+    EXPECT_EQ(search.StartDepth, 2);
+    EXPECT_EQ(search.LevelTimeBudget, 10);
+    EXPECT_EQ(search.LevelMaterialMargin, 0);
+    EXPECT_EQ(search.CaptureHorizon, 18);
     EXPECT_EQ(CountText("NIVEAU :"), 2) << "both keys were read by the screen";
-    for (int p = 1; p < rules::PlyCount; ++p)
-        EXPECT_TRUE(BoardIsEmpty(rules::Stack.BoardStack[p])) << p;
+    for (std::size_t i = 0; i < match.TakeBackBoards.size(); ++i)
+        EXPECT_TRUE(BoardIsEmpty(match.TakeBackBoards[i])) << i;
+    EXPECT_EQ(match.TakeBackCount, 0);
+    EXPECT_EQ(match.MoveNumber, 0);
+    EXPECT_EQ(match.GameRecord, game::GameRecordTable{});
 }
 
 TEST_F(SetupScreenTest, F3LeavesAtOnceForTheExercises) {
     // Escape would cancel a file chooser; nothing after F3 is read by the screen.
     RunSetup({Plain('4'), Extended(keys::F3), Plain(keys::Escape)});
-    EXPECT_EQ(game::Settings.ExerciseChosen, 1);
-    EXPECT_EQ(game::Settings.PositionPrepared, 1);
-    EXPECT_EQ(game::Settings.SetupDone, 0);
-    EXPECT_EQ(engine::Settings.StartDepth, 5);
-    EXPECT_EQ(engine::Settings.LevelMaterialMargin, 1);
+    EXPECT_EQ(match.Settings.ExerciseChosen, 1);
+    EXPECT_EQ(match.Settings.PositionPrepared, 1);
+    EXPECT_EQ(match.Settings.SetupDone, 0);
+    EXPECT_EQ(search.StartDepth, 5);
+    EXPECT_EQ(search.LevelMaterialMargin, 1);
     EXPECT_EQ(CountText("NIVEAU :"), 2);
 }

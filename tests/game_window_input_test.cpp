@@ -7,23 +7,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "display/display.h"
 #include "display/layout.h"
-#include "engine/settings.h"
 #include "game/computer_turn.h"
 #include "game/editor.h"
 #include "game/human_turn.h"
 #include "game/main_loop.h"
 #include "game/move_entry.h"
-#include "game/state.h"
+#include "game/session.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
 #include "rules/board.h"
-#include "rules/moves.h"
-#include "rules/stack.h"
 
 namespace {
 
@@ -71,16 +69,7 @@ class WindowPlay : public ::testing::Test {
         SDL_Event key = Text(" ");
         SDL_PushEvent(&key);
         display::TitleScreen();
-        game::Settings = game::GameSettings{};
-        engine::Settings = engine::SearchSettings{};
-        game::Game.GameOver = game::Game.HumanPasses = 0;
-        game::Game.MoveNumber = 1;
-        game::Game.CursorSquare = 33;
-        game::Game.TakeBackCount = 0;
-        for (auto& board : game::Game.TakeBackBoards) board = rules::Board{};
-        game::Turn.TakeBackDone = 0;
-        game::Turn.EntryIndex = 0;
-        for (auto& b : rules::Stack.BoardStack) rules::ClearBoard(b);
+        match.MoveNumber = 1;
         // Window and framebuffer pixels are one: the pointer lands where sent.
         SDL_Event motion{};
         motion.type = SDL_MOUSEMOTION;
@@ -102,7 +91,7 @@ class WindowPlay : public ::testing::Test {
     // The centre of internal square s as the board stands.
     std::pair<int, int> PointOf(Square s) const {
         int row = rules::RowOfSquare[s], column = rules::ColumnOfSquare[s];
-        if (game::Settings.ComputerAtBottom) {
+        if (match.Settings.ComputerAtBottom) {
             row = 9 - row;
             column = 9 - column;
         }
@@ -126,13 +115,16 @@ class WindowPlay : public ::testing::Test {
 
     platform::Backend previous = platform::Backend::Headless;
     int W = 0, H = 0;
+    // A new session: an empty board, the settings of a new game.
+    std::unique_ptr<game::Session> session = std::make_unique<game::Session>();
+    game::Match& match = session->match;
 };
 
 // A click on the man of 35, whose only move is to 30, made while the computer
 // shows its move: the next turn waits for input given during it.
 TEST_F(WindowPlay, AClickDuringTheComputersMoveIsNotUsedByTheNextTurn) {
     using namespace rules;
-    Board& b = Stack.BoardStack[0];
+    Board& b = match.Board;
     b[35] = HumanMan;
     b[46] = HumanMan;
     b[5] = ComputerMan;
@@ -140,22 +132,19 @@ TEST_F(WindowPlay, AClickDuringTheComputersMoveIsNotUsedByTheNextTurn) {
     SDL_Event down = Button(true, x, y), up = Button(false, x, y);
     SDL_PushEvent(&down);
     SDL_PushEvent(&up);
-    Stack.Ply = 0;
-    GenerateMoves(ComputerSide);
-    game::PlayComputerTurn();  // its move blinks: the window's events are read
+    game::PlayComputerTurn(*session);  // its move blinks: the window's events are read
     ASSERT_EQ(b[10], ComputerMan);
-    Stack.Ply = 0;
-    GenerateHumanCaptures();
     // Time enough for a click to be taken and its move played, blinks and all.
-    EXPECT_TRUE(RunUntilQuit(1500, [] { game::PlayHumanTurn(); })) << "the turn played a move";
-    EXPECT_NE(game::Game.CursorSquare, 35) << "the click chose the square";
+    EXPECT_TRUE(RunUntilQuit(1500, [this] { game::PlayHumanTurn(*session); }))
+        << "the turn played a move";
+    EXPECT_NE(match.CursorSquare, 35) << "the click chose the square";
     EXPECT_EQ(b[35], HumanMan);
     EXPECT_EQ(b[30], EmptySquare);
 
     // The same click made during the turn plays the man's one move.
     later = {down, up};
     const SDL_TimerID timer = SDL_AddTimer(100, PushLater, &later);
-    EXPECT_FALSE(RunUntilQuit(5000, [] { game::PlayHumanTurn(); })) << "no move played";
+    EXPECT_FALSE(RunUntilQuit(5000, [this] { game::PlayHumanTurn(*session); })) << "no move played";
     SDL_RemoveTimer(timer);
     EXPECT_EQ(b[35], EmptySquare);
     EXPECT_EQ(b[30], HumanMan);
@@ -165,7 +154,7 @@ TEST_F(WindowPlay, AClickDuringTheComputersMoveIsNotUsedByTheNextTurn) {
 // given while the editor still draws its cursor mark (which blinks); what
 // was given before the editor began to wait is dropped.
 TEST_F(WindowPlay, TheEditorTakesClicksAndKeysInTheirOrder) {
-    game::Settings.GameMode = 0;
+    match.Settings.GameMode = 0;
     auto turned = [&](Square s) {
         return std::pair{(9 - rules::ColumnOfSquare[s]) * W + W / 2,
                          (9 - rules::RowOfSquare[s]) * H + H / 2};
@@ -184,11 +173,12 @@ TEST_F(WindowPlay, TheEditorTakesClicksAndKeysInTheirOrder) {
         SDL_PushEvent(&e);
     SDL_Delay(10);
     const SDL_TimerID timer = SDL_AddTimer(100, PushLater, &later);
-    EXPECT_FALSE(RunUntilQuit(20000, [] { game::PositionEditor(); })) << "no Enter seen";
+    EXPECT_FALSE(RunUntilQuit(20000, [this] { game::PositionEditor(*session); }))
+        << "no Enter seen";
     SDL_RemoveTimer(timer);
-    EXPECT_EQ(rules::Stack.BoardStack[0][40], rules::EmptySquare);
-    EXPECT_EQ(rules::Stack.BoardStack[0][38], rules::HumanMan);
-    EXPECT_EQ(rules::Stack.BoardStack[0][32], rules::ComputerMan);
+    EXPECT_EQ(match.Board[40], rules::EmptySquare);
+    EXPECT_EQ(match.Board[38], rules::HumanMan);
+    EXPECT_EQ(match.Board[32], rules::ComputerMan);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "game/dialogs.h"
 #include "game/main_loop.h"
 #include "game/session.h"
 #include "platform/backend.h"
@@ -73,6 +74,30 @@ class HeadlessScreenTest : public ::testing::Test {
         for (std::size_t i = log.size(); i-- > 0;)
             if (log[i].text == text) return {log.begin() + static_cast<long>(i), log.end()};
         return {};
+    }
+
+    // The five lines of the "Choisissez" list of F7 and F3 as last drawn ("?"
+    // for a line never drawn), the blanks Enter writes after the choice taken
+    // off; and the line (1 to 5) of the highlight last drawn (its text in
+    // white, the other lines' in black), 0 for none.
+    std::vector<std::string> ChooserPage() const {
+        std::vector<std::string> page;
+        for (int line = 1; line <= game::ListLines; ++line) {
+            const auto texts = TextsAt(12 * W, (3 * H) / 2 + line * 10);
+            std::string text = texts.empty() ? "?" : texts.back();
+            while (text.ends_with(' ')) text.pop_back();
+            page.push_back(text);
+        }
+        return page;
+    }
+    int ChooserCursor() const {
+        const auto& log = platform::TextLog();
+        for (std::size_t i = log.size(); i-- > 0;)
+            for (int line = 1; line <= game::ListLines; ++line)
+                if (log[i].x == 12 * W && log[i].y == (3 * H) / 2 + line * 10 &&
+                    log[i].colour == 15)
+                    return line;
+        return 0;
     }
 
     int W = 0, H = 0;

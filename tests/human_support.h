@@ -130,6 +130,23 @@ inline bool PushFirstLegalMove(const game::Match& match, rules::Move* played = n
     return true;
 }
 
+// The thinking display of the computer's turn, with each iteration of the
+// search taking three seconds of the headless clock: the level's time budget
+// ends the search as it would at play.
+class ThreeSecondIterations : public game::ThinkingDisplay {
+  public:
+    explicit ThreeSecondIterations(game::Session& session)
+        : ThinkingDisplay(session), session_(session) {}
+    void IterationEnds(const engine::IterationReport& report) override {
+        ThinkingDisplay::IterationEnds(report);
+        platform::headless::AdvanceClock(3000);
+        session_.engine.Classic().ReadClock();
+    }
+
+  private:
+    game::Session& session_;
+};
+
 // A new game as the main loop starts it, without the screen: the set-up
 // from the keys pushed so far, then the per-game resets.
 inline void NewGameFromPushedKeys(game::Session& session) {

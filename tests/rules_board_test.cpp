@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "rules/board.h"
 #include "rules/stack.h"
 
@@ -68,18 +70,19 @@ TEST(Geometry, EdgesLeadOffTheBoard) {
 }
 
 TEST(BoardModel, OpeningPositionAndCounts) {
-    Board& b = rules::Stack.BoardStack[0];
+    const auto stack = std::make_unique<SearchStack>();
+    Board& b = stack->BoardStack[0];
     SetOpeningPosition(b);
     EXPECT_EQ(b.Text(), std::string(20, '2') + std::string(10, '0') + std::string(20, '1') + "7");
-    rules::Stack.Ply = 0;
-    CountPieces();
-    EXPECT_EQ(rules::Stack.HumanMenCount[0], 20);
-    EXPECT_EQ(rules::Stack.ComputerMenCount[0], 20);
-    EXPECT_EQ(rules::Stack.HumanKingsCount[0], 0);
-    EXPECT_EQ(rules::Stack.ComputerKingsCount[0], 0);
+    stack->Ply = 0;
+    CountPieces(*stack);
+    EXPECT_EQ(stack->HumanMenCount[0], 20);
+    EXPECT_EQ(stack->ComputerMenCount[0], 20);
+    EXPECT_EQ(stack->HumanKingsCount[0], 0);
+    EXPECT_EQ(stack->ComputerKingsCount[0], 0);
 
-    rules::Stack.BoardStack[1] = b;
-    EXPECT_EQ(rules::Stack.BoardStack[1].Text(), b.Text());
+    stack->BoardStack[1] = b;
+    EXPECT_EQ(stack->BoardStack[1].Text(), b.Text());
 }
 
 TEST(BoardModel, TextFormIsChecked) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,23 +42,30 @@ Board MakeBoard(std::initializer_list<Piece> pieces) {
 }
 
 // The list of Ply as paths: indices 0 to CaptureSlots + 1 of every record.
-Paths ListedMoves() {
+Paths ListedMoves(const SearchStack& stack) {
     Paths out;
-    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
+    for (int i = 1; i <= stack.MoveCount; ++i) {
         Path p;
-        for (int k = 0; k <= rules::Stack.CaptureSlots[rules::Stack.Ply] + 1; ++k)
-            p.push_back(rules::Stack.PlyMoveLists[rules::Stack.Ply][i][k]);
+        for (int k = 0; k <= stack.CaptureSlots[stack.Ply] + 1; ++k)
+            p.push_back(stack.PlyMoveLists[stack.Ply][i][k]);
         out.push_back(p);
     }
     return out;
 }
 
-Paths Generate(const Board& b, std::uint8_t side, std::uint8_t ply = 0) {
-    rules::Stack.Ply = ply;
-    rules::Stack.BoardStack[ply] = b;
-    GenerateMoves(side);
-    return ListedMoves();
+Paths Generate(SearchStack& stack, const Board& b, std::uint8_t side, std::uint8_t ply = 0) {
+    stack.Ply = ply;
+    stack.BoardStack[ply] = b;
+    GenerateMoves(stack, side);
+    return ListedMoves(stack);
 }
+
+// Each test its own search stack, zeroed as a new search's.
+class StackTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<SearchStack> owned = std::make_unique<SearchStack>();
+    SearchStack& stack = *owned;
+};
 
 // An independent generator on row and column coordinates, in the order the
 // game lists moves: captures by origin square, then direction 0..3, nearer
@@ -186,6 +194,11 @@ Board Opening() {
     return b;
 }
 
+class Captures : public StackTest {};
+class GamePosition : public StackTest {};
+class MoveListClear : public StackTest {};
+class SearchPly : public StackTest {};
+
 }  // namespace
 
 // The cases of the rules: position, side, the list in order, and the number of
@@ -198,26 +211,26 @@ struct ListCase {
     int candidates;
 };
 
-class MoveListCases : public ::testing::TestWithParam<ListCase> {};
+class MoveListCases : public StackTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(MoveListCases, ListInGenerationOrderAndBoardUnchanged) {
     const ListCase& c = GetParam();
     Board b;
     ClearBoard(b);
     for (Piece p : c.pieces) b[p.square] = p.code;
-    const Paths moves = Generate(b, c.side);
+    const Paths moves = Generate(stack, b, c.side);
     EXPECT_EQ(moves, c.expected);
-    EXPECT_EQ(rules::Stack.BoardStack[0], b) << "generation changed the Board";
+    EXPECT_EQ(stack.BoardStack[0], b) << "generation changed the Board";
     if (c.candidates >= 0) {
-        EXPECT_EQ(rules::detail::CandidateCount, c.candidates);
+        EXPECT_EQ(stack.Captures.CandidateCount, c.candidates);
     }
     if (c.expected.empty() || c.expected[0][1] == 0) {
-        EXPECT_EQ(rules::Stack.CaptureSlots[0], 1);
-        EXPECT_EQ(rules::Stack.CaptureFlag[0], 0);
+        EXPECT_EQ(stack.CaptureSlots[0], 1);
+        EXPECT_EQ(stack.CaptureFlag[0], 0);
     } else {
         const int slots = static_cast<int>(c.expected[0].size()) - 2;
-        EXPECT_EQ(rules::Stack.CaptureSlots[0], slots);
-        EXPECT_EQ(rules::Stack.CaptureFlag[0], slots);
+        EXPECT_EQ(stack.CaptureSlots[0], slots);
+        EXPECT_EQ(stack.CaptureFlag[0], slots);
     }
     EXPECT_EQ(moves, ReferenceMoves(b, c.side));
 }
@@ -372,59 +385,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST(Captures, RepeatedGenerationDoesNotDependOnLeftovers) {
+TEST_F(Captures, RepeatedGenerationDoesNotDependOnLeftovers) {
     // A long capture list first, then a position with a single short one.
-    Generate(MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}}), HumanSide);
-    const Paths moves = Generate(MakeBoard({{28, HM}, {33, CM}}), HumanSide);
+    Generate(stack, MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}}), HumanSide);
+    const Paths moves = Generate(stack, MakeBoard({{28, HM}, {33, CM}}), HumanSide);
     EXPECT_EQ(moves, (Paths{{28, 33, 39}}));
-    EXPECT_EQ(rules::Stack.CaptureSlots[0], 1);
-    EXPECT_EQ(rules::detail::CandidateCount, 1);
+    EXPECT_EQ(stack.CaptureSlots[0], 1);
+    EXPECT_EQ(stack.Captures.CandidateCount, 1);
 }
 
-TEST(Captures, OnePieceAtATimeIntoTheStore) {
+TEST_F(Captures, OnePieceAtATimeIntoTheStore) {
     const Board b = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}, {46, HK}, {41, CM}});
-    rules::Stack.Ply = 0;
-    rules::Stack.BoardStack[0] = b;
-    rules::Stack.CaptureSlots[0] = 0;
-    rules::detail::CandidateCount = 0;
-    rules::detail::KeptCandidates = 0;
+    stack.Ply = 0;
+    stack.BoardStack[0] = b;
+    stack.CaptureSlots[0] = 0;
+    stack.Captures.CandidateCount = 0;
+    stack.Captures.KeptCandidates = 0;
 
     // A man with no capture changes nothing.
-    rules::detail::CapturingSquare = 45;
-    rules::detail::PathLength = 0;
-    rules::detail::GenerateManCapturesHuman();
-    EXPECT_EQ(rules::detail::CandidateCount, 0);
-    EXPECT_EQ(rules::Stack.CaptureSlots[0], 0);
+    stack.Captures.CapturingSquare = 45;
+    stack.Captures.PathLength = 0;
+    rules::detail::GenerateManCapturesHuman(stack);
+    EXPECT_EQ(stack.Captures.CandidateCount, 0);
+    EXPECT_EQ(stack.CaptureSlots[0], 0);
 
     // Two steps, (32, 27, 21) and (32, 27, 21, 17, 12); only the longer is kept.
-    rules::detail::CapturingSquare = 32;
-    rules::detail::GenerateManCapturesHuman();
-    EXPECT_EQ(rules::detail::CandidateCount, 2);
-    EXPECT_EQ(rules::Stack.CaptureSlots[0], 3);
-    ASSERT_EQ(rules::detail::KeptCandidates, 1);
-    EXPECT_EQ(rules::detail::CandidateLengths[1], 4);
-    EXPECT_EQ((Path(rules::detail::CandidateCaptures[1].begin(),
-                    rules::detail::CandidateCaptures[1].begin() + 5)),
+    stack.Captures.CapturingSquare = 32;
+    rules::detail::GenerateManCapturesHuman(stack);
+    EXPECT_EQ(stack.Captures.CandidateCount, 2);
+    EXPECT_EQ(stack.CaptureSlots[0], 3);
+    ASSERT_EQ(stack.Captures.KeptCandidates, 1);
+    EXPECT_EQ(stack.Captures.CandidateLengths[1], 4);
+    EXPECT_EQ((Path(stack.Captures.CandidateCaptures[1].begin(),
+                    stack.Captures.CandidateCaptures[1].begin() + 5)),
               (Path{32, 27, 21, 17, 12}));
-    EXPECT_EQ(rules::detail::CapturingSquare, 32);
-    EXPECT_EQ(rules::detail::PathLength, 0);
-    EXPECT_EQ(rules::Stack.BoardStack[0], b);
+    EXPECT_EQ(stack.Captures.CapturingSquare, 32);
+    EXPECT_EQ(stack.Captures.PathLength, 0);
+    EXPECT_EQ(stack.BoardStack[0], b);
 
     // The king on 46 takes the man on 41 and can land only on 37 (its own man
     // stands on 32): one piece, fewer than the capture kept, so counted only.
-    rules::Stack.BoardStack[0][46] = EmptySquare;
-    rules::detail::CapturingSquare = 46;
-    rules::detail::GenerateKingCapturesHuman();
-    rules::Stack.BoardStack[0][46] = HumanKing;
-    EXPECT_EQ(rules::detail::CandidateCount, 3);
-    EXPECT_EQ(rules::Stack.CaptureSlots[0], 3);
-    EXPECT_EQ(rules::detail::KeptCandidates, 1);
-    EXPECT_EQ(rules::Stack.BoardStack[0], b);
+    stack.BoardStack[0][46] = EmptySquare;
+    stack.Captures.CapturingSquare = 46;
+    rules::detail::GenerateKingCapturesHuman(stack);
+    stack.BoardStack[0][46] = HumanKing;
+    EXPECT_EQ(stack.Captures.CandidateCount, 3);
+    EXPECT_EQ(stack.CaptureSlots[0], 3);
+    EXPECT_EQ(stack.Captures.KeptCandidates, 1);
+    EXPECT_EQ(stack.BoardStack[0], b);
 }
 
-TEST(Captures, KingRoundFourPiecesOverItsOrigin) {
+TEST_F(Captures, KingRoundFourPiecesOverItsOrigin) {
     const Board b = MakeBoard({{28, HK}, {22, CM}, {12, CM}, {13, CM}, {23, CM}});
-    const Paths moves = Generate(b, HumanSide);
+    const Paths moves = Generate(stack, b, HumanSide);
     ASSERT_FALSE(moves.empty());
     std::vector<int> finals;
     for (const Path& m : moves) {
@@ -434,36 +447,36 @@ TEST(Captures, KingRoundFourPiecesOverItsOrigin) {
     std::sort(finals.begin(), finals.end());
     finals.erase(std::unique(finals.begin(), finals.end()), finals.end());
     EXPECT_EQ(finals, (std::vector<int>{28, 32, 33, 37, 39, 41, 44, 46, 50}));
-    EXPECT_EQ(rules::Stack.BoardStack[0], b);
+    EXPECT_EQ(stack.BoardStack[0], b);
     EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
 }
 
-TEST(Captures, GenerateHumanCapturesListsCapturesOnly) {
-    rules::Stack.Ply = 0;
-    rules::Stack.BoardStack[0] = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}});
-    GenerateHumanCaptures();
-    EXPECT_EQ(ListedMoves(), (Paths{{32, 27, 21, 17, 12}}));
-    EXPECT_EQ(rules::Stack.CaptureSlots[0], 3);
+TEST_F(Captures, GenerateHumanCapturesListsCapturesOnly) {
+    stack.Ply = 0;
+    stack.BoardStack[0] = MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}});
+    GenerateHumanCaptures(stack);
+    EXPECT_EQ(ListedMoves(stack), (Paths{{32, 27, 21, 17, 12}}));
+    EXPECT_EQ(stack.CaptureSlots[0], 3);
 
     // No capture: the list stays as it was and the counts are 0.
-    rules::Stack.BoardStack[0] = Opening();
-    GenerateHumanCaptures();
-    EXPECT_EQ(rules::Stack.MoveCount, 0);
-    EXPECT_EQ(rules::Stack.CaptureSlots[0], 0);
-    EXPECT_EQ(rules::Stack.CaptureFlag[0], 0);
-    EXPECT_EQ(rules::Stack.PlyMoveLists[0][1][0], 32);
-    EXPECT_EQ(rules::Stack.PlyMoveLists[0][1][4], 12);
+    stack.BoardStack[0] = Opening();
+    GenerateHumanCaptures(stack);
+    EXPECT_EQ(stack.MoveCount, 0);
+    EXPECT_EQ(stack.CaptureSlots[0], 0);
+    EXPECT_EQ(stack.CaptureFlag[0], 0);
+    EXPECT_EQ(stack.PlyMoveLists[0][1][0], 32);
+    EXPECT_EQ(stack.PlyMoveLists[0][1][4], 12);
 
-    rules::Stack.MoveCount = 0;
-    GenerateQuietMovesHuman();
-    EXPECT_EQ(rules::Stack.MoveCount, 9);
-    EXPECT_EQ(rules::Stack.QuietOrigins[1], 31);
-    EXPECT_EQ(rules::Stack.QuietTargets[1], 26);
-    EXPECT_EQ(rules::Stack.QuietOrigins[9], 35);
-    EXPECT_EQ(rules::Stack.QuietTargets[9], 30);
+    stack.MoveCount = 0;
+    GenerateQuietMovesHuman(stack);
+    EXPECT_EQ(stack.MoveCount, 9);
+    EXPECT_EQ(stack.QuietOrigins[1], 31);
+    EXPECT_EQ(stack.QuietTargets[1], 26);
+    EXPECT_EQ(stack.QuietOrigins[9], 35);
+    EXPECT_EQ(stack.QuietTargets[9], 30);
 }
 
-TEST(Captures, ComputerMovesAgreeWithReferenceOnRandomPositions) {
+TEST_F(Captures, ComputerMovesAgreeWithReferenceOnRandomPositions) {
     std::mt19937 rng(12345);
     const char codes[] = {HM, CM, HK, CK};
     for (int round = 0; round < 3000; ++round) {
@@ -472,22 +485,22 @@ TEST(Captures, ComputerMovesAgreeWithReferenceOnRandomPositions) {
         const int pieces = 4 + static_cast<int>(rng() % 24);
         for (int i = 0; i < pieces; ++i) b[1 + rng() % 50] = codes[rng() % 4];
         for (std::uint8_t side : {HumanSide, ComputerSide}) {
-            const Paths moves = Generate(b, side);
+            const Paths moves = Generate(stack, b, side);
             ASSERT_EQ(moves, ReferenceMoves(b, side)) << b.Text() << " side " << int(side);
-            ASSERT_EQ(rules::Stack.BoardStack[0], b);
+            ASSERT_EQ(stack.BoardStack[0], b);
         }
     }
 }
 
 // Game positions are generated complete, however many moves there are.
-TEST(GamePosition, MoreThanFiftyQuietMovesAllListed) {
+TEST_F(GamePosition, MoreThanFiftyQuietMovesAllListed) {
     const Board b = ManyKings();
-    const Paths moves = Generate(b, HumanSide);
+    const Paths moves = Generate(stack, b, HumanSide);
     EXPECT_GT(moves.size(), 50u);
     EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
 }
 
-TEST(GamePosition, MoreThanFortyCandidatesAllListed) {
+TEST_F(GamePosition, MoreThanFortyCandidatesAllListed) {
     // Four kings each with a choice of landing squares behind two pieces.
     const Board b = MakeBoard({{46, HK},
                                {37, CM},
@@ -500,57 +513,57 @@ TEST(GamePosition, MoreThanFortyCandidatesAllListed) {
                                {1, HK},
                                {7, CM},
                                {29, CM}});
-    const Paths moves = Generate(b, HumanSide);
-    EXPECT_GT(rules::detail::CandidateCount, 40);
+    const Paths moves = Generate(stack, b, HumanSide);
+    EXPECT_GT(stack.Captures.CandidateCount, 40);
     EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
-    EXPECT_EQ(rules::Stack.BoardStack[0], b);
+    EXPECT_EQ(stack.BoardStack[0], b);
 }
 
-TEST(GamePosition, ThousandsOfLongestCapturesAllListed) {
+TEST_F(GamePosition, ThousandsOfLongestCapturesAllListed) {
     // Kings of both sides; the human kings take fourteen pieces over many
     // landing squares, and every route is a move of its own.
     Board b;
     ASSERT_TRUE(BoardFromText("000000002420000000242023030002402400000044240004037", b));
-    const Paths moves = Generate(b, HumanSide);
+    const Paths moves = Generate(stack, b, HumanSide);
     EXPECT_GT(moves.size(), 2000u);
-    EXPECT_FALSE(rules::Stack.MovesDropped);
+    EXPECT_FALSE(stack.MovesDropped);
     EXPECT_EQ(moves, ReferenceMoves(b, HumanSide));
-    EXPECT_EQ(rules::Stack.BoardStack[0], b);
+    EXPECT_EQ(stack.BoardStack[0], b);
 }
 
 // The clear of the search's lists leaves no byte of what generation wrote
 // there, however long the lists were: quiet moves (a man's second record lies
 // one past the last move), thousands of captures, short lists after long ones.
-TEST(MoveListClear, NothingWrittenByGenerationSurvives) {
+TEST_F(MoveListClear, NothingWrittenByGenerationSurvives) {
     Board many, captures, opening;
     ASSERT_TRUE(BoardFromText("000000002420000000242023030002402400000044240004037", captures));
     many = ManyKings();
     SetOpeningPosition(opening);
-    const bool complete = rules::detail::CompleteGeneration;
-    rules::detail::CompleteGeneration = true;
+    const bool complete = stack.CompleteGeneration;
+    stack.CompleteGeneration = true;
     for (std::uint8_t ply : {1, 7, 20}) {
-        Generate(captures, HumanSide, ply);
-        Generate(many, HumanSide, ply);
-        Generate(opening, ComputerSide, ply);
+        Generate(stack, captures, HumanSide, ply);
+        Generate(stack, many, HumanSide, ply);
+        Generate(stack, opening, ComputerSide, ply);
     }
-    rules::detail::CompleteGeneration = complete;
-    ClearMoveLists(1, 20);
+    stack.CompleteGeneration = complete;
+    ClearMoveLists(stack, 1, 20);
     for (int p = 1; p <= 20; ++p)
         for (int r = 0; r <= MaxMoves; ++r)
-            for (Square x : rules::Stack.PlyMoveLists[p][r])
+            for (Square x : stack.PlyMoveLists[p][r])
                 ASSERT_EQ(x, 0) << "ply " << p << " record " << r;
     // A list written again after the clear is cleared again.
-    Generate(opening, HumanSide, 3);
-    ClearMoveLists(1, 20);
+    Generate(stack, opening, HumanSide, 3);
+    ClearMoveLists(stack, 1, 20);
     for (int r = 0; r <= MaxMoves; ++r)
-        for (Square x : rules::Stack.PlyMoveLists[3][r]) ASSERT_EQ(x, 0) << "record " << r;
+        for (Square x : stack.PlyMoveLists[3][r]) ASSERT_EQ(x, 0) << "record " << r;
 }
 
 // Below ply 0 the limits of 40 select, as the search expects.
-TEST(SearchPly, QuietLimitCountedPerOriginSquare) {
+TEST_F(SearchPly, QuietLimitCountedPerOriginSquare) {
     const Board b = ManyKings();
-    const Paths complete = Generate(b, HumanSide, 0);
-    const Paths limited = Generate(b, HumanSide, 1);
+    const Paths complete = Generate(stack, b, HumanSide, 0);
+    const Paths limited = Generate(stack, b, HumanSide, 1);
     // The prefix of the complete list formed by the origins examined while
     // fewer than 40 moves were found.
     Paths expected;
@@ -564,17 +577,17 @@ TEST(SearchPly, QuietLimitCountedPerOriginSquare) {
     EXPECT_EQ(limited, expected);
 
     // The same through the buffers of the quiet-move routine.
-    rules::Stack.Ply = 1;
-    rules::Stack.MoveCount = 0;
-    GenerateQuietMovesHuman();
-    ASSERT_EQ(rules::Stack.MoveCount, static_cast<int>(expected.size()));
-    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
-        EXPECT_EQ(rules::Stack.QuietOrigins[i], expected[i - 1][0]);
-        EXPECT_EQ(rules::Stack.QuietTargets[i], expected[i - 1][2]);
+    stack.Ply = 1;
+    stack.MoveCount = 0;
+    GenerateQuietMovesHuman(stack);
+    ASSERT_EQ(stack.MoveCount, static_cast<int>(expected.size()));
+    for (int i = 1; i <= stack.MoveCount; ++i) {
+        EXPECT_EQ(stack.QuietOrigins[i], expected[i - 1][0]);
+        EXPECT_EQ(stack.QuietTargets[i], expected[i - 1][2]);
     }
 }
 
-TEST(SearchPly, LimitsAgreeWithReferenceOnCrowdedPositions) {
+TEST_F(SearchPly, LimitsAgreeWithReferenceOnCrowdedPositions) {
     // Many kings on both sides: long lists and many capture steps.
     std::mt19937 rng(2024);
     const char codes[] = {HM, CM, HK, CK, HK, CK};
@@ -587,19 +600,19 @@ TEST(SearchPly, LimitsAgreeWithReferenceOnCrowdedPositions) {
         for (std::uint8_t side : {HumanSide, ComputerSide}) {
             int steps = 0;
             const Paths expected = LimitedReferenceMoves(b, side, &steps);
-            const Paths moves = Generate(b, side, 3);
+            const Paths moves = Generate(stack, b, side, 3);
             ASSERT_EQ(moves, expected) << b.Text() << " side " << int(side);
-            if (rules::Stack.CaptureFlag[3] != 0) {
-                ASSERT_EQ(rules::detail::CandidateCount, steps) << b.Text();
+            if (stack.CaptureFlag[3] != 0) {
+                ASSERT_EQ(stack.Captures.CandidateCount, steps) << b.Text();
             }
-            ASSERT_EQ(rules::Stack.BoardStack[3], b);
+            ASSERT_EQ(stack.BoardStack[3], b);
             if (moves != ReferenceMoves(b, side)) ++limitedLists;
         }
     }
     EXPECT_GT(limitedLists, 20) << "the positions must reach the limits";
 }
 
-TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
+TEST_F(SearchPly, CandidateLimitStopsNewCaptureSteps) {
     // More than 40 capture steps in all: below ply 0 the steps already begun
     // are finished, no new one begins.
     const Board b = MakeBoard({{46, HK},
@@ -613,64 +626,62 @@ TEST(SearchPly, CandidateLimitStopsNewCaptureSteps) {
                                {1, HK},
                                {7, CM},
                                {29, CM}});
-    Generate(b, HumanSide, 0);
-    const int completeCount = rules::detail::CandidateCount;
-    const Paths limited = Generate(b, HumanSide, 1);
-    EXPECT_GE(rules::detail::CandidateCount, CandidateLimit);
-    EXPECT_LT(rules::detail::CandidateCount, completeCount);
-    EXPECT_EQ(rules::Stack.BoardStack[1], b);
+    Generate(stack, b, HumanSide, 0);
+    const int completeCount = stack.Captures.CandidateCount;
+    const Paths limited = Generate(stack, b, HumanSide, 1);
+    EXPECT_GE(stack.Captures.CandidateCount, CandidateLimit);
+    EXPECT_LT(stack.Captures.CandidateCount, completeCount);
+    EXPECT_EQ(stack.BoardStack[1], b);
     // Whatever is listed is a capture of the longest length found.
-    for (const Path& m : limited)
-        EXPECT_EQ(static_cast<int>(m.size()), rules::Stack.CaptureSlots[1] + 2);
+    for (const Path& m : limited) EXPECT_EQ(static_cast<int>(m.size()), stack.CaptureSlots[1] + 2);
 
-    rules::detail::CompleteGeneration = true;
-    const Paths full = Generate(b, HumanSide, 1);
-    rules::detail::CompleteGeneration = false;
-    EXPECT_EQ(rules::detail::CandidateCount, completeCount);
+    stack.CompleteGeneration = true;
+    const Paths full = Generate(stack, b, HumanSide, 1);
+    stack.CompleteGeneration = false;
+    EXPECT_EQ(stack.Captures.CandidateCount, completeCount);
     EXPECT_EQ(full, ReferenceMoves(b, HumanSide));
 }
 
 // MakeMove.
-class MakeMoveTest : public ::testing::Test {
+class MakeMoveTest : public StackTest {
   protected:
-    void SetUp() override {
-        engine::Settings = engine::SearchSettings{};
-        rules::detail::CompleteGeneration = false;
-    }
+    // The rules' move and the search's step after it, as the search makes
+    // every position.
+    void MakeSearchMove() { engine::SettingsAfterMove(settings, stack, MakeMove(stack)); }
     // Generates side's moves on b at ply 0 and makes the move `path` into ply 1.
     void Play(const Board& b, std::uint8_t side, const Path& path) {
-        rules::Stack.Ply = 0;
-        rules::Stack.BoardStack[0] = b;
-        CountPieces();
-        rules::Stack.MaterialBalance[0] = static_cast<std::uint8_t>(
-            100 + rules::Stack.ComputerMenCount[0] + 3 * rules::Stack.ComputerKingsCount[0] -
-            rules::Stack.HumanMenCount[0] - 3 * rules::Stack.HumanKingsCount[0]);
-        GenerateMoves(side);
-        const Paths moves = ListedMoves();
+        stack.Ply = 0;
+        stack.BoardStack[0] = b;
+        CountPieces(stack);
+        stack.MaterialBalance[0] = static_cast<std::uint8_t>(
+            100 + stack.ComputerMenCount[0] + 3 * stack.ComputerKingsCount[0] -
+            stack.HumanMenCount[0] - 3 * stack.HumanKingsCount[0]);
+        GenerateMoves(stack, side);
+        const Paths moves = ListedMoves(stack);
         int index = 0;
         for (std::size_t i = 0; i < moves.size(); ++i)
             if (moves[i] == path) index = static_cast<int>(i) + 1;
         ASSERT_NE(index, 0) << "move not generated";
-        rules::Stack.Ply = 1;
-        rules::Stack.ParentPly = 0;
-        rules::Stack.MoveIndex[1] = static_cast<std::uint8_t>(index);
-        engine::MakeSearchMove();  // the rules' move and the search's step after it
+        stack.Ply = 1;
+        stack.ParentPly = 0;
+        stack.MoveIndex[1] = static_cast<std::uint8_t>(index);
+        MakeSearchMove();
     }
     void ExpectCountsAgree() {
-        const std::uint8_t saved = rules::Stack.Ply;
-        const std::uint8_t balance = rules::Stack.MaterialBalance[rules::Stack.Ply];
-        const auto hm = rules::Stack.HumanMenCount[rules::Stack.Ply],
-                   cm = rules::Stack.ComputerMenCount[rules::Stack.Ply];
-        const auto hk = rules::Stack.HumanKingsCount[rules::Stack.Ply],
-                   ck = rules::Stack.ComputerKingsCount[rules::Stack.Ply];
-        CountPieces();
-        EXPECT_EQ(rules::Stack.HumanMenCount[rules::Stack.Ply], hm);
-        EXPECT_EQ(rules::Stack.ComputerMenCount[rules::Stack.Ply], cm);
-        EXPECT_EQ(rules::Stack.HumanKingsCount[rules::Stack.Ply], hk);
-        EXPECT_EQ(rules::Stack.ComputerKingsCount[rules::Stack.Ply], ck);
+        const std::uint8_t saved = stack.Ply;
+        const std::uint8_t balance = stack.MaterialBalance[stack.Ply];
+        const auto hm = stack.HumanMenCount[stack.Ply], cm = stack.ComputerMenCount[stack.Ply];
+        const auto hk = stack.HumanKingsCount[stack.Ply], ck = stack.ComputerKingsCount[stack.Ply];
+        CountPieces(stack);
+        EXPECT_EQ(stack.HumanMenCount[stack.Ply], hm);
+        EXPECT_EQ(stack.ComputerMenCount[stack.Ply], cm);
+        EXPECT_EQ(stack.HumanKingsCount[stack.Ply], hk);
+        EXPECT_EQ(stack.ComputerKingsCount[stack.Ply], ck);
         EXPECT_EQ(balance, 100 + cm + 3 * ck - hm - 3 * hk);
-        rules::Stack.Ply = saved;
+        stack.Ply = saved;
     }
+
+    engine::SearchSettings settings;
 };
 
 TEST_F(MakeMoveTest, QuietMoveFromTheOpening) {
@@ -678,29 +689,29 @@ TEST_F(MakeMoveTest, QuietMoveFromTheOpening) {
     Board expected = Opening();
     expected[32] = EmptySquare;
     expected[28] = HumanMan;
-    EXPECT_EQ(rules::Stack.BoardStack[1], expected);
-    EXPECT_EQ(rules::Stack.BoardStack[0], Opening());
-    EXPECT_EQ(rules::Stack.HumanMenCount[1], 20);
-    EXPECT_EQ(rules::Stack.ComputerMenCount[1], 20);
-    EXPECT_EQ(rules::Stack.MaterialBalance[1], 100);
-    EXPECT_EQ(engine::Settings.PositionsMade, 1);
+    EXPECT_EQ(stack.BoardStack[1], expected);
+    EXPECT_EQ(stack.BoardStack[0], Opening());
+    EXPECT_EQ(stack.HumanMenCount[1], 20);
+    EXPECT_EQ(stack.ComputerMenCount[1], 20);
+    EXPECT_EQ(stack.MaterialBalance[1], 100);
+    EXPECT_EQ(settings.PositionsMade, 1);
     ExpectCountsAgree();
 }
 
 TEST_F(MakeMoveTest, CapturedPiecesRemovedAtTheEnd) {
     Play(MakeBoard({{32, HM}, {45, HM}, {27, CM}, {17, CM}, {5, CM}}), HumanSide,
          {32, 27, 21, 17, 12});
-    EXPECT_EQ(rules::Stack.BoardStack[1], MakeBoard({{12, HM}, {45, HM}, {5, CM}}));
-    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 2);
-    EXPECT_EQ(rules::Stack.ComputerMenCount[1], rules::Stack.ComputerMenCount[0] - 2);
+    EXPECT_EQ(stack.BoardStack[1], MakeBoard({{12, HM}, {45, HM}, {5, CM}}));
+    EXPECT_EQ(stack.MaterialBalance[1], stack.MaterialBalance[0] - 2);
+    EXPECT_EQ(stack.ComputerMenCount[1], stack.ComputerMenCount[0] - 2);
     ExpectCountsAgree();
 }
 
 TEST_F(MakeMoveTest, CircularCaptureEndsOnItsOrigin) {
     Play(MakeBoard({{28, HM}, {22, CM}, {12, CM}, {13, CM}, {23, CM}, {50, CM}}), HumanSide,
          {28, 22, 17, 12, 8, 13, 19, 23, 28});
-    EXPECT_EQ(rules::Stack.BoardStack[1], MakeBoard({{28, HM}, {50, CM}}));
-    EXPECT_EQ(rules::Stack.ComputerMenCount[1], 1);
+    EXPECT_EQ(stack.BoardStack[1], MakeBoard({{28, HM}, {50, CM}}));
+    EXPECT_EQ(stack.ComputerMenCount[1], 1);
     ExpectCountsAgree();
 }
 
@@ -717,48 +728,48 @@ TEST_F(MakeMoveTest, CrowningOnTheFinalSquareOnly) {
                                     {5, CM},
                                     {25, CM}});
     Play(tenMen, HumanSide, {8, 0, 3});
-    EXPECT_EQ(rules::Stack.BoardStack[1][3], HumanKing);
-    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 2);
-    EXPECT_EQ(rules::Stack.HumanMenCount[1], rules::Stack.HumanMenCount[0] - 1);
-    EXPECT_EQ(rules::Stack.HumanKingsCount[1], 1);
-    EXPECT_EQ(engine::Settings.TensePosition, 1);
+    EXPECT_EQ(stack.BoardStack[1][3], HumanKing);
+    EXPECT_EQ(stack.MaterialBalance[1], stack.MaterialBalance[0] - 2);
+    EXPECT_EQ(stack.HumanMenCount[1], stack.HumanMenCount[0] - 1);
+    EXPECT_EQ(stack.HumanKingsCount[1], 1);
+    EXPECT_EQ(settings.TensePosition, 1);
     ExpectCountsAgree();
 
     // A capture ending on the top row crowns.
     Play(MakeBoard({{13, HM}, {8, CM}, {40, HM}, {45, CM}}), HumanSide, {13, 8, 2});
-    EXPECT_EQ(rules::Stack.BoardStack[1][2], HumanKing);
-    EXPECT_EQ(rules::Stack.HumanKingsCount[1], 1);
+    EXPECT_EQ(stack.BoardStack[1][2], HumanKing);
+    EXPECT_EQ(stack.HumanKingsCount[1], 1);
     ExpectCountsAgree();
 
     // Over the top row and down again: still a man.
     Play(MakeBoard({{13, HM}, {8, CM}, {7, CM}, {40, HM}, {45, CM}}), HumanSide, {13, 8, 2, 7, 11});
-    EXPECT_EQ(rules::Stack.BoardStack[1][11], HumanMan);
-    EXPECT_EQ(rules::Stack.BoardStack[1][2], EmptySquare);
-    EXPECT_EQ(rules::Stack.HumanKingsCount[1], 0);
+    EXPECT_EQ(stack.BoardStack[1][11], HumanMan);
+    EXPECT_EQ(stack.BoardStack[1][2], EmptySquare);
+    EXPECT_EQ(stack.HumanKingsCount[1], 0);
     ExpectCountsAgree();
 
     // A king arriving on the top row stays a king, a computer man stays a man.
     Play(MakeBoard({{12, HK}, {40, HM}, {45, CM}}), HumanSide, {12, 0, 7});
-    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0]);
+    EXPECT_EQ(stack.MaterialBalance[1], stack.MaterialBalance[0]);
     Play(MakeBoard({{13, CM}, {8, HM}, {40, HM}}), ComputerSide, {13, 8, 2});
-    EXPECT_EQ(rules::Stack.BoardStack[1][2], ComputerMan);
+    EXPECT_EQ(stack.BoardStack[1][2], ComputerMan);
 
     // The computer crowns on 46..50.
     Play(MakeBoard({{42, CM}, {1, HM}, {2, HM}}), ComputerSide, {42, 0, 47});
-    EXPECT_EQ(rules::Stack.BoardStack[1][47], ComputerKing);
-    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] + 2);
+    EXPECT_EQ(stack.BoardStack[1][47], ComputerKing);
+    EXPECT_EQ(stack.MaterialBalance[1], stack.MaterialBalance[0] + 2);
     ExpectCountsAgree();
 }
 
 TEST_F(MakeMoveTest, KingCountsThreeAndManOne) {
     Play(MakeBoard({{28, CM}, {23, HK}, {1, CM}, {2, CM}, {45, HM}}), ComputerSide, {28, 23, 19});
-    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] + 3);
-    EXPECT_EQ(rules::Stack.HumanKingsCount[1], 0);
+    EXPECT_EQ(stack.MaterialBalance[1], stack.MaterialBalance[0] + 3);
+    EXPECT_EQ(stack.HumanKingsCount[1], 0);
     ExpectCountsAgree();
     Play(MakeBoard({{28, HM}, {33, CM}, {1, CM}, {45, HM}}), HumanSide, {28, 33, 39});
-    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 1);
+    EXPECT_EQ(stack.MaterialBalance[1], stack.MaterialBalance[0] - 1);
     Play(MakeBoard({{28, HM}, {33, CK}, {1, CM}, {45, HM}}), HumanSide, {28, 33, 39});
-    EXPECT_EQ(rules::Stack.MaterialBalance[1], rules::Stack.MaterialBalance[0] - 3);
+    EXPECT_EQ(stack.MaterialBalance[1], stack.MaterialBalance[0] - 3);
     ExpectCountsAgree();
 }
 
@@ -775,18 +786,18 @@ TEST_F(MakeMoveTest, TenseWhenMenNearTheCrowningRow) {
         return b;
     };
     Play(board({{17, HM}}), HumanSide, {17, 0, 12});
-    EXPECT_EQ(engine::Settings.TensePosition, 1);
+    EXPECT_EQ(settings.TensePosition, 1);
     Play(board({{34, CM}, {44, HM}}), ComputerSide, {34, 0, 39});
-    EXPECT_EQ(engine::Settings.TensePosition, 1);
+    EXPECT_EQ(settings.TensePosition, 1);
     Play(board({{44, HM}}), HumanSide, {44, 0, 39});
-    EXPECT_EQ(engine::Settings.TensePosition, 0);
-    EXPECT_EQ(engine::Settings.MaterialMargin, engine::Settings.LevelMaterialMargin);
-    EXPECT_EQ(engine::Settings.SearchDepth, engine::Settings.BaseSearchDepth);
+    EXPECT_EQ(settings.TensePosition, 0);
+    EXPECT_EQ(settings.MaterialMargin, settings.LevelMaterialMargin);
+    EXPECT_EQ(settings.SearchDepth, settings.BaseSearchDepth);
 }
 
 TEST_F(MakeMoveTest, FewMenRule) {
-    engine::Settings.LevelMaterialMargin = 2;
-    engine::Settings.BaseSearchDepth = 6;
+    settings.LevelMaterialMargin = 2;
+    settings.BaseSearchDepth = 6;
     // Nine men after the move (kings do not count).
     std::vector<Piece> nine = {{46, HM}, {47, HM}, {48, HM}, {49, HM}, {50, HM}, {1, CM},
                                {2, CM},  {3, CM},  {36, HM}, {25, CK}, {24, HK}};
@@ -794,18 +805,18 @@ TEST_F(MakeMoveTest, FewMenRule) {
     ClearBoard(b);
     for (Piece p : nine) b[p.square] = p.code;
     Play(b, HumanSide, {36, 0, 31});
-    EXPECT_EQ(engine::Settings.MaterialMargin, 2 + 3);
-    EXPECT_EQ(engine::Settings.TensePosition, 1);
-    EXPECT_EQ(engine::Settings.SearchDepth, 6) << "6 + 1 = 7, turned into 6";
-    EXPECT_EQ(engine::Settings.WideThreshold, 16);
-    EXPECT_EQ(engine::Settings.LevelPlyAllowance, 4);
+    EXPECT_EQ(settings.MaterialMargin, 2 + 3);
+    EXPECT_EQ(settings.TensePosition, 1);
+    EXPECT_EQ(settings.SearchDepth, 6) << "6 + 1 = 7, turned into 6";
+    EXPECT_EQ(settings.WideThreshold, 16);
+    EXPECT_EQ(settings.LevelPlyAllowance, 4);
 
-    engine::Settings.BaseSearchDepth = 3;
+    settings.BaseSearchDepth = 3;
     Play(MakeBoard({{46, HM}, {47, HM}, {1, CM}, {25, CK}, {24, HK}}), HumanSide, {47, 0, 41});
-    EXPECT_EQ(engine::Settings.MaterialMargin, 2 + 7);
-    EXPECT_EQ(engine::Settings.SearchDepth, 4);
-    EXPECT_EQ(engine::Settings.WideThreshold, 14);
-    EXPECT_EQ(engine::Settings.LevelPlyAllowance, 3);
+    EXPECT_EQ(settings.MaterialMargin, 2 + 7);
+    EXPECT_EQ(settings.SearchDepth, 4);
+    EXPECT_EQ(settings.WideThreshold, 14);
+    EXPECT_EQ(settings.LevelPlyAllowance, 3);
 
     // Ten men: the margin of the level and the base depth.
     std::vector<Piece> ten = nine;
@@ -813,42 +824,42 @@ TEST_F(MakeMoveTest, FewMenRule) {
     ClearBoard(b);
     for (Piece p : ten) b[p.square] = p.code;
     Play(b, HumanSide, {36, 0, 31});
-    EXPECT_EQ(engine::Settings.MaterialMargin, 2);
-    EXPECT_EQ(engine::Settings.SearchDepth, 3);
-    EXPECT_EQ(engine::Settings.WideThreshold, 12);
+    EXPECT_EQ(settings.MaterialMargin, 2);
+    EXPECT_EQ(settings.SearchDepth, 3);
+    EXPECT_EQ(settings.WideThreshold, 12);
 }
 
 TEST_F(MakeMoveTest, SettingsRestoredFromSavedCopies) {
-    engine::Settings.BaseSearchDepth = 3;
-    engine::Settings.WideThresholdSaved = 99;
-    engine::Settings.LevelPlyAllowanceSaved = 98;
-    engine::Settings.WideThreshold = 1;
+    settings.BaseSearchDepth = 3;
+    settings.WideThresholdSaved = 99;
+    settings.LevelPlyAllowanceSaved = 98;
+    settings.WideThreshold = 1;
     // SearchDepth 3 gives 12 and 3 whatever was saved.
     Play(Opening(), HumanSide, {31, 0, 26});
-    EXPECT_EQ(engine::Settings.WideThreshold, 12);
-    EXPECT_EQ(engine::Settings.LevelPlyAllowance, 3);
-    EXPECT_EQ(engine::Settings.WideThresholdSaved, 12);
+    EXPECT_EQ(settings.WideThreshold, 12);
+    EXPECT_EQ(settings.LevelPlyAllowance, 3);
+    EXPECT_EQ(settings.WideThresholdSaved, 12);
     // A depth outside the table keeps the restored saved values.
-    engine::Settings.BaseSearchDepth = 0;
-    engine::Settings.WideThresholdSaved = 99;
-    engine::Settings.LevelPlyAllowanceSaved = 98;
+    settings.BaseSearchDepth = 0;
+    settings.WideThresholdSaved = 99;
+    settings.LevelPlyAllowanceSaved = 98;
     Play(Opening(), HumanSide, {31, 0, 26});
-    EXPECT_EQ(engine::Settings.WideThreshold, 99);
-    EXPECT_EQ(engine::Settings.LevelPlyAllowance, 98);
+    EXPECT_EQ(settings.WideThreshold, 99);
+    EXPECT_EQ(settings.LevelPlyAllowance, 98);
 }
 
 TEST_F(MakeMoveTest, InPlaceOnTheGamePosition) {
-    rules::Stack.Ply = 0;
-    rules::Stack.BoardStack[0] = Opening();
-    CountPieces();
-    rules::Stack.MaterialBalance[0] = 100;
-    GenerateMoves(ComputerSide);
-    rules::Stack.ParentPly = 0;
-    rules::Stack.MoveIndex[0] = 2;  // 17-22
-    engine::MakeSearchMove();       // the rules' move and the search's step after it
-    EXPECT_EQ(rules::Stack.BoardStack[0][17], EmptySquare);
-    EXPECT_EQ(rules::Stack.BoardStack[0][22], ComputerMan);
-    EXPECT_EQ(rules::Stack.ComputerMenCount[0], 20);
+    stack.Ply = 0;
+    stack.BoardStack[0] = Opening();
+    CountPieces(stack);
+    stack.MaterialBalance[0] = 100;
+    GenerateMoves(stack, ComputerSide);
+    stack.ParentPly = 0;
+    stack.MoveIndex[0] = 2;  // 17-22
+    MakeSearchMove();
+    EXPECT_EQ(stack.BoardStack[0][17], EmptySquare);
+    EXPECT_EQ(stack.BoardStack[0][22], ComputerMan);
+    EXPECT_EQ(stack.ComputerMenCount[0], 20);
 }
 
 // Perft: positions several plies ahead, identical moves counted once.
@@ -862,22 +873,25 @@ TEST(Perft, SameCaptureByTwoRoutesCountedOnce) {
     EXPECT_EQ(Perft(MakeBoard({{46, HK}, {37, CM}, {24, CM}}), HumanSide, 1), 2u);
 }
 
-TEST(Perft, LimitsDoNotApplyAndAreRestored) {
+TEST(Perft, LimitsDoNotApplyAndOtherStacksKeepThem) {
+    const auto owned = std::make_unique<SearchStack>();
+    SearchStack& stack = *owned;
     const Board b = ManyKings();
     const std::uint64_t first = ReferenceMoves(b, HumanSide).size();
     EXPECT_GT(first, 50u);
     EXPECT_EQ(Perft(b, HumanSide, 1), first);
-    EXPECT_FALSE(rules::detail::CompleteGeneration);
+    // A search's own stack still generates below ply 0 with the limits.
+    EXPECT_LT(Generate(stack, b, HumanSide, 1).size(), first);
     // Two plies: every reply of the lone man is counted.
     std::uint64_t expected = 0;
-    Generate(b, HumanSide, 0);
-    const int count = rules::Stack.MoveCount;
+    Generate(stack, b, HumanSide, 0);
+    const int count = stack.MoveCount;
     for (int i = 1; i <= count; ++i) {
-        rules::Stack.Ply = 1;
-        rules::Stack.ParentPly = 0;
-        rules::Stack.MoveIndex[1] = static_cast<std::uint8_t>(i);
-        engine::MakeSearchMove();  // the rules' move and the search's step after it
-        expected += ReferenceMoves(rules::Stack.BoardStack[1], ComputerSide).size();
+        stack.Ply = 1;
+        stack.ParentPly = 0;
+        stack.MoveIndex[1] = static_cast<std::uint8_t>(i);
+        MakeMove(stack);
+        expected += ReferenceMoves(stack.BoardStack[1], ComputerSide).size();
     }
     EXPECT_EQ(Perft(b, HumanSide, 2), expected);
 }
@@ -925,31 +939,31 @@ TEST(Settings, SetDepthParametersTable) {
     };
     for (Case c : {Case{1, 8, 1, 1}, Case{2, 10, 2, 2}, Case{3, 12, 3, 3}, Case{4, 14, 3, 4},
                    Case{5, 15, 4, 5}, Case{6, 16, 4, 6}, Case{7, 16, 4, 6}, Case{8, 16, 4, 8}}) {
-        engine::Settings = engine::SearchSettings{};
-        engine::Settings.WideThresholdSaved = 0;
-        engine::Settings.LevelPlyAllowanceSaved = 0;
-        engine::Settings.SearchDepth = static_cast<std::uint8_t>(c.depth);
-        engine::SetDepthParameters();
-        EXPECT_EQ(engine::Settings.WideThreshold, c.wide) << c.depth;
-        EXPECT_EQ(engine::Settings.LevelPlyAllowance, c.allowance) << c.depth;
-        EXPECT_EQ(engine::Settings.WideThresholdSaved, c.wide) << c.depth;
-        EXPECT_EQ(engine::Settings.LevelPlyAllowanceSaved, c.allowance) << c.depth;
-        EXPECT_EQ(engine::Settings.SearchDepth, c.depthAfter) << c.depth;
+        engine::SearchSettings settings;
+        settings.WideThresholdSaved = 0;
+        settings.LevelPlyAllowanceSaved = 0;
+        settings.SearchDepth = static_cast<std::uint8_t>(c.depth);
+        engine::SetDepthParameters(settings);
+        EXPECT_EQ(settings.WideThreshold, c.wide) << c.depth;
+        EXPECT_EQ(settings.LevelPlyAllowance, c.allowance) << c.depth;
+        EXPECT_EQ(settings.WideThresholdSaved, c.wide) << c.depth;
+        EXPECT_EQ(settings.LevelPlyAllowanceSaved, c.allowance) << c.depth;
+        EXPECT_EQ(settings.SearchDepth, c.depthAfter) << c.depth;
     }
     for (int depth : {0, 9}) {
-        engine::Settings.SearchDepth = static_cast<std::uint8_t>(depth);
-        engine::Settings.WideThreshold = 33;
-        engine::Settings.LevelPlyAllowance = 44;
-        engine::Settings.WideThresholdSaved = 0;
-        engine::Settings.LevelPlyAllowanceSaved = 0;
-        engine::SetDepthParameters();
-        EXPECT_EQ(engine::Settings.WideThreshold, 33);
-        EXPECT_EQ(engine::Settings.LevelPlyAllowance, 44);
-        EXPECT_EQ(engine::Settings.WideThresholdSaved, 33);
-        EXPECT_EQ(engine::Settings.LevelPlyAllowanceSaved, 44);
-        EXPECT_EQ(engine::Settings.SearchDepth, depth);
+        engine::SearchSettings settings;
+        settings.SearchDepth = static_cast<std::uint8_t>(depth);
+        settings.WideThreshold = 33;
+        settings.LevelPlyAllowance = 44;
+        settings.WideThresholdSaved = 0;
+        settings.LevelPlyAllowanceSaved = 0;
+        engine::SetDepthParameters(settings);
+        EXPECT_EQ(settings.WideThreshold, 33);
+        EXPECT_EQ(settings.LevelPlyAllowance, 44);
+        EXPECT_EQ(settings.WideThresholdSaved, 33);
+        EXPECT_EQ(settings.LevelPlyAllowanceSaved, 44);
+        EXPECT_EQ(settings.SearchDepth, depth);
     }
-    engine::Settings = engine::SearchSettings{};
 }
 
 TEST(Settings, LevelTable) {
@@ -958,22 +972,23 @@ TEST(Settings, LevelTable) {
         EXPECT_EQ(engine::LevelTable[level].startDepth, depth[level]);
         EXPECT_EQ(engine::LevelTable[level].timeBudget, seconds[level]);
     }
-    engine::Settings = engine::SearchSettings{};
-    EXPECT_EQ(engine::Settings.StartDepth, 3);
-    EXPECT_EQ(engine::Settings.LevelTimeBudget, 15);
-    EXPECT_EQ(engine::Settings.MaxQuietLevels, 19);
-    EXPECT_EQ(engine::Settings.CaptureHorizon, 18);
+    const engine::SearchSettings settings;
+    EXPECT_EQ(settings.StartDepth, 3);
+    EXPECT_EQ(settings.LevelTimeBudget, 15);
+    EXPECT_EQ(settings.MaxQuietLevels, 19);
+    EXPECT_EQ(settings.CaptureHorizon, 18);
 }
 
 TEST(Settings, ReadClockGivesSecondsSinceMidnight) {
     platform::UseBackend(platform::Backend::Headless);
     platform::headless::SetClock(1, 2, 5);
     platform::headless::FreezeClock(true);
-    engine::ReadClock();
-    EXPECT_EQ(engine::Clock.TimeOfDay, 1 * 3600 + 2 * 60 + 5);
-    EXPECT_EQ(engine::Clock.ClockHours, 1);
-    EXPECT_EQ(engine::Clock.ClockMinutes, 2);
-    EXPECT_EQ(engine::Clock.ClockSeconds, 5);
+    engine::ClockState clock;
+    engine::ReadClock(clock, 0);
+    EXPECT_EQ(clock.TimeOfDay, 1 * 3600 + 2 * 60 + 5);
+    EXPECT_EQ(clock.ClockHours, 1);
+    EXPECT_EQ(clock.ClockMinutes, 2);
+    EXPECT_EQ(clock.ClockSeconds, 5);
     platform::headless::FreezeClock(false);
 }
 

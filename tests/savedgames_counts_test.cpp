@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/session.h"
 #include "savedgames_snapshot.h"
 
 using namespace savedgames;
@@ -47,9 +49,16 @@ std::uint8_t Other(std::uint8_t side) {
     return side == rules::HumanSide ? rules::ComputerSide : rules::HumanSide;
 }
 
+// A session for the files to load into.
+class SavedCounts : public ::testing::Test {
+  protected:
+    std::unique_ptr<game::Session> session = std::make_unique<game::Session>();
+    game::Match& match = session->match;
+};
+
 }  // namespace
 
-TEST(SavedCounts, KeptWhenTheyEndOnThePositionElseCountedFromIt) {
+TEST_F(SavedCounts, KeptWhenTheyEndOnThePositionElseCountedFromIt) {
     // A king each, three king moves after the start.
     const rules::Board start = With({{36, rules::HumanKing}, {5, rules::ComputerKing}});
     const rules::Board moved = With({{47, rules::HumanKing}, {5, rules::ComputerKing}});
@@ -88,14 +97,15 @@ TEST(SavedCounts, KeptWhenTheyEndOnThePositionElseCountedFromIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetDistinctiveGame();
-        ASSERT_EQ(LoadGameText(File(c.board, {c.board}, c.after, c.flags)), ReadStatus::Loaded);
-        EXPECT_EQ(rules::Stack.BoardStack[0], c.board);
-        EXPECT_EQ(game::Game.Draws, c.expected);
+        SetDistinctiveGame(*session);
+        ASSERT_EQ(LoadGameText(*session, File(c.board, {c.board}, c.after, c.flags)),
+                  ReadStatus::Loaded);
+        EXPECT_EQ(match.Board, c.board);
+        EXPECT_EQ(match.Draws, c.expected);
     }
 }
 
-TEST(SavedCounts, EachTakeBackPositionGetsTheCountsItHadWhileThePositionsKeptReachIt) {
+TEST_F(SavedCounts, EachTakeBackPositionGetsTheCountsItHadWhileThePositionsKeptReachIt) {
     // Two king moves, then the person's man moves: the positions kept begin
     // there. Three turns of the person follow, each saved for take-back with
     // the counts the game had then.
@@ -124,27 +134,28 @@ TEST(SavedCounts, EachTakeBackPositionGetsTheCountsItHadWhileThePositionsKeptRea
 
     std::vector<rules::Board> takeBack;  // entry 0 the latest
     for (auto t = turns.rbegin(); t != turns.rend(); ++t) takeBack.push_back(t->first);
-    SetDistinctiveGame();
-    ASSERT_EQ(LoadGameText(File(board, takeBack, CountsLines(draws))), ReadStatus::Loaded);
-    ASSERT_EQ(game::Game.Draws, draws);
+    SetDistinctiveGame(*session);
+    ASSERT_EQ(LoadGameText(*session, File(board, takeBack, CountsLines(draws))),
+              ReadStatus::Loaded);
+    ASSERT_EQ(match.Draws, draws);
     for (int i = 0; i < 5; ++i) {
         const auto& [turnBoard, turnDraws] = turns[turns.size() - 1 - i];
         // Entries 0 to 2 came after the man's move; entries 3 and 4 before
         // it, where the file's positions do not reach.
-        EXPECT_EQ(game::Game.TakeBackDraws[i],
+        EXPECT_EQ(match.TakeBackDraws[i],
                   i <= 2 ? turnDraws : rules::StartingDrawState(turnBoard, rules::HumanSide))
             << "entry " << i;
     }
     for (int i = 5; i < game::TakeBackEntries; ++i)
-        EXPECT_EQ(game::Game.TakeBackDraws[i], rules::DrawState{}) << "entry " << i;
+        EXPECT_EQ(match.TakeBackDraws[i], rules::DrawState{}) << "entry " << i;
 }
 
-TEST(SavedCounts, ARefusedFileLeavesTheCountsAsTheyWere) {
-    SetDistinctiveGame();
-    const GameSnapshot before = GameSnapshot::Take();
+TEST_F(SavedCounts, ARefusedFileLeavesTheCountsAsTheyWere) {
+    SetDistinctiveGame(*session);
+    const GameSnapshot before = GameSnapshot::Take(*session);
     const rules::Board now = With({{47, rules::HumanKing}, {23, rules::ComputerKing}});
     std::string file = File(now, {now}, CountsLines(rules::StartingDrawState(now, 0)));
     file[3] = '9';  // not a piece: the board is refused
-    EXPECT_EQ(LoadGameText(file), ReadStatus::BadBoard);
-    EXPECT_EQ(GameSnapshot::Take(), before);
+    EXPECT_EQ(LoadGameText(*session, file), ReadStatus::BadBoard);
+    EXPECT_EQ(GameSnapshot::Take(*session), before);
 }

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "display/layout.h"
-#include "game/main_loop.h"
 #include "display/display.h"
-#include "platform/backend.h"
+#include "display/layout.h"
+#include "game/dialogs.h"
+#include "game/saved_games.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "rules/stack.h"
 #include "savedgames/pdn_files.h"
-#include "savedgames_snapshot.h"
+#include "tests/headless_screen.h"
+#include "tests/savedgames_snapshot.h"
 
 using namespace savedgames;
 namespace fs = std::filesystem;
@@ -56,25 +56,20 @@ std::string BoardWith(int square, char piece) {
     return b;
 }
 
-class Dialogs : public ::testing::Test {
+// The screen striped in every colour, a game in a recognisable state, and a
+// folder of its own to play in.
+class Dialogs : public HeadlessScreenTest {
   protected:
     void SetUp() override {
-        platform::UseBackend(platform::Backend::Headless);
-        headless::Reset();
-        headless::SetClock(12, 0, 0);
-        headless::FreezeClock(true);
-        ASSERT_TRUE(platform::SelectAdapter("vga"));
-        ASSERT_TRUE(game::StartGraphics());
-        W = display::Layout.CellWidth;
-        H = display::Layout.CellHeight;
+        HeadlessScreenTest::SetUp();
         // Something to restore: stripes of every colour over the screen.
         for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
             for (int x = 0; x <= display::Layout.ScreenMaxX; ++x)
                 platform::PutPixel(x, y, (x / 7 + y / 5) % 16);
         platform::SetFillPattern(display::SolidPattern, 0);
         platform::ClearTextLog();
-        SetDistinctiveGame();
-        game::Game.KeyCode = keys::F7;  // the callers come from a function key
+        SetDistinctiveGame(*session);
+        session->KeyCode = keys::F7;  // the callers come from a function key
 
         char name[] = "/tmp/orvande-dialogs-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
@@ -87,17 +82,10 @@ class Dialogs : public ::testing::Test {
         fs::current_path(old);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
-        headless::FreezeClock(false);
-        headless::Reset();
+        HeadlessScreenTest::TearDown();
     }
 
     static std::vector<std::uint8_t> Pixels() { return platform::Screen().pixels; }
-    static std::vector<std::string> TextsAt(int x, int y) {
-        std::vector<std::string> found;
-        for (const auto& e : platform::TextLog())
-            if (e.x == x && e.y == y) found.push_back(e.text);
-        return found;
-    }
     static bool Shown(std::string_view text) {
         return std::any_of(platform::TextLog().begin(), platform::TextLog().end(),
                            [&](const auto& e) { return e.text == text; });
@@ -117,20 +105,6 @@ class Dialogs : public ::testing::Test {
     void Write(const std::string& name, const std::string& content) {
         std::ofstream(name, std::ios::binary) << content;
     }
-    // The five lines of the list box, in the order drawn last.
-    std::vector<std::string> Page() const {
-        std::vector<std::string> page;
-        for (int line = 1; line <= ListLines; ++line) {
-            const auto texts = TextsAt(12 * W, (3 * H) / 2 + line * 10);
-            std::string text = texts.empty() ? "?" : texts.back();
-            // Enter writes the selection again, followed by blanks.
-            while (text.ends_with(' ')) text.pop_back();
-            page.push_back(text);
-        }
-        return page;
-    }
-
-    int W = 0, H = 0;
     fs::path dir, old;
 };
 
@@ -138,28 +112,28 @@ class Dialogs : public ::testing::Test {
 
 TEST_F(Dialogs, SaveWritesTheGameAndPutsTheScreenBack) {
     const auto before = Pixels();
-    const GameSnapshot state = GameSnapshot::Take();
+    const GameSnapshot state = GameSnapshot::Take(*session);
     TypeName("Partie1");
-    SaveGame();
+    game::SaveGame(*session);
     EXPECT_EQ(TextsAt(4 * W, 5 * H + 2), std::vector<std::string>{" Nom du fichier ?"});
     // As typed, the game in the standard notation beside it.
     EXPECT_EQ(AllFiles(), (std::vector<std::string>{"play/Partie1.orv", "play/Partie1.pdn"}));
-    EXPECT_EQ(ReadBytes("Partie1.orv"), GameFileText());
-    EXPECT_EQ(ReadBytes("Partie1.pdn"), WritePdnGame(CurrentGame("*")));
+    EXPECT_EQ(ReadBytes("Partie1.orv"), SavedGameText(*session));
+    EXPECT_EQ(ReadBytes("Partie1.pdn"), WritePdnGame(game::CurrentPdnGame(*session, "*")));
     EXPECT_EQ(Pixels(), before);  // the echo was inside the box too
     EXPECT_EQ(platform::GetColor(), 15);
-    EXPECT_EQ(GameSnapshot::Take(), state);
+    EXPECT_EQ(GameSnapshot::Take(*session), state);
 }
 
 TEST_F(Dialogs, SaveKeepsEightCharactersAndAnEmptyNameSavesNothing) {
     TypeName("abcdefghi");
-    SaveGame();
+    game::SaveGame(*session);
     const std::vector<std::string> saved{"play/abcdefgh.orv", "play/abcdefgh.pdn"};
     EXPECT_EQ(AllFiles(), saved);
 
     const auto before = Pixels();
     TypeName("");
-    SaveGame();
+    game::SaveGame(*session);
     EXPECT_EQ(AllFiles(), saved);
     EXPECT_EQ(Pixels(), before);
 }
@@ -169,21 +143,21 @@ TEST_F(Dialogs, NamesThatAreNotPlainAreRefusedAndNothingIsWritten) {
         SCOPED_TRACE(name);
         platform::ClearTextLog();
         const auto before = Pixels();
-        const GameSnapshot state = GameSnapshot::Take();
+        const GameSnapshot state = GameSnapshot::Take(*session);
         TypeName(name);
         headless::PushKey(' ');  // dismisses the message
-        SaveGame();
-        EXPECT_TRUE(Shown(NameRefusedMessage));
+        game::SaveGame(*session);
+        EXPECT_TRUE(Shown(game::NameRefusedMessage));
         EXPECT_TRUE(AllFiles().empty());
         EXPECT_EQ(Pixels(), before);
-        EXPECT_EQ(GameSnapshot::Take(), state);
+        EXPECT_EQ(GameSnapshot::Take(*session), state);
     }
 }
 
 TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     Write("jeu.orv", "ancienne partie");
-    const GameSnapshot state = GameSnapshot::Take();
-    const std::string text = GameFileText();
+    const GameSnapshot state = GameSnapshot::Take(*session);
+    const std::string text = SavedGameText(*session);
     const auto before = Pixels();
 
     // A full disk: the write fails part-way.
@@ -195,14 +169,14 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     TypeName("jeu");
     headless::PushKey(' ');
-    SaveGame();
+    game::SaveGame(*session);
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, handler);
-    EXPECT_TRUE(Shown(SaveFailedMessage));
+    EXPECT_TRUE(Shown(game::SaveFailedMessage));
     EXPECT_EQ(ReadBytes("jeu.orv"), "ancienne partie");
     EXPECT_EQ(AllFiles(), std::vector<std::string>{"play/jeu.orv"});
-    EXPECT_EQ(GameSnapshot::Take(), state);
-    EXPECT_EQ(GameFileText(), text);
+    EXPECT_EQ(GameSnapshot::Take(*session), state);
+    EXPECT_EQ(SavedGameText(*session), text);
     EXPECT_EQ(Pixels(), before);
 
     // The folder is gone: nothing can be created.
@@ -210,10 +184,10 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     fs::remove_all(dir / "play");
     TypeName("autre");
     headless::PushKey(' ');
-    SaveGame();
-    EXPECT_TRUE(Shown(SaveFailedMessage));
+    game::SaveGame(*session);
+    EXPECT_TRUE(Shown(game::SaveFailedMessage));
     EXPECT_TRUE(AllFiles().empty());
-    EXPECT_EQ(GameSnapshot::Take(), state);
+    EXPECT_EQ(GameSnapshot::Take(*session), state);
 }
 
 // A file size limit with the signal's default action: the save fails as any
@@ -221,7 +195,7 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
 // would kill.
 TEST_F(Dialogs, AFileSizeLimitFailsTheSaveWithoutEndingTheGame) {
     Write("jeu.orv", "ancienne partie");
-    const std::string text = GameFileText();
+    const std::string text = SavedGameText(*session);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -232,12 +206,12 @@ TEST_F(Dialogs, AFileSizeLimitFailsTheSaveWithoutEndingTheGame) {
         if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(10);
         TypeName("jeu");
         headless::PushKey(' ');
-        SaveGame();
+        game::SaveGame(*session);
         int faults = 0;
-        if (!Shown(SaveFailedMessage)) faults |= 1;
+        if (!Shown(game::SaveFailedMessage)) faults |= 1;
         if (ReadBytes("jeu.orv") != "ancienne partie") faults |= 2;
         if (AllFiles() != std::vector<std::string>{"play/jeu.orv"}) faults |= 4;
-        if (GameFileText() != text) faults |= 8;
+        if (SavedGameText(*session) != text) faults |= 8;
         ::_exit(faults);
     }
     int status = 0;
@@ -252,7 +226,7 @@ TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     Write("ignore.dat", GameText(Opening));
     const auto before = Pixels();
     headless::PushKey(keys::Enter);
-    savedgames::ChooseAndLoadFile();
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
     EXPECT_TRUE(Shown("Choisissez"));
     // Nothing is painted outside the title's strip and the box.
     const auto after = Pixels();
@@ -261,17 +235,16 @@ TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
         for (int x = 0; x <= display::Layout.ScreenMaxX; ++x) {
             const bool title =
-                x >= 12 * W - 5 && x <= savedgames::ChooserRight() && y >= H && y <= H + 12;
+                x >= 12 * W - 5 && x <= game::ChooserRight() && y >= H && y <= H + 12;
             const bool box = x >= 12 * W - 5 && x <= (27 * W) / 2 && y >= (3 * H) / 2 && y <= 3 * H;
             if (!title && !box && after[y * width + x] != before[y * width + x]) ++outside;
         }
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(platform::GetPixel(12 * W + 2, (3 * H) / 2 + 2), 3);  // the box is filled
     EXPECT_EQ(platform::GetPixel(12 * W, 3 * H), 1);                // and framed
-    EXPECT_EQ(savedgames::Chooser.FileCount, 0);
-    EXPECT_EQ(Page(), std::vector<std::string>(5, ""));
-    EXPECT_FALSE(savedgames::Chooser.FileLoaded);
-    EXPECT_EQ(game::Settings.GameLoaded, 0);
+    // No entry on the page.
+    EXPECT_EQ(ChooserPage(), std::vector<std::string>(5, ""));
+    EXPECT_EQ(match.Settings.GameLoaded, 0);
 }
 
 TEST_F(Dialogs, ChooserWithFewFilesStopsOnTheLast) {
@@ -279,15 +252,11 @@ TEST_F(Dialogs, ChooserWithFewFilesStopsOnTheLast) {
         Write(std::string(name) + ".orv", GameText(Opening));
     for (int i = 0; i < 5; ++i) headless::PushExtendedKey(keys::Down);
     headless::PushKey(keys::Escape);
-    savedgames::ChooseAndLoadFile();
-    EXPECT_EQ(savedgames::Chooser.FileCount, 3);
-    EXPECT_EQ(savedgames::Chooser.ListTop, 1);
-    EXPECT_EQ(savedgames::Chooser.ListCursor, 3);
-    EXPECT_TRUE(savedgames::Chooser.ChoiceCancelled);
-    EXPECT_FALSE(savedgames::Chooser.FileLoaded);
-    EXPECT_EQ(game::Settings.GameLoaded, 0);
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserCursor(), 3);
+    EXPECT_EQ(match.Settings.GameLoaded, 0);
     // All three names on the page, then two empty lines.
-    std::vector<std::string> page = Page();
+    std::vector<std::string> page = ChooserPage();
     EXPECT_EQ(page[3], "");
     EXPECT_EQ(page[4], "");
     std::vector<std::string> names(page.begin(), page.begin() + 3);
@@ -302,33 +271,31 @@ TEST_F(Dialogs, ChooserListsTheFilesByName) {
                                            "exerc2", "a9",  "exerc10", "m"};
     for (const std::string& name : written) Write(name + ".orv", GameText(Opening));
     headless::PushKey(keys::Escape);
-    savedgames::ChooseAndLoadFile();
-    ASSERT_EQ(savedgames::Chooser.FileCount, 8);
-    std::vector<std::string> listed;
-    for (int i = 1; i <= 8; ++i) listed.push_back(savedgames::Chooser.FileList[i]);
-    EXPECT_EQ(listed, (std::vector<std::string>{"a9", "b", "exerc1", "exerc10", "exerc2", "exerc3",
-                                                "m", "zed"}));
-    EXPECT_EQ(Page(), (std::vector<std::string>{"a9", "b", "exerc1", "exerc10", "exerc2"}));
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"a9", "b", "exerc1", "exerc10", "exerc2"}));
+    // Down past the end shows the last page: the eight names in all.
+    for (int i = 0; i < 9; ++i) headless::PushExtendedKey(keys::Down);
+    headless::PushKey(keys::Escape);
+    session->KeyCode = keys::F7;
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"exerc10", "exerc2", "exerc3", "m", "zed"}));
+    EXPECT_EQ(ChooserCursor(), 5);
 }
 
 TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
+    // File pk has a king of the person's on square 20 + k.
     for (int i = 1; i <= 8; ++i)
         Write(std::string("p").append(std::to_string(i)).append(".orv"),
-              GameText(BoardWith(25, '3')));
+              GameText(BoardWith(20 + i, '3')));
     for (int i = 0; i < 4; ++i) headless::PushExtendedKey(keys::Down);
     headless::PushExtendedKey(keys::Down);  // on the fifth line: scrolls
     for (int i = 0; i < 9; ++i) headless::PushExtendedKey(keys::Down);
     headless::PushKey(keys::Enter);
-    savedgames::ChooseAndLoadFile();
-    EXPECT_EQ(savedgames::Chooser.FileCount, 8);
-    EXPECT_EQ(savedgames::Chooser.ListTop, 4);  // count - 4
-    EXPECT_EQ(savedgames::Chooser.ListCursor, 5);
-    EXPECT_EQ(Page(), (std::vector<std::string>{
-                          savedgames::Chooser.FileList[4], savedgames::Chooser.FileList[5],
-                          savedgames::Chooser.FileList[6], savedgames::Chooser.FileList[7],
-                          savedgames::Chooser.FileList[8]}));
-    EXPECT_TRUE(savedgames::Chooser.FileLoaded);
-    EXPECT_EQ(rules::Stack.BoardStack[0][25], rules::HumanKing);
+    ASSERT_TRUE(game::ChooseAndLoadFile(*session));
+    // The top at entry 4 (count - 4), the highlight on the fifth line: p8.
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"p4", "p5", "p6", "p7", "p8"}));
+    EXPECT_EQ(ChooserCursor(), 5);
+    EXPECT_EQ(match.Board[28], rules::HumanKing);
 
     // Up on the first line scrolls back, never before entry 1.
     platform::ClearTextLog();
@@ -338,31 +305,28 @@ TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
     for (int i = 0; i < 4; ++i) headless::PushExtendedKey(keys::Up);
     headless::PushExtendedKey(keys::Up);  // top 2
     headless::PushKey(keys::Escape);
-    game::Game.KeyCode = keys::F7;
-    savedgames::ChooseAndLoadFile();
-    EXPECT_EQ(savedgames::Chooser.ListTop, 2);
-    EXPECT_EQ(savedgames::Chooser.ListCursor, 1);
-    EXPECT_EQ(Page()[0], savedgames::Chooser.FileList[2]);
+    session->KeyCode = keys::F7;
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage()[0], "p2");
+    EXPECT_EQ(ChooserCursor(), 1);
     for (int i = 0; i < 7; ++i) headless::PushExtendedKey(keys::Up);
     headless::PushKey(keys::Escape);
-    game::Game.KeyCode = keys::F7;
-    savedgames::ChooseAndLoadFile();
-    EXPECT_EQ(savedgames::Chooser.ListTop, 1);
-    EXPECT_EQ(savedgames::Chooser.ListCursor, 1);
+    session->KeyCode = keys::F7;
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage()[0], "p1");
+    EXPECT_EQ(ChooserCursor(), 1);
 }
 
 TEST_F(Dialogs, ChooserActsOnTheKeyItWasEnteredWith) {
     Write("seul.orv", GameText(BoardWith(30, '4')));
-    game::Game.KeyCode = keys::Enter;  // no key pressed: the first entry is taken
-    savedgames::ChooseAndLoadFile();
-    EXPECT_TRUE(savedgames::Chooser.FileLoaded);
-    EXPECT_EQ(rules::Stack.BoardStack[0][30], rules::ComputerKing);
+    session->KeyCode = keys::Enter;  // no key pressed: the first entry is taken
+    EXPECT_TRUE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(match.Board[30], rules::ComputerKing);
 
-    SetDistinctiveGame();
-    game::Game.KeyCode = keys::Escape;
-    savedgames::ChooseAndLoadFile();
-    EXPECT_FALSE(savedgames::Chooser.FileLoaded);
-    EXPECT_EQ(game::Settings.GameLoaded, 0);
+    SetDistinctiveGame(*session);
+    session->KeyCode = keys::Escape;
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(match.Settings.GameLoaded, 0);
 }
 
 TEST_F(Dialogs, OnlyNamesThatOpenWhatTheyShowAreListed) {
@@ -370,31 +334,27 @@ TEST_F(Dialogs, OnlyNamesThatOpenWhatTheyShowAreListed) {
         Write(name, GameText(Opening));
     fs::create_directory("dossier.orv");
     headless::PushKey(keys::Escape);
-    savedgames::ChooseAndLoadFile();
-    EXPECT_EQ(savedgames::Chooser.FileCount, 1);
-    EXPECT_EQ(savedgames::Chooser.FileList[1], "bon");
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"bon", "", "", "", ""}));
 }
 
 TEST_F(Dialogs, ANameInCapitalsFromTheOldSystemOpens) {
     Write("VIEUX.ORV", GameText(BoardWith(27, '3')));
     headless::PushKey(keys::Enter);
-    savedgames::ChooseAndLoadFile();
-    EXPECT_EQ(savedgames::Chooser.FileCount, 1);
-    EXPECT_EQ(savedgames::Chooser.FileList[1], "VIEUX");
-    EXPECT_TRUE(savedgames::Chooser.FileLoaded);
-    EXPECT_EQ(rules::Stack.BoardStack[0][27], rules::HumanKing);
+    EXPECT_TRUE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"VIEUX", "", "", "", ""}));
+    EXPECT_EQ(match.Board[27], rules::HumanKing);
 }
 
 TEST_F(Dialogs, ABadFileIsRefusedWithAMessageAndChangesNothing) {
     Write("casse.orv", GameText(Opening.substr(0, 40)));
-    const GameSnapshot state = GameSnapshot::Take();
+    const GameSnapshot state = GameSnapshot::Take(*session);
     const auto before = Pixels();
     headless::PushKey(keys::Enter);
     headless::PushKey(' ');  // dismisses the message
-    savedgames::ChooseAndLoadFile();
-    EXPECT_TRUE(Shown(BadFileMessage));
-    EXPECT_FALSE(savedgames::Chooser.FileLoaded);
-    EXPECT_EQ(GameSnapshot::Take(), state);
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_TRUE(Shown(game::BadFileMessage));
+    EXPECT_EQ(GameSnapshot::Take(*session), state);
     // The message box is gone again; the list box stays for the caller.
     const auto after = Pixels();
     const int width = platform::Screen().width;
@@ -410,7 +370,7 @@ TEST_F(Dialogs, MessagesAfterTheChooserAreOnAClearedBox) {
     const struct {
         bool throughTheList;  // else the list is left with Esc and a missing file read
         std::string_view message;
-    } cases[] = {{true, BadFileMessage}, {false, CannotOpenMessage}};
+    } cases[] = {{true, game::BadFileMessage}, {false, game::CannotOpenMessage}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.message));
         platform::ClearTextLog();
@@ -419,8 +379,8 @@ TEST_F(Dialogs, MessagesAfterTheChooserAreOnAClearedBox) {
         // No key dismisses the message: the run stops while it is shown.
         bool stopped = false;
         try {
-            savedgames::ChooseAndLoadFile();
-            if (!c.throughTheList) savedgames::ReadGameFile("absent.orv");
+            game::ChooseAndLoadFile(*session);
+            if (!c.throughTheList) game::ReadGameFile(*session, "absent.orv");
         } catch (const platform::ScriptEnded&) {
             stopped = true;
         }
@@ -445,41 +405,39 @@ TEST_F(Dialogs, AnExerciseShowsEightLinesOfItsStatement) {
         "Neuf, jamais montrée"};
     Write("ex1.dat", GameText(BoardWith(22, '1'), "#", text));
     Write("partie.orv", GameText(Opening));
-    game::Settings.ExerciseChosen = 1;
+    match.Settings.ExerciseChosen = 1;
     headless::PushKey(keys::Enter);
     headless::PushKey('x');  // read by the statement
-    savedgames::ChooseAndLoadFile();
-    EXPECT_EQ(savedgames::Chooser.FileCount, 1);
-    EXPECT_TRUE(savedgames::Chooser.FileLoaded);
-    EXPECT_EQ(game::Game.KeyCode, 'x');
+    EXPECT_TRUE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"ex1", "", "", "", ""}));
+    EXPECT_EQ(session->KeyCode, 'x');
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(TextsAt(W + 5, H * i + 5), std::vector<std::string>{text[i - 1]}) << i;
     EXPECT_FALSE(Shown(text[8]));
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[9], text[8]);
+    EXPECT_EQ(match.ExerciseText[9], text[8]);
     // The box over the board is solid colour 2 around the text.
     EXPECT_EQ(platform::GetPixel(W + 1, H + 1), 2);
     EXPECT_EQ(platform::GetPixel(10 * W - 1, 10 * H - 1), 2);
 }
 
 TEST_F(Dialogs, SavedWithTheBoxLoadedWithTheChooser) {
-    for (int i = 0; i < 4; ++i) rules::SetOpeningPosition(game::Game.TakeBackBoards[i]);
-    game::Game.TakeBackBoards[3][28] = rules::HumanKing;
-    game::Game.TakeBackCount = 4;
-    game::Game.MoveNumber = 12;
-    game::Settings.PositionPrepared = 1;
-    rules::Stack.BoardStack[0][33] = rules::ComputerKing;
-    const GameSnapshot saved = GameSnapshot::Take();
+    for (int i = 0; i < 4; ++i) rules::SetOpeningPosition(match.TakeBackBoards[i]);
+    match.TakeBackBoards[3][28] = rules::HumanKing;
+    match.TakeBackCount = 4;
+    match.MoveNumber = 12;
+    match.Settings.PositionPrepared = 1;
+    match.Board[33] = rules::ComputerKing;
+    const GameSnapshot saved = GameSnapshot::Take(*session);
     TypeName("suite");
-    SaveGame();
+    game::SaveGame(*session);
 
-    SetDistinctiveGame();
+    SetDistinctiveGame(*session);
     headless::PushKey(keys::Enter);
-    savedgames::ChooseAndLoadFile();
-    ASSERT_TRUE(savedgames::Chooser.FileLoaded);
-    const GameSnapshot loaded = GameSnapshot::Take();
+    ASSERT_TRUE(game::ChooseAndLoadFile(*session));
+    const GameSnapshot loaded = GameSnapshot::Take(*session);
     EXPECT_EQ(loaded.board0, saved.board0);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(loaded.takeBack[i], saved.takeBack[i]) << i;
-    EXPECT_EQ(game::Game.TakeBackCount, 4);
-    EXPECT_EQ(game::Game.MoveNumber, 12);
-    EXPECT_EQ(game::Settings.ComputerStarts, saved.flags[4]);
+    EXPECT_EQ(match.TakeBackCount, 4);
+    EXPECT_EQ(match.MoveNumber, 12);
+    EXPECT_EQ(match.Settings.ComputerStarts, saved.flags[4]);
 }

@@ -89,8 +89,9 @@ TEST(SavedDrawCounts, TheLoaderReadsTheTakeBackBoardsAsBefore) {
             ASSERT_EQ(ParseGameFile(file, parsed), ReadStatus::Loaded);
             EXPECT_EQ(parsed.marker, Marker::SavedGame);
             // At most 20 entries are read; the empty line ends the list before.
-            EXPECT_EQ(parsed.takeBackRead, std::min(boards, TakeBackLinesRead));
-            for (int i = 0; i < parsed.takeBackRead; ++i)
+            EXPECT_EQ(static_cast<int>(parsed.takeBack.size()),
+                      std::min(boards, TakeBackLinesRead));
+            for (std::size_t i = 0; i < parsed.takeBack.size(); ++i)
                 EXPECT_EQ(parsed.takeBack[i], KingBoard(i % 2 ? 41 : 46)) << i;
 
             rules::DrawState read;

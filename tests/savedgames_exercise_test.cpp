@@ -3,13 +3,16 @@
 // line of legal moves, forced for the computer, that wins material.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/session.h"
 #include "rules/moves.h"
-#include "rules/stack.h"
+#include "rules/position.h"
 #include "savedgames_snapshot.h"
 
 using namespace savedgames;
@@ -25,11 +28,11 @@ std::vector<fs::path> ShippedExercises() {
     return files;
 }
 
-// Pieces of the person minus pieces of the computer on Board 0.
-int PieceBalance() {
+// Pieces of the person minus pieces of the computer on the game's board.
+int PieceBalance(const game::Match& match) {
     int balance = 0;
     for (int k = 1; k <= 50; ++k) {
-        const char c = rules::Stack.BoardStack[0][k];
+        const char c = match.Board[k];
         if (c == rules::HumanMan || c == rules::HumanKing) ++balance;
         if (c == rules::ComputerMan || c == rules::ComputerKing) --balance;
     }
@@ -37,22 +40,16 @@ int PieceBalance() {
 }
 
 // Plays the move of the side that goes from `origin` to `final` (shown
-// numbers) on Board 0; false when no legal move does.
-bool PlayShownMove(std::uint8_t side, int origin, int final, int* legalMoves) {
-    rules::Stack.Ply = 0;
-    rules::CountPieces();
-    rules::GenerateMoves(side);
-    *legalMoves = rules::Stack.MoveCount;
-    const int slots = rules::Stack.CaptureSlots[0];
-    for (int i = 1; i <= rules::Stack.MoveCount; ++i) {
-        const rules::MoveRecord& m = rules::Stack.PlyMoveLists[0][i];
-        if (m[0] != game::ShownNumber(origin) || m[slots + 1] != game::ShownNumber(final)) continue;
-        rules::Stack.Ply = 1;
-        rules::Stack.ParentPly = 0;
-        rules::Stack.MoveIndex[1] = static_cast<std::uint8_t>(i);
-        rules::MakeMove();
-        rules::Stack.BoardStack[0] = rules::Stack.BoardStack[1];
-        rules::Stack.Ply = 0;
+// numbers) on the game's board; false when no legal move does.
+bool PlayShownMove(game::Match& match, std::uint8_t side, int origin, int final, int* legalMoves) {
+    const rules::Position position{match.Board, rules::SideOf(side)};
+    const std::vector<rules::Move> moves = rules::LegalMoves(position);
+    *legalMoves = static_cast<int>(moves.size());
+    for (const rules::Move& m : moves) {
+        if (m.Origin() != match.ShownNumber(static_cast<std::uint8_t>(origin)) ||
+            m.Final() != match.ShownNumber(static_cast<std::uint8_t>(final)))
+            continue;
+        match.Board = rules::Play(position, m).board;
         return true;
     }
     return false;
@@ -63,47 +60,49 @@ bool PlayShownMove(std::uint8_t side, int origin, int final, int* legalMoves) {
 TEST(ShippedExercises, LoadAndTheirSolutionsWin) {
     const auto files = ShippedExercises();
     ASSERT_GE(files.size(), 3u);
+    const auto session = std::make_unique<game::Session>();
+    game::Match& match = session->match;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        SetDistinctiveGame();
+        SetDistinctiveGame(*session);
         Marker marker = Marker::Other;
-        ASSERT_EQ(LoadGameFile(file.string(), &marker), ReadStatus::Loaded);
+        ASSERT_EQ(LoadGameFile(*session, file.string(), &marker), ReadStatus::Loaded);
         EXPECT_EQ(marker, Marker::Exercise);
         EXPECT_TRUE(IsPlainName(file.stem().string()));
-        EXPECT_FALSE(savedgames::Chooser.ExerciseText[1].empty());
+        EXPECT_FALSE(match.ExerciseText[1].empty());
         for (int i = 1; i <= ExerciseLines; ++i) {
-            EXPECT_TRUE(IsValidUtf8(savedgames::Chooser.ExerciseText[i])) << i;
-            EXPECT_EQ(CutToCharacters(savedgames::Chooser.ExerciseText[i], ExerciseLineLength),
-                      savedgames::Chooser.ExerciseText[i])
+            EXPECT_TRUE(IsValidUtf8(match.ExerciseText[i])) << i;
+            EXPECT_EQ(CutToCharacters(match.ExerciseText[i], ExerciseLineLength),
+                      match.ExerciseText[i])
                 << i;
         }
-        EXPECT_EQ(game::Settings.PositionPrepared, 1);
+        EXPECT_EQ(match.Settings.PositionPrepared, 1);
 
         // The person is to move and has a legal move, none of them a capture:
         // the combination starts with a quiet move.
         const std::uint8_t first =
-            game::Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide;
+            match.Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide;
         EXPECT_EQ(first, rules::HumanSide);
-        rules::Stack.Ply = 0;
-        rules::CountPieces();
-        rules::GenerateMoves(first);
-        EXPECT_GT(rules::Stack.MoveCount, 0);
-        EXPECT_EQ(rules::Stack.CaptureFlag[0], 0);
+        const std::vector<rules::Move> moves =
+            rules::LegalMoves({match.Board, rules::SideOf(first)});
+        EXPECT_FALSE(moves.empty());
+        EXPECT_TRUE(std::none_of(moves.begin(), moves.end(),
+                                 [](const rules::Move& m) { return m.IsCapture(); }));
 
         // "Solution : a-b cxd exf ..." with the numbers shown on the board.
-        const std::string& solution = savedgames::Chooser.ExerciseText[ExerciseLines];
+        const std::string& solution = match.ExerciseText[ExerciseLines];
         ASSERT_TRUE(solution.starts_with("Solution : ")) << solution;
-        std::istringstream moves(solution.substr(11));
-        const int before = PieceBalance();
+        std::istringstream solutionMoves(solution.substr(11));
+        const int before = PieceBalance(match);
         std::uint8_t side = first;
         std::string token;
         int played = 0;
-        while (moves >> token) {
+        while (solutionMoves >> token) {
             int origin = 0, final = 0;
             char sep = 0;
             std::istringstream(token) >> origin >> sep >> final;
             int legal = 0;
-            ASSERT_TRUE(PlayShownMove(side, origin, final, &legal)) << token;
+            ASSERT_TRUE(PlayShownMove(match, side, origin, final, &legal)) << token;
             if (side == rules::ComputerSide) {
                 EXPECT_EQ(legal, 1) << token << " is not forced";
             }
@@ -111,6 +110,6 @@ TEST(ShippedExercises, LoadAndTheirSolutionsWin) {
             ++played;
         }
         EXPECT_GE(played, 3);
-        EXPECT_GE(PieceBalance() - before, 2);
+        EXPECT_GE(PieceBalance(match) - before, 2);
     }
 }

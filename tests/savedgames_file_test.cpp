@@ -13,12 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/settings.h"
-#include "rules/stack.h"
+#include "game/session.h"
 #include "savedgames_snapshot.h"
 
 using namespace savedgames;
@@ -59,18 +60,22 @@ std::string ReadBytes(const fs::path& p) {
     return s.str();
 }
 
+// A new game at the opening, the person to move.
 class SavedGameFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        game::Settings = game::GameSettings{};
-        engine::Settings = engine::SearchSettings{};
-        rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
-        game::Game.MoveNumber = 0;
-        game::Game.TakeBackCount = 0;
-        game::Game.TakeBackBoards.fill(rules::Board{});
-        game::Game.Draws = rules::StartingDrawState(rules::Stack.BoardStack[0], rules::HumanSide);
-        savedgames::Chooser.ExerciseText.fill("");
+        rules::SetOpeningPosition(match.Board);
+        match.MoveNumber = 0;
+        match.TakeBackCount = 0;
+        match.TakeBackBoards.fill(rules::Board{});
+        match.Draws = rules::StartingDrawState(match.Board, rules::HumanSide);
     }
+    std::string Written() { return SavedGameText(*session); }
+    ReadStatus Load(std::string_view text) { return LoadGameText(*session, text); }
+
+    std::unique_ptr<game::Session> session = std::make_unique<game::Session>();
+    game::Match& match = session->match;
+    engine::SearchSettings& search = session->engine.Settings();
 };
 
 // A folder of its own for each test, left again at the end.
@@ -102,132 +107,129 @@ class FileSystem : public SavedGameFile {
 }  // namespace
 
 TEST_F(SavedGameFile, NewGameIsWrittenByteForByte) {
-    EXPECT_EQ(
-        GameFileText(),
-        Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n" + OpeningCounts);
+    EXPECT_EQ(Written(), Opening + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n0\r\n0\r\n00011110100\r\n*\r\n" +
+                             OpeningCounts);
 }
 
 TEST_F(SavedGameFile, EntriesEmptiedByTheGameAreNotWritten) {
-    for (auto& b : game::Game.TakeBackBoards) rules::ClearBoard(b);
-    EXPECT_TRUE(GameFileText().ends_with("00011110100\r\n*\r\n" + OpeningCounts));
-    game::Game.TakeBackBoards[0] = rules::Stack.BoardStack[0];
-    game::Game.TakeBackBoards[2] = rules::Stack.BoardStack[0];  // past the first empty entry
-    EXPECT_TRUE(GameFileText().ends_with("*\r\n" + Opening + "\r\n" + OpeningCounts));
+    for (auto& b : match.TakeBackBoards) rules::ClearBoard(b);
+    EXPECT_TRUE(Written().ends_with("00011110100\r\n*\r\n" + OpeningCounts));
+    match.TakeBackBoards[0] = match.Board;
+    match.TakeBackBoards[2] = match.Board;  // past the first empty entry
+    EXPECT_TRUE(Written().ends_with("*\r\n" + Opening + "\r\n" + OpeningCounts));
 }
 
 TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
-    engine::Settings.StartDepth = 5;  // level 4 chosen; SearchDepth still 3
-    const std::string text = GameFileText();
-    const GameSnapshot before = GameSnapshot::Take();
-    SetDistinctiveGame();
-    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
-    GameSnapshot after = GameSnapshot::Take();
+    search.StartDepth = 5;  // level 4 chosen; SearchDepth still 3
+    const std::string text = Written();
+    const GameSnapshot before = GameSnapshot::Take(*session);
+    SetDistinctiveGame(*session);
+    ASSERT_EQ(Load(text), ReadStatus::Loaded);
+    GameSnapshot after = GameSnapshot::Take(*session);
 
     EXPECT_EQ(after.board0, before.board0);
-    EXPECT_EQ(engine::Settings.SearchDepth, 5);  // line 2 is the start depth
-    EXPECT_EQ(engine::Settings.CaptureHorizon, 18);
-    EXPECT_EQ(game::Game.MoveNumber, 0);
-    EXPECT_EQ(game::Game.TakeBackCount, 0);
-    EXPECT_EQ(game::Settings.GameLoaded, 1);
+    EXPECT_EQ(search.SearchDepth, 5);  // line 2 is the start depth
+    EXPECT_EQ(search.CaptureHorizon, 18);
+    EXPECT_EQ(match.MoveNumber, 0);
+    EXPECT_EQ(match.TakeBackCount, 0);
+    EXPECT_EQ(match.Settings.GameLoaded, 1);
     // A new game's position was not prepared, so the computer does not start.
-    EXPECT_EQ(game::Settings.ComputerStarts, 0);
-    EXPECT_EQ(game::Settings.ShowThinking, 0);
-    EXPECT_EQ(game::Settings.NumbersInverted, 1);
-    EXPECT_EQ(game::Settings.RandomFirstMove, 1);
-    EXPECT_EQ(game::Settings.GameMode, 1);
+    EXPECT_EQ(match.Settings.ComputerStarts, 0);
+    EXPECT_EQ(match.Settings.ShowThinking, 0);
+    EXPECT_EQ(match.Settings.NumbersInverted, 1);
+    EXPECT_EQ(match.Settings.RandomFirstMove, 1);
+    EXPECT_EQ(match.Settings.GameMode, 1);
     // "*" then the end of the file: every entry is emptied.
-    for (const rules::Board& b : game::Game.TakeBackBoards) EXPECT_TRUE(IsEmptyEntry(b));
+    for (const rules::Board& b : match.TakeBackBoards) EXPECT_TRUE(IsEmptyEntry(b));
     // Not held by the file.
-    EXPECT_EQ(engine::Settings.StartDepth, 5);
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[1], "avant");
+    EXPECT_EQ(search.StartDepth, 5);
+    EXPECT_EQ(match.ExerciseText[1], "avant");
 }
 
 TEST_F(SavedGameFile, AGameInProgressComesBackAsItWas) {
-    rules::Stack.BoardStack[0][31] = rules::EmptySquare;
-    rules::Stack.BoardStack[0][27] = rules::HumanMan;
-    rules::Stack.BoardStack[0][46] = rules::ComputerKing;
-    game::Game.MoveNumber = 7;
-    game::Game.TakeBackCount = 3;
+    match.Board[31] = rules::EmptySquare;
+    match.Board[27] = rules::HumanMan;
+    match.Board[46] = rules::ComputerKing;
+    match.MoveNumber = 7;
+    match.TakeBackCount = 3;
     for (int i = 0; i < 3; ++i) {
-        rules::SetOpeningPosition(game::Game.TakeBackBoards[i]);
-        game::Game.TakeBackBoards[i][21 + i] = rules::HumanMan;
+        rules::SetOpeningPosition(match.TakeBackBoards[i]);
+        match.TakeBackBoards[i][21 + i] = rules::HumanMan;
     }
-    game::Settings.PositionPrepared = 1;
-    game::Settings.ComputerAtBottom = 1;
-    game::Game.HumanPasses = 1;
-    engine::Settings.CaptureHorizon = 19;
-    const GameSnapshot saved = GameSnapshot::Take();
-    const std::string text = GameFileText();
+    match.Settings.PositionPrepared = 1;
+    match.Settings.ComputerAtBottom = 1;
+    match.HumanPasses = 1;
+    search.CaptureHorizon = 19;
+    const GameSnapshot saved = GameSnapshot::Take(*session);
+    const std::string text = Written();
 
-    SetDistinctiveGame();
-    game::Game.TakeBackBoards[5] = game::Game.TakeBackBoards[1];
-    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
-    GameSnapshot loaded = GameSnapshot::Take();
+    SetDistinctiveGame(*session);
+    match.TakeBackBoards[5] = match.TakeBackBoards[1];
+    ASSERT_EQ(Load(text), ReadStatus::Loaded);
+    GameSnapshot loaded = GameSnapshot::Take(*session);
     EXPECT_EQ(loaded.board0, saved.board0);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(game::Game.TakeBackBoards[i], saved.takeBack[i]) << i;
-    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[3]));
-    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[5]));  // past the list: emptied too
-    EXPECT_EQ(game::Game.MoveNumber, 7);
-    EXPECT_EQ(game::Game.TakeBackCount, 3);
-    EXPECT_EQ(engine::Settings.CaptureHorizon, 19);
-    EXPECT_EQ(game::Settings.ComputerStarts, 1);
-    EXPECT_EQ(game::Settings.ComputerAtBottom, 1);
-    EXPECT_EQ(game::Game.HumanPasses, 1);
-    EXPECT_EQ(game::Settings.PositionPrepared, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(match.TakeBackBoards[i], saved.takeBack[i]) << i;
+    EXPECT_TRUE(IsEmptyEntry(match.TakeBackBoards[3]));
+    EXPECT_TRUE(IsEmptyEntry(match.TakeBackBoards[5]));  // past the list: emptied too
+    EXPECT_EQ(match.MoveNumber, 7);
+    EXPECT_EQ(match.TakeBackCount, 3);
+    EXPECT_EQ(search.CaptureHorizon, 19);
+    EXPECT_EQ(match.Settings.ComputerStarts, 1);
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
+    EXPECT_EQ(match.HumanPasses, 1);
+    EXPECT_EQ(match.Settings.PositionPrepared, 1);
 }
 
 TEST_F(SavedGameFile, TwentyOneBoardsAreWrittenAndTwentyRead) {
+    for (int i = 0; i < game::TakeBackEntries; ++i) match.TakeBackBoards[i] = match.Board;
     for (int i = 0; i < game::TakeBackEntries; ++i)
-        game::Game.TakeBackBoards[i] = rules::Stack.BoardStack[0];
-    for (int i = 0; i < game::TakeBackEntries; ++i)
-        game::Game.TakeBackBoards[i][21 + i] = rules::HumanKing;
-    game::Game.TakeBackCount = 20;
-    const std::string text = GameFileText();
+        match.TakeBackBoards[i][21 + i] = rules::HumanKing;
+    match.TakeBackCount = 20;
+    const std::string text = Written();
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(text.substr(at, end - at));
     ASSERT_EQ(lines.size(), 10u + 21u + 4u);
     EXPECT_EQ(lines[9], "*");
-    for (int i = 0; i < 21; ++i) EXPECT_EQ(lines[10 + i], game::Game.TakeBackBoards[i].Text()) << i;
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(lines[10 + i], match.TakeBackBoards[i].Text()) << i;
     EXPECT_EQ(lines[31], "");  // then the draw counts
     EXPECT_EQ(lines[32], "=");
-    const auto written = game::Game.TakeBackBoards;
+    const auto written = match.TakeBackBoards;
 
-    SetDistinctiveGame();
-    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(game::Game.TakeBackBoards[i], written[i]) << i;
-    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[20]));
+    SetDistinctiveGame(*session);
+    ASSERT_EQ(Load(text), ReadStatus::Loaded);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(match.TakeBackBoards[i], written[i]) << i;
+    EXPECT_TRUE(IsEmptyEntry(match.TakeBackBoards[20]));
 }
 
 // Loading replaces the whole take-back stack: past the boards of the file
 // nothing of the game in memory is left to take back into.
 TEST_F(SavedGameFile, EntriesTheFileDidNotFillAreEmpty) {
     for (int i = 0; i < game::TakeBackEntries; ++i) {
-        game::Game.TakeBackBoards[i] = rules::Stack.BoardStack[0];
-        game::Game.TakeBackBoards[i][21] = rules::HumanKing;
+        match.TakeBackBoards[i] = match.Board;
+        match.TakeBackBoards[i][21] = rules::HumanKing;
     }
-    game::Game.TakeBackCount = 3;
-    std::string text = GameFileText();
+    match.TakeBackCount = 3;
+    std::string text = Written();
     // Three boards of the file, then the list ends.
     std::size_t cut = 0;
     for (int line = 0; line < 13; ++line) cut = text.find("\r\n", cut) + 2;
     text.resize(cut);
+    for (int i = 0; i < game::TakeBackEntries; ++i) match.TakeBackBoards[i][22] = rules::HumanKing;
+    ASSERT_EQ(Load(text), ReadStatus::Loaded);
     for (int i = 0; i < game::TakeBackEntries; ++i)
-        game::Game.TakeBackBoards[i][22] = rules::HumanKing;
-    ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded);
-    for (int i = 0; i < game::TakeBackEntries; ++i)
-        EXPECT_EQ(IsEmptyEntry(game::Game.TakeBackBoards[i]), i >= 3) << "entry " << i;
+        EXPECT_EQ(IsEmptyEntry(match.TakeBackBoards[i]), i >= 3) << "entry " << i;
 }
 
 // The game goes on past move 200, unrecorded, and writes its move number:
 // whatever it writes loads again.
 TEST_F(SavedGameFile, MoveNumbersPastTheRecordLoad) {
     for (int moveNumber : {200, 201, 230, 255}) {
-        game::Game.MoveNumber = static_cast<std::uint8_t>(moveNumber);
-        const std::string text = GameFileText();
-        game::Game.MoveNumber = 1;
-        ASSERT_EQ(LoadGameText(text), ReadStatus::Loaded) << moveNumber;
-        EXPECT_EQ(game::Game.MoveNumber, moveNumber);
+        match.MoveNumber = static_cast<std::uint8_t>(moveNumber);
+        const std::string text = Written();
+        match.MoveNumber = 1;
+        ASSERT_EQ(Load(text), ReadStatus::Loaded) << moveNumber;
+        EXPECT_EQ(match.MoveNumber, moveNumber);
     }
 }
 
@@ -242,13 +244,13 @@ TEST_F(SavedGameFile, FlagsAreReadByPosition) {
                    Case{"00001000001", 1, 1, 0, 0}, Case{"00000000001", 0, 1, 0, 0},
                    Case{"10001011001", 1, 1, 1, 1}, Case{"x0001x0x00Y", 1, 1, 1, 1},
                    Case{"00011110101 and more", 1, 1, 0, 0}}) {
-        SetDistinctiveGame();
-        ASSERT_EQ(LoadGameText(Join(Header(Opening, c.flags))), ReadStatus::Loaded) << c.flags;
-        EXPECT_EQ(game::Settings.ComputerStarts, c.computerStarts) << c.flags;
-        EXPECT_EQ(game::Settings.PositionPrepared, c.positionPrepared) << c.flags;
-        EXPECT_EQ(game::Settings.ShowThinking, c.showThinking) << c.flags;
-        EXPECT_EQ(game::Settings.ComputerAtBottom, c.atBottom) << c.flags;
-        EXPECT_EQ(game::Settings.GameLoaded, 1) << c.flags;
+        SetDistinctiveGame(*session);
+        ASSERT_EQ(Load(Join(Header(Opening, c.flags))), ReadStatus::Loaded) << c.flags;
+        EXPECT_EQ(match.Settings.ComputerStarts, c.computerStarts) << c.flags;
+        EXPECT_EQ(match.Settings.PositionPrepared, c.positionPrepared) << c.flags;
+        EXPECT_EQ(match.Settings.ShowThinking, c.showThinking) << c.flags;
+        EXPECT_EQ(match.Settings.ComputerAtBottom, c.atBottom) << c.flags;
+        EXPECT_EQ(match.Settings.GameLoaded, 1) << c.flags;
     }
 }
 
@@ -261,11 +263,11 @@ TEST_F(SavedGameFile, NumberLinesAsTheReaderConvertsThem) {
     for (Case c : {Case{"17", 17}, Case{"  17", 17}, Case{"017", 17}, Case{"", 0}, Case{"abc", 0},
                    Case{"1x", 0}, Case{"-3", 0}, Case{"12 ", 0}, Case{"00012345", 12},
                    Case{"255", 255}, Case{"    9", 9}}) {
-        SetDistinctiveGame();
+        SetDistinctiveGame(*session);
         auto lines = Header();
         lines[3] = c.line;  // WideThreshold
-        ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded) << c.line;
-        EXPECT_EQ(engine::Settings.WideThreshold, c.value) << c.line;
+        ASSERT_EQ(Load(Join(lines)), ReadStatus::Loaded) << c.line;
+        EXPECT_EQ(search.WideThreshold, c.value) << c.line;
     }
 }
 
@@ -274,29 +276,29 @@ TEST_F(SavedGameFile, LineFeedsAloneReadLikeCarriageReturns) {
     lines.push_back(Opening);
     lines.push_back(Board('0', 3, '1'));
     lines[7] = "2";
-    SetDistinctiveGame();
-    ASSERT_EQ(LoadGameText(Join(lines, "\r\n")), ReadStatus::Loaded);
-    const GameSnapshot crlf = GameSnapshot::Take();
-    SetDistinctiveGame();
-    ASSERT_EQ(LoadGameText(Join(lines, "\n")), ReadStatus::Loaded);
-    EXPECT_EQ(GameSnapshot::Take(), crlf);
+    SetDistinctiveGame(*session);
+    ASSERT_EQ(Load(Join(lines, "\r\n")), ReadStatus::Loaded);
+    const GameSnapshot crlf = GameSnapshot::Take(*session);
+    SetDistinctiveGame(*session);
+    ASSERT_EQ(Load(Join(lines, "\n")), ReadStatus::Loaded);
+    EXPECT_EQ(GameSnapshot::Take(*session), crlf);
     // The last line need not end at all.
-    SetDistinctiveGame();
+    SetDistinctiveGame(*session);
     std::string open = Join(lines, "\n");
     open.pop_back();
-    ASSERT_EQ(LoadGameText(open), ReadStatus::Loaded);
-    EXPECT_EQ(GameSnapshot::Take(), crlf);
+    ASSERT_EQ(Load(open), ReadStatus::Loaded);
+    EXPECT_EQ(GameSnapshot::Take(*session), crlf);
 }
 
 TEST_F(SavedGameFile, AnyOtherMarkerStopsAfterLineTen) {
     for (const char* marker : {"", "**", "* ", "%", "#!"}) {
         auto lines = Header(Opening, "00011110100", marker);
         lines.push_back("garbage that is never read");
-        SetDistinctiveGame();
-        const GameSnapshot before = GameSnapshot::Take();
-        ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded) << marker;
-        EXPECT_EQ(game::Game.TakeBackBoards, before.takeBack) << marker;
-        EXPECT_EQ(savedgames::Chooser.ExerciseText, before.text) << marker;
+        SetDistinctiveGame(*session);
+        const GameSnapshot before = GameSnapshot::Take(*session);
+        ASSERT_EQ(Load(Join(lines)), ReadStatus::Loaded) << marker;
+        EXPECT_EQ(match.TakeBackBoards, before.takeBack) << marker;
+        EXPECT_EQ(match.ExerciseText, before.text) << marker;
     }
 }
 
@@ -349,10 +351,10 @@ TEST_F(SavedGameFile, BadFilesChangeNothing) {
     for (int i = 0; i < 2000; ++i) binary += static_cast<char>((i * 7919) % 256);
     cases.push_back({"binary", binary, ReadStatus::NotText});
     for (const Case& c : cases) {
-        SetDistinctiveGame();
-        const GameSnapshot before = GameSnapshot::Take();
-        EXPECT_EQ(LoadGameText(c.content), c.status) << c.what;
-        EXPECT_EQ(GameSnapshot::Take(), before) << c.what;
+        SetDistinctiveGame(*session);
+        const GameSnapshot before = GameSnapshot::Take(*session);
+        EXPECT_EQ(Load(c.content), c.status) << c.what;
+        EXPECT_EQ(GameSnapshot::Take(*session), before) << c.what;
     }
 }
 
@@ -361,8 +363,8 @@ TEST_F(SavedGameFile, ACountPastTheBoardsIsLoweredToThem) {
     lines[7] = "3";
     lines.push_back(Opening);
     lines.push_back(Opening);
-    ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_EQ(game::Game.TakeBackCount, 2);
+    ASSERT_EQ(Load(Join(lines)), ReadStatus::Loaded);
+    EXPECT_EQ(match.TakeBackCount, 2);
 }
 
 TEST_F(SavedGameFile, TheBoundsThemselvesLoad) {
@@ -371,18 +373,18 @@ TEST_F(SavedGameFile, TheBoundsThemselvesLoad) {
     lines[6] = "200";
     lines[7] = "20";
     for (int i = 0; i < 21; ++i) lines.push_back(Opening);
-    ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_EQ(engine::Settings.CaptureHorizon, 19);
-    EXPECT_EQ(game::Game.MoveNumber, 200);
-    EXPECT_EQ(game::Game.TakeBackCount, 20);
+    ASSERT_EQ(Load(Join(lines)), ReadStatus::Loaded);
+    EXPECT_EQ(search.CaptureHorizon, 19);
+    EXPECT_EQ(match.MoveNumber, 200);
+    EXPECT_EQ(match.TakeBackCount, 20);
     // The horizon takes the search to ply 21 at most, the last of its tables.
     EXPECT_EQ(MaxCaptureHorizon + 2, rules::PlyCount - 1);
 }
 
 TEST_F(SavedGameFile, DosEndOfFileMarkAndUtf8MarkAreIgnored) {
-    ASSERT_EQ(LoadGameText("\xEF\xBB\xBF" + Join(Header(Board('0', 9, '4'))) + "\x1A\x01\x02"),
+    ASSERT_EQ(Load("\xEF\xBB\xBF" + Join(Header(Board('0', 9, '4'))) + "\x1A\x01\x02"),
               ReadStatus::Loaded);
-    EXPECT_EQ(rules::Stack.BoardStack[0][9], rules::ComputerKing);
+    EXPECT_EQ(match.Board[9], rules::ComputerKing);
 }
 
 TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
@@ -398,20 +400,19 @@ TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
                                            "neuf"};
     lines.insert(lines.end(), text.begin(), text.end());
     lines.push_back("a tenth line is not read");
-    SetDistinctiveGame();
-    const auto takeBack = game::Game.TakeBackBoards;
-    ASSERT_EQ(LoadGameText(Join(lines, "\n")), ReadStatus::Loaded);
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[1], text[0]);
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[2], "");
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[3], text[2]);
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[4], text[3]);
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[5], std::string(50, 'x'));
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[6],
-              "é" + std::string(49, 'e'));  // 50 characters, 51 bytes
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[9], "neuf");
-    EXPECT_EQ(game::Game.TakeBackBoards, takeBack);
-    EXPECT_EQ(game::Settings.PositionPrepared, 1);
-    EXPECT_EQ(game::Settings.ComputerStarts, 0);
+    SetDistinctiveGame(*session);
+    const auto takeBack = match.TakeBackBoards;
+    ASSERT_EQ(Load(Join(lines, "\n")), ReadStatus::Loaded);
+    EXPECT_EQ(match.ExerciseText[1], text[0]);
+    EXPECT_EQ(match.ExerciseText[2], "");
+    EXPECT_EQ(match.ExerciseText[3], text[2]);
+    EXPECT_EQ(match.ExerciseText[4], text[3]);
+    EXPECT_EQ(match.ExerciseText[5], std::string(50, 'x'));
+    EXPECT_EQ(match.ExerciseText[6], "é" + std::string(49, 'e'));  // 50 characters, 51 bytes
+    EXPECT_EQ(match.ExerciseText[9], "neuf");
+    EXPECT_EQ(match.TakeBackBoards, takeBack);
+    EXPECT_EQ(match.Settings.PositionPrepared, 1);
+    EXPECT_EQ(match.Settings.ComputerStarts, 0);
 
     // The same statement from an old file: "à" "é" "è" "ç" in code page 850.
     lines = Header(Board('0', 28, '1'), "00010100101", "#");
@@ -419,22 +420,21 @@ TEST_F(SavedGameFile, ExerciseStatementsInUtf8AndInTheOldCodePage) {
         "Voil\x85 un coup \x82l\x82gant : pi\x8A"
         "ce, fa\x87on. " +
         std::string(50, '-'));
-    ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_TRUE(savedgames::Chooser.ExerciseText[1].starts_with(
-        "Voilà un coup élégant : pièce, façon. ---"))
-        << savedgames::Chooser.ExerciseText[1];
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[1].size(),
+    ASSERT_EQ(Load(Join(lines)), ReadStatus::Loaded);
+    EXPECT_TRUE(match.ExerciseText[1].starts_with("Voilà un coup élégant : pièce, façon. ---"))
+        << match.ExerciseText[1];
+    EXPECT_EQ(match.ExerciseText[1].size(),
               50u + 5u);  // 50 characters, five of two bytes
-    EXPECT_TRUE(IsValidUtf8(savedgames::Chooser.ExerciseText[1]));
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[2], "");  // a short statement: the rest is empty
+    EXPECT_TRUE(IsValidUtf8(match.ExerciseText[1]));
+    EXPECT_EQ(match.ExerciseText[2], "");  // a short statement: the rest is empty
 
     // Two old bytes that would make one UTF-8 letter if the lines were joined.
     lines = Header(Board('0', 28, '1'), "00010100101", "#");
     lines.push_back("\xCD");
     lines.push_back("\xAC");
-    ASSERT_EQ(LoadGameText(Join(lines)), ReadStatus::Loaded);
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[1], "═");
-    EXPECT_EQ(savedgames::Chooser.ExerciseText[2], "¼");
+    ASSERT_EQ(Load(Join(lines)), ReadStatus::Loaded);
+    EXPECT_EQ(match.ExerciseText[1], "═");
+    EXPECT_EQ(match.ExerciseText[2], "¼");
 }
 
 TEST(Utf8, ValidityAndCutting) {
@@ -570,37 +570,39 @@ TEST_F(FileSystem, FailuresToCreateOrRenameLeaveNothing) {
 }
 
 TEST_F(FileSystem, FilesThatCannotBeOpened) {
-    SetDistinctiveGame();
-    const GameSnapshot before = GameSnapshot::Take();
-    EXPECT_EQ(LoadGameFile("absent.orv"), ReadStatus::CannotOpen);
+    SetDistinctiveGame(*session);
+    const GameSnapshot before = GameSnapshot::Take(*session);
+    EXPECT_EQ(LoadGameFile(*session, "absent.orv"), ReadStatus::CannotOpen);
     fs::create_directory("dossier.orv");
-    EXPECT_EQ(LoadGameFile("dossier.orv"), ReadStatus::CannotOpen);
+    EXPECT_EQ(LoadGameFile(*session, "dossier.orv"), ReadStatus::CannotOpen);
     ASSERT_EQ(::mkfifo("tube.orv", 0600), 0);
-    EXPECT_EQ(LoadGameFile("tube.orv"), ReadStatus::CannotOpen);  // and does not hang
+    EXPECT_EQ(LoadGameFile(*session, "tube.orv"), ReadStatus::CannotOpen);  // and does not hang
     std::ofstream("gros.orv") << Join(Header()) << std::string(MaxFileSize * 4, '0');
-    EXPECT_EQ(LoadGameFile("gros.orv"), ReadStatus::TooLarge);
-    EXPECT_EQ(GameSnapshot::Take(), before);
+    EXPECT_EQ(LoadGameFile(*session, "gros.orv"), ReadStatus::TooLarge);
+    EXPECT_EQ(GameSnapshot::Take(*session), before);
     std::ofstream("bon.orv") << Join(Header(Board('0', 50, '3')));
-    EXPECT_EQ(LoadGameFile("bon.orv"), ReadStatus::Loaded);
-    EXPECT_EQ(rules::Stack.BoardStack[0][50], rules::HumanKing);
+    EXPECT_EQ(LoadGameFile(*session, "bon.orv"), ReadStatus::Loaded);
+    EXPECT_EQ(match.Board[50], rules::HumanKing);
 }
 
 // The fuzzer starts from these files: each must be one the game loads, a
 // saved game with its take-back boards and a statement among them.
 TEST(FuzzSeeds, EverySeedLoads) {
+    const auto session = std::make_unique<game::Session>();
+    const game::Match& match = session->match;
     bool takeBack = false, statement = false;
     for (const auto& e :
          fs::directory_iterator(fs::path(ORVANDE_SOURCE_DIR) / "tests/fuzz/seeds")) {
         SCOPED_TRACE(e.path().filename().string());
         Marker marker = Marker::Other;
-        ASSERT_EQ(LoadGameFile(e.path().string(), &marker), ReadStatus::Loaded);
+        ASSERT_EQ(LoadGameFile(*session, e.path().string(), &marker), ReadStatus::Loaded);
         if (marker == Marker::SavedGame) {
             EXPECT_EQ(e.path().extension(), SavedGameExtension);
-            takeBack |= game::Game.TakeBackCount > 0;
+            takeBack |= match.TakeBackCount > 0;
         } else {
             EXPECT_EQ(marker, Marker::Exercise);
             EXPECT_EQ(e.path().extension(), ExerciseExtension);
-            statement |= !savedgames::Chooser.ExerciseText[1].empty();
+            statement |= !match.ExerciseText[1].empty();
         }
     }
     EXPECT_TRUE(takeBack);

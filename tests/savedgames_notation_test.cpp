@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "rules/board.h"
-#include "rules/stack.h"
 #include "rules/moves.h"
 #include "savedgames/notation.h"
 #include "tests/published_games.h"
@@ -269,22 +268,15 @@ TEST(PdnRead, CapsTheSizeAndTheNumberOfGames) {
 // ---------------------------------------------------------------------------
 // Moves against the rules
 
-struct Listed {
-    std::vector<rules::MoveRecord> moves;
-    int slots = 0;
-};
+using Listed = std::vector<rules::Move>;
 
 Listed Legal(const std::string& board, std::uint8_t side) {
-    Listed l;
-    l.slots = LegalMoves(BoardOf(board), side, l.moves);
-    return l;
+    return LegalMoves(BoardOf(board), side);
 }
 
 std::vector<std::string> AllTexts(const Listed& l, SquareMapping mapping = {}) {
     std::vector<std::string> out;
-    for (const auto& m : l.moves)
-        out.push_back(
-            MoveText(m, l.slots, l.moves.data(), static_cast<int>(l.moves.size()), mapping));
+    for (const auto& m : l) out.push_back(MoveText(m, l, mapping));
     return out;
 }
 
@@ -293,8 +285,7 @@ int Match(const Listed& l, const std::string& text, SquareMapping mapping = {},
     std::vector<PdnGame> games;
     EXPECT_TRUE(ReadPdn(text, games)) << text;
     if (games.empty() || games[0].moves.empty()) return -2;
-    return MatchMove(games[0].moves[0], l.moves.data(), static_cast<int>(l.moves.size()), l.slots,
-                     mapping, error);
+    return MatchMove(games[0].moves[0], l, mapping, error);
 }
 
 // A person's king on 46 and computer men on 29, 33, 34, 38, 41: the king takes
@@ -329,14 +320,14 @@ TEST(PdnMoves, CapturesSharingOriginAndFinalAreWrittenWithTheirPath) {
     std::sort(seen.begin(), seen.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(t.moves[static_cast<std::size_t>(Match(t, "46x28x39x25", computerWhite))][0], 5);
+    EXPECT_EQ(t[static_cast<std::size_t>(Match(t, "46x28x39x25", computerWhite))].Origin(), 5);
 }
 
 TEST(PdnMoves, AFullPathNamesTheSquareJustBehindAPieceTakenOnTheWay) {
     // The king on 26 takes 17, then 18 or 9, then 28 and 41 on one line,
     // stopping on 32 or 37 between them: four records, two moves to 46.
     const Listed l = Legal(BoardText({{{26}, '3'}, {{9, 17, 18, 28, 41}, '2'}}), rules::HumanSide);
-    ASSERT_EQ(l.moves.size(), 4u);
+    ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(AllTexts(l), (std::vector<std::string>{"26x12x23x32x46", "26x12x23x32x46",
                                                      "26x3x14x32x46", "26x3x14x32x46"}));
     std::string error;
@@ -345,7 +336,7 @@ TEST(PdnMoves, AFullPathNamesTheSquareJustBehindAPieceTakenOnTheWay) {
     // Any route of the same move is that move.
     const int viaOther = Match(l, "26x12x23x37x46");
     ASSERT_GE(viaOther, 0);
-    EXPECT_TRUE(SameMove(l.moves[static_cast<std::size_t>(viaOther)], l.moves[0], l.slots));
+    EXPECT_TRUE(l[static_cast<std::size_t>(viaOther)].SameMove(l[0]));
     EXPECT_EQ(Match(l, "26x12x46"), 0);
     EXPECT_EQ(Match(l, "26x3x46"), 2);
 }
@@ -362,7 +353,7 @@ TEST(PdnMoves, OtherMovesAreWrittenShort) {
     // Round a square of four men: two routes take the same pieces, one move.
     const Listed circle =
         Legal(BoardText({{{32}, '1'}, {{27, 17, 18, 28}, '2'}}), rules::HumanSide);
-    ASSERT_EQ(circle.moves.size(), 2u);
+    ASSERT_EQ(circle.size(), 2u);
     EXPECT_EQ(AllTexts(circle), (std::vector<std::string>{"32x32", "32x32"}));
     EXPECT_EQ(Match(circle, "32x32"), 0);
 
@@ -373,30 +364,6 @@ TEST(PdnMoves, OtherMovesAreWrittenShort) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "19-23"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "16-21"), texts.end());
     EXPECT_EQ(Match(opening, "19-25"), -1);
-}
-
-TEST(PdnMoves, LegalMovesLeavesTheGamesPlyZeroAsItWas) {
-    rules::Stack.Ply = 3;
-    rules::Stack.ParentPly = 2;
-    rules::Stack.BoardStack[0] = BoardOf(Opening);
-    rules::GenerateMoves(rules::HumanSide);  // generated at ply 3
-    rules::Stack.Ply = 0;
-    rules::GenerateMoves(rules::HumanSide);
-    const rules::MoveList before = rules::Stack.PlyMoveLists[0];
-    const int count = rules::Stack.MoveCount;
-    rules::Stack.Ply = 3;
-    Legal(TwoRoutes, rules::HumanSide);
-    rules::Board board = BoardOf(Opening);
-    std::uint8_t side = rules::HumanSide;
-    std::vector<PdnMove> moves = {{{32, 28}, false}, {{19, 23}, false}, {{28, 19}, true}};
-    ASSERT_TRUE(ReplayMoves(board, side, moves, {}));
-    EXPECT_EQ(rules::Stack.Ply, 3);
-    EXPECT_EQ(rules::Stack.ParentPly, 2);
-    EXPECT_EQ(rules::Stack.MoveCount, count);
-    EXPECT_EQ(rules::Stack.BoardStack[0].Text(), Opening);
-    EXPECT_TRUE(rules::Stack.PlyMoveLists[0] == before);
-    rules::Stack.Ply = 0;
-    rules::Stack.ParentPly = 0;
 }
 
 // ---------------------------------------------------------------------------

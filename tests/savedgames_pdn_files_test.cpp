@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "game/history.h"
+#include "game/commands.h"
+#include "game/dialogs.h"
+#include "game/saved_games.h"
+#include "savedgames/history.h"
 #include "savedgames/notation.h"
 #include "savedgames/pdn_files.h"
 #include "savedgames/savedgames.h"
@@ -41,9 +44,6 @@ class PdnFiles : public humantest::HumanTest {
   protected:
     void SetUp() override {
         HumanTest::SetUp();
-        game::Game.History = game::GameHistory{};
-        game::HistoryFile.AppendFinishedGames = false;
-        savedgames::Chooser.ExerciseText.fill("");
         char name[] = "/tmp/orvande-pdn-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
         dir = name;
@@ -51,7 +51,6 @@ class PdnFiles : public humantest::HumanTest {
         fs::current_path(dir);
     }
     void TearDown() override {
-        game::HistoryFile.AppendFinishedGames = false;
         fs::current_path(old);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
@@ -77,22 +76,13 @@ class PdnFiles : public humantest::HumanTest {
     fs::path dir, old;
 };
 
-// The keys of the person's first legal move on `board`, worked out without
-// touching the game's position.
-std::vector<std::string> FirstMoveKeysOn(const rules::Board& board) {
-    const rules::Board saved = rules::Stack.BoardStack[0];
-    rules::Stack.BoardStack[0] = board;
-    rules::Stack.PlyMoveLists[0] = rules::MoveList{};
-    rules::Stack.Ply = 0;
-    rules::GenerateHumanCaptures();
-    int slots = 0;
-    const auto moves = humantest::PersonMoves(slots);
+// The keys of the person's first legal move on `board`, as the match shows
+// its squares.
+std::vector<std::string> FirstMoveKeysOn(const game::Match& match, const rules::Board& board) {
+    const auto moves = rules::LegalMoves({board, game::Person});
     std::vector<std::string> typed;
-    for (rules::Square s : humantest::SquaresToType(moves, moves.at(0), slots))
-        typed.push_back(std::to_string(game::ShownNumber(s)));
-    rules::Stack.BoardStack[0] = saved;
-    rules::Stack.PlyMoveLists[0] = rules::MoveList{};
-    rules::GenerateHumanCaptures();
+    for (rules::Square s : humantest::SquaresToType(moves, moves.at(0)))
+        typed.push_back(std::to_string(match.ShownNumber(s)));
     return typed;
 }
 
@@ -106,27 +96,27 @@ bool IsWhiteTheComputer(const PdnGame& game) {
 // but the two taken back, and they lead to the .orv's board; read back
 // through F7 it gives the .orv's board, side and take-back stack.
 TEST_F(PdnFiles, ASavedGameReadBackGivesTheSavedGameFilesPosition) {
-    humantest::NewGame("0");
+    humantest::NewGame(*session, "0");
     constexpr int Cycles = 26, TakeBackCycle = 8;
     int halfMoves = 0;
     for (int cycle = 1; cycle <= Cycles; ++cycle) {
         const bool last = cycle == Cycles;
-        const bool played = humantest::RunCycle([&] {
+        const bool played = humantest::RunCycle(*session, [&] {
             if (last) {
                 PushSave("jeu");
             } else if (cycle == TakeBackCycle) {
                 // F6 restores the position at the start of the previous turn.
-                const auto typed = FirstMoveKeysOn(game::Game.TakeBackBoards[0]);
+                const auto typed = FirstMoveKeysOn(match, match.TakeBackBoards[0]);
                 headless::PushExtendedKey(humantest::keys::F6);
                 for (const auto& square : typed) {
                     headless::PushText(square);
                     headless::PushKey(Enter);
                 }
             } else {
-                ASSERT_TRUE(humantest::PushFirstLegalMove());
+                ASSERT_TRUE(humantest::PushFirstLegalMove(match));
             }
         });
-        ASSERT_FALSE(game::Game.GameOver) << "cycle " << cycle;
+        ASSERT_FALSE(match.GameOver) << "cycle " << cycle;
         ASSERT_EQ(played, !last) << "cycle " << cycle;
         halfMoves += last ? 1 : cycle == TakeBackCycle ? 0 : 2;
     }
@@ -152,26 +142,24 @@ TEST_F(PdnFiles, ASavedGameReadBackGivesTheSavedGameFilesPosition) {
     // F7 sees one entry for the two files; without the .orv the .pdn is
     // listed and read.
     fs::remove("jeu.orv");
-    SetDistinctiveGame();
-    game::Game.History = game::GameHistory{};
+    SetDistinctiveGame(*session);
+    match.History = savedgames::GameHistory{};
     headless::Reset();
     headless::PushKey(Enter);
-    game::Game.KeyCode = humantest::keys::F7;
-    ChooseAndLoadFile();
-    ASSERT_EQ(Chooser.FileCount, 1);
-    EXPECT_EQ(Chooser.FileList[1], "jeu");
-    ASSERT_TRUE(Chooser.FileLoaded);
-    EXPECT_EQ(rules::Stack.BoardStack[0], orv.board);
-    ASSERT_EQ(orv.takeBackRead, 20);  // more turns than the stack keeps
-    EXPECT_EQ(game::Game.TakeBackCount, orv.numbers[6]);
-    for (int i = 0; i < orv.takeBackRead; ++i)
-        EXPECT_EQ(game::Game.TakeBackBoards[i], orv.takeBack[i]) << i;
-    EXPECT_TRUE(IsEmptyEntry(game::Game.TakeBackBoards[20]));
-    EXPECT_EQ(game::Settings.ComputerStarts, 1);
-    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
-    EXPECT_EQ(static_cast<int>(game::Game.History.moves.size()), halfMoves);
+    session->KeyCode = humantest::keys::F7;
+    ASSERT_TRUE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"jeu", "", "", "", ""}));
+    EXPECT_EQ(match.Board, orv.board);
+    ASSERT_EQ(orv.takeBack.size(), 20u);  // more turns than the stack keeps
+    EXPECT_EQ(match.TakeBackCount, orv.numbers[6]);
+    for (std::size_t i = 0; i < orv.takeBack.size(); ++i)
+        EXPECT_EQ(match.TakeBackBoards[i], orv.takeBack[i]) << i;
+    EXPECT_TRUE(IsEmptyEntry(match.TakeBackBoards[20]));
+    EXPECT_EQ(match.Settings.ComputerStarts, 1);
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 0);
+    EXPECT_EQ(static_cast<int>(match.History.moves.size()), halfMoves);
     // The squares shown are the notation's.
-    EXPECT_EQ(game::ShownNumber(32), 19);
+    EXPECT_EQ(match.ShownNumber(32), 19);
 }
 
 // The published game through the F7 chooser, beside another game of the
@@ -181,29 +169,26 @@ TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
     Write("wk.pdn", std::string(JansenValneris) + "\n[Event \"Court\"]\n1. 32-28 *\n");
     headless::PushKey(Enter);  // the file
     headless::PushKey(Enter);  // its first game
-    game::Game.KeyCode = humantest::keys::F7;
-    ChooseAndLoadFile();
-    ASSERT_TRUE(Chooser.FileLoaded);
+    session->KeyCode = humantest::keys::F7;
+    ASSERT_TRUE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"wk", "", "", "", ""}));
     EXPECT_TRUE(Shown("1. Jansen,G. - Valneris,G., WK 2003, 2003.05.23"));
     EXPECT_TRUE(Shown("2. ? - ?, Court, ?"));
-    EXPECT_EQ(Chooser.FileList[1], "wk");  // the file list is back
 
-    EXPECT_EQ(WriteFen(FenFromBoard(rules::Stack.BoardStack[0], true, rules::HumanSide)),
+    EXPECT_EQ(WriteFen(FenFromBoard(match.Board, true, rules::HumanSide)),
               "B:W14,K36,37,42:B16,26,K44");
-    EXPECT_EQ(game::Settings.ComputerStarts, 1);  // White, the side that started
-    EXPECT_EQ(game::Settings.ComputerAtBottom, 0);
-    EXPECT_EQ(game::Settings.GameLoaded, 1);
-    EXPECT_EQ(game::Game.MoveNumber, 51);
-    EXPECT_EQ(game::Game.TakeBackCount, 20);
-    EXPECT_EQ(game::Game.TakeBackBoards[0], rules::Stack.BoardStack[0]);
-    EXPECT_EQ(game::Game.History.moves.size(), 101u);
-    EXPECT_EQ(game::HistorySideToMove(), rules::HumanSide);
+    EXPECT_EQ(match.Settings.ComputerStarts, 1);  // White, the side that started
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 0);
+    EXPECT_EQ(match.Settings.GameLoaded, 1);
+    EXPECT_EQ(match.MoveNumber, 51);
+    EXPECT_EQ(match.TakeBackCount, 20);
+    EXPECT_EQ(match.TakeBackBoards[0], match.Board);
+    EXPECT_EQ(match.History.moves.size(), 101u);
+    EXPECT_EQ(match.History.SideToMove(), rules::HumanSide);
 
     // Black's next move, then F8: the .pdn is the published game and it.
-    GeneratePersonCaptures();
-    ASSERT_TRUE(humantest::PushFirstLegalMove());
+    ASSERT_TRUE(humantest::PushFirstLegalMove(match));
     ASSERT_TRUE(RunHumanTurn());
-    GeneratePersonCaptures();
     PushSave("suite");
     EXPECT_FALSE(RunHumanTurn());
     const auto games = ReadGames("suite.pdn");
@@ -218,19 +203,18 @@ TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
 // their own numbers.
 TEST_F(PdnFiles, TheLatestGamesOfALongFileAreListed) {
     std::string text;
-    for (int i = 1; i <= FileListSize + 5; ++i)
+    for (int i = 1; i <= game::FileListSize + 5; ++i)
         text +=
             "[Event \"g" + std::to_string(i) + "\"]\n1. " + (i % 2 ? "32-28" : "31-26") + " *\n";
     Write("parties.pdn", text);
     headless::PushKey(Enter);
     headless::PushKey(Enter);
-    ChooseAndLoadFile();
-    ASSERT_TRUE(Chooser.FileLoaded);
+    ASSERT_TRUE(game::ChooseAndLoadFile(*session));
     EXPECT_TRUE(Shown("6. ? - ?, g6, ?"));
     EXPECT_FALSE(Shown("5. ? - ?, g5, ?"));
     // Game 6 was loaded: 31-26, Black (the person) to move.
-    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 26], rules::ComputerMan);
-    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 31], rules::EmptySquare);
+    EXPECT_EQ(match.Board[51 - 26], rules::ComputerMan);
+    EXPECT_EQ(match.Board[51 - 31], rules::EmptySquare);
 }
 
 // Each fault gets one message and changes nothing of the game.
@@ -240,36 +224,36 @@ TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
         std::string_view message;
     };
     const std::vector<Case> cases = {
-        {"1. 32-28 17-22 2. 33-29 *", BadFileMessage},  // the capture was compulsory
-        {"[Event x]\n1. 32-28 *", BadFileMessage},      // a tag without a value
-        {"[Event \"x\"\n1. 32-28 *", BadFileMessage},   // unbalanced bracket
-        {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", BadFileMessage},
-        {"[FEN \"W:W31-50:B1-20\"]\n1. 32-28 * 2. 33-29", BadFileMessage},  // after the result
-        {"1. 32-28 19-23 3. 28x19 *", BadFileMessage},                      // numbers out of order
-        {"1. 32-28 (17-22 *", BadFileMessage},             // a variation not closed
-        {"[Event \"\xff\"]\n1. 32-28 *", BadFileMessage},  // not UTF-8
-        {"", BadFileMessage},
-        {std::string(MaxPdnSize + 1, ' ') + "1. 32-28 *", TooLongMessage},
+        {"1. 32-28 17-22 2. 33-29 *", game::BadFileMessage},  // the capture was compulsory
+        {"[Event x]\n1. 32-28 *", game::BadFileMessage},      // a tag without a value
+        {"[Event \"x\"\n1. 32-28 *", game::BadFileMessage},   // unbalanced bracket
+        {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", game::BadFileMessage},
+        {"[FEN \"W:W31-50:B1-20\"]\n1. 32-28 * 2. 33-29",
+         game::BadFileMessage},                                  // after the result
+        {"1. 32-28 19-23 3. 28x19 *", game::BadFileMessage},     // numbers out of order
+        {"1. 32-28 (17-22 *", game::BadFileMessage},             // a variation not closed
+        {"[Event \"\xff\"]\n1. 32-28 *", game::BadFileMessage},  // not UTF-8
+        {"", game::BadFileMessage},
+        {std::string(MaxPdnSize + 1, ' ') + "1. 32-28 *", game::TooLongMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
-        SetDistinctiveGame();
-        game::Game.History = game::GameHistory{};
-        game::BeginHistory(rules::HumanSide);
-        const GameSnapshot before = GameSnapshot::Take();
-        const auto history = game::Game.History.moves.size();
+        SetDistinctiveGame(*session);
+        match.History = savedgames::GameHistory{};
+        match.BeginHistory(rules::HumanSide);
+        const GameSnapshot before = GameSnapshot::Take(*session);
+        const auto history = match.History.moves.size();
         Write("faute.pdn", c.text);
         platform::ClearTextLog();
         headless::Reset();
         headless::PushKey(Enter);
         headless::PushKey(' ');  // dismisses the message
-        game::Game.KeyCode = humantest::keys::F7;
-        ChooseAndLoadFile();
+        session->KeyCode = humantest::keys::F7;
+        EXPECT_FALSE(game::ChooseAndLoadFile(*session));
         EXPECT_TRUE(Shown(c.message));
-        EXPECT_FALSE(Chooser.FileLoaded);
-        EXPECT_EQ(GameSnapshot::Take(), before);
-        EXPECT_EQ(game::Game.History.moves.size(), history);
-        EXPECT_EQ(game::Game.History.current, rules::Stack.BoardStack[0]);
+        EXPECT_EQ(GameSnapshot::Take(*session), before);
+        EXPECT_EQ(match.History.moves.size(), history);
+        EXPECT_EQ(match.History.current, match.Board);
     }
 }
 
@@ -281,29 +265,27 @@ TEST_F(PdnFiles, CommentsAndVariationsAreSkippedAndEscapeInTheListLoadsNothing) 
           "[Event \"b\"]\n1. 31-26 *\n");
     headless::PushKey(Enter);
     headless::PushKey(Escape);
-    ChooseAndLoadFile();
-    EXPECT_FALSE(Chooser.FileLoaded);
-    EXPECT_EQ(game::Settings.GameLoaded, 0);
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(match.Settings.GameLoaded, 0);
 
     headless::PushKey(Enter);
     headless::PushKey(Enter);
-    game::Game.KeyCode = humantest::keys::F7;
-    ChooseAndLoadFile();
-    ASSERT_TRUE(Chooser.FileLoaded);
-    EXPECT_EQ(game::Game.History.moves.size(), 3u);
+    session->KeyCode = humantest::keys::F7;
+    ASSERT_TRUE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(match.History.moves.size(), 3u);
     // 32-28 17-22 28x17: Black, the person, to move, at the bottom; the
     // notation's square k is internal 51 - k.
-    EXPECT_EQ(game::Settings.ComputerStarts, 1);
-    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 22], rules::EmptySquare);
-    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 17], rules::ComputerMan);
-    EXPECT_EQ(rules::Stack.BoardStack[0][51 - 11], rules::HumanMan);
+    EXPECT_EQ(match.Settings.ComputerStarts, 1);
+    EXPECT_EQ(match.Board[51 - 22], rules::EmptySquare);
+    EXPECT_EQ(match.Board[51 - 17], rules::ComputerMan);
+    EXPECT_EQ(match.Board[51 - 11], rules::HumanMan);
 }
 
 // F8 writes both files or neither: a file that cannot be replaced keeps the
 // other one as it was; the games file's name is refused.
 TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
-    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
-    game::BeginHistory(rules::ComputerSide);
+    rules::SetOpeningPosition(match.Board);
+    match.BeginHistory(rules::ComputerSide);
     for (const bool pdnFails : {true, false}) {
         SCOPED_TRACE(pdnFails ? "pdn" : "orv");
         fs::remove_all("jeu.orv");
@@ -314,8 +296,8 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
         headless::PushText("jeu");
         headless::PushKey(Enter);
         headless::PushKey(' ');
-        SaveGame();
-        EXPECT_TRUE(Shown(SaveFailedMessage));
+        game::SaveGame(*session);
+        EXPECT_TRUE(Shown(game::SaveFailedMessage));
         EXPECT_EQ(ReadBytes(pdnFails ? "jeu.orv" : "jeu.pdn"), "ancien");
         EXPECT_TRUE(fs::is_directory(pdnFails ? "jeu.pdn" : "jeu.orv"));
     }
@@ -328,16 +310,16 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
     auto* handler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = limit;
-    small.rlim_cur = GameFileText().size() + 10;  // the .orv fits, the .pdn does not
+    small.rlim_cur = SavedGameText(*session).size() + 10;  // the .orv fits, the .pdn does not
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     headless::PushText("jeu");
     headless::PushKey(Enter);
     headless::PushKey(' ');
     platform::ClearTextLog();
-    SaveGame();
+    game::SaveGame(*session);
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, handler);
-    EXPECT_TRUE(Shown(SaveFailedMessage));
+    EXPECT_TRUE(Shown(game::SaveFailedMessage));
     EXPECT_EQ(ReadBytes("jeu.orv"), "ancien orv");
     EXPECT_EQ(ReadBytes("jeu.pdn"), "ancien pdn");
 
@@ -345,8 +327,8 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     headless::PushText("Parties");
     headless::PushKey(Enter);
     headless::PushKey(' ');
-    SaveGame();
-    EXPECT_TRUE(Shown(NameRefusedMessage));
+    game::SaveGame(*session);
+    EXPECT_TRUE(Shown(game::NameRefusedMessage));
     EXPECT_FALSE(fs::exists("Parties.pdn"));
     // Nothing but the two files and the folder is left.
     int entries = 0;
@@ -357,9 +339,10 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
 // F5 gives every piece to the other side: the history begins again there,
 // and the .pdn holds that position as its FEN, the person to move.
 TEST_F(PdnFiles, AfterTheExchangeOfThePlayersTheGameStartsFromItsPosition) {
-    humantest::NewGame("0");
-    ASSERT_TRUE(humantest::RunCycle([] { ASSERT_TRUE(humantest::PushFirstLegalMove()); }));
-    EXPECT_FALSE(humantest::RunCycle([] {
+    humantest::NewGame(*session, "0");
+    ASSERT_TRUE(
+        humantest::RunCycle(*session, [&] { ASSERT_TRUE(humantest::PushFirstLegalMove(match)); }));
+    EXPECT_FALSE(humantest::RunCycle(*session, [&] {
         headless::PushExtendedKey(humantest::keys::F5);
         PushSave("echange");
     }));
@@ -369,44 +352,43 @@ TEST_F(PdnFiles, AfterTheExchangeOfThePlayersTheGameStartsFromItsPosition) {
     ASSERT_NE(games[0].Tag("FEN"), nullptr);
     FenPosition fen;
     ASSERT_TRUE(ReadFen(*games[0].Tag("FEN"), fen));
-    EXPECT_EQ(fen, FenFromBoard(rules::Stack.BoardStack[0], true, rules::HumanSide));
+    EXPECT_EQ(fen, FenFromBoard(match.Board, true, rules::HumanSide));
     EXPECT_FALSE(fen.whiteToMove);
 }
 
 // The games file: a game left after a move, a game left before any, a game
 // won by the person (the computer had no move) and one lost.
 TEST_F(PdnFiles, EveryFinishedGameIsAppendedToTheGamesFile) {
-    game::HistoryFile.AppendFinishedGames = true;
-    humantest::NewGame("0");
-    ASSERT_TRUE(humantest::RunCycle([] { ASSERT_TRUE(humantest::PushFirstLegalMove()); }));
+    session->options.AppendFinishedGames = true;
+    humantest::NewGame(*session, "0");
+    ASSERT_TRUE(
+        humantest::RunCycle(*session, [&] { ASSERT_TRUE(humantest::PushFirstLegalMove(match)); }));
     headless::PushKey(Escape);
-    game::QuitPrompt();
-    ASSERT_TRUE(game::Game.GameOver);
+    game::QuitPrompt(*session);
+    ASSERT_TRUE(match.GameOver);
 
-    humantest::NewGame("0");
+    humantest::NewGame(*session, "0");
     headless::PushKey(Escape);
-    game::QuitPrompt();  // no move: nothing written
+    game::QuitPrompt(*session);  // no move: nothing written
 
     // The person started (White) and the computer has no move.
-    humantest::NewGame("t");
+    humantest::NewGame(*session, "t");
     SetPosition({{28, rules::HumanMan}, {23, rules::ComputerMan}});
-    game::KeepOrBeginHistory(rules::HumanSide);
-    GeneratePersonCaptures();
+    match.KeepOrBeginHistory(rules::HumanSide);
     // 28x19: the man lands on 19 and the computer's man on 23 is gone.
-    ASSERT_TRUE(humantest::PushFirstLegalMove());
+    ASSERT_TRUE(humantest::PushFirstLegalMove(match));
     ASSERT_TRUE(RunHumanTurn());
-    game::Game.ComputerMovesThisCycle = 1;
-    EXPECT_FALSE(humantest::RunCycle([] {}));  // the computer cannot move
-    ASSERT_TRUE(game::Game.GameOver);
+    match.ComputerMovesThisCycle = 1;
+    EXPECT_FALSE(humantest::RunCycle(*session, [] {}));  // the computer cannot move
+    ASSERT_TRUE(match.GameOver);
 
     // The computer started (White); the person has no piece left.
-    humantest::NewGame("0");
+    humantest::NewGame(*session, "0");
     SetPosition({{30, rules::ComputerMan}});
-    game::KeepOrBeginHistory(rules::HumanSide);
-    GeneratePersonCaptures();
+    match.KeepOrBeginHistory(rules::HumanSide);
     headless::PushKey(' ');  // dismisses " VOUS AVEZ PERDU ! "
     ASSERT_TRUE(RunHumanTurn());
-    ASSERT_TRUE(game::Game.GameOver);
+    ASSERT_TRUE(match.GameOver);
 
     const auto games = ReadGames(std::string(GamesFileName));
     ASSERT_EQ(games.size(), 3u);
@@ -437,15 +419,14 @@ TEST_F(PdnFiles, AnExerciseInPdnIsSetUpWithThePersonToMove) {
     headless::PushExtendedKey(humantest::keys::Down);
     headless::PushKey(Enter);  // the second entry
     headless::PushKey(Enter);  // the editor: play
-    game::BeginGame();
-    EXPECT_EQ(Chooser.FileCount, 2);
-    EXPECT_EQ(Chooser.FileList[2], "probleme");
+    game::BeginGame(*session);
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"ex1", "probleme", "", "", ""}));
     FenPosition fen;
     ASSERT_TRUE(ReadFen("B:W28,K40:B19,23", fen));
-    EXPECT_EQ(rules::Stack.BoardStack[0], BoardFromFen(fen, true));
-    EXPECT_EQ(game::Settings.ComputerStarts, 1);
-    EXPECT_EQ(game::Game.ComputerMovesThisCycle, 0);  // the person moves first
-    EXPECT_EQ(game::HistorySideToMove(), rules::HumanSide);
+    EXPECT_EQ(match.Board, BoardFromFen(fen, true));
+    EXPECT_EQ(match.Settings.ComputerStarts, 1);
+    EXPECT_EQ(match.ComputerMovesThisCycle, 0);  // the person moves first
+    EXPECT_EQ(match.History.SideToMove(), rules::HumanSide);
 }
 
 // The program's own option: --no-history keeps the games file unwritten.
@@ -495,19 +476,17 @@ namespace {
 // seen twice, so the person's move that brings it back a third time draws,
 // and the drawn game goes to the games file as 1-1.
 TEST_F(PdnFiles, ALoadedGameKeepsItsRepetitionsAndADrawIsWrittenAsOneOne) {
-    game::HistoryFile.AppendFinishedGames = true;
-    game::DrawRules = true;
+    session->options.AppendFinishedGames = true;
+    session->options.DrawRules = true;
     Write("nulle.pdn",
           "[FEN \"W:WK50,35:BK1,16\"]\n"
           "1. 50-44 1-7 2. 44-50 7-1 3. 50-44 1-7 4. 44-50 *\n");
     headless::PushKey(Enter);
-    game::Game.KeyCode = humantest::keys::F7;
-    ChooseAndLoadFile();
-    ASSERT_TRUE(Chooser.FileLoaded);
-    ASSERT_EQ(game::Game.History.moves.size(), 7u);
+    session->KeyCode = humantest::keys::F7;
+    ASSERT_TRUE(game::ChooseAndLoadFile(*session));
+    ASSERT_EQ(match.History.moves.size(), 7u);
 
-    GeneratePersonCaptures();
-    game::Turn.TakeBackDone = 1;  // the loaded stack starts on this position
+    session->Turn.TakeBackDone = 1;  // the loaded stack starts on this position
     for (const char* square : {"7", "1"}) {
         headless::PushText(square);
         headless::PushKey(Enter);
@@ -515,7 +494,7 @@ TEST_F(PdnFiles, ALoadedGameKeepsItsRepetitionsAndADrawIsWrittenAsOneOne) {
     headless::PushKey(' ');  // dismisses " PARTIE NULLE !"
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_TRUE(Shown(" PARTIE NULLE !"));
-    EXPECT_TRUE(game::Game.GameOver);
+    EXPECT_TRUE(match.GameOver);
     const auto games = ReadGames(std::string(GamesFileName));
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].result, "1-1");

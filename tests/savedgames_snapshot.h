@@ -1,11 +1,14 @@
 // Everything a saved-game file can change, taken at once, so that a test (or
-// the fuzz target) can tell whether loading touched the game.
+// the fuzz target) can tell whether loading touched the game; and a file's
+// text loaded into a session, or the session written as one, as F7 and F8 do.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/settings.h"
+#include "game/saved_games.h"
 #include "game/session.h"
 #include "rules/board.h"
 #include "savedgames/savedgames.h"
@@ -63,4 +66,31 @@ inline void SetDistinctiveGame(game::Session& session) {
     m.Draws.kingMoves = 3;
     m.TakeBackDraws.fill(rules::DrawState{});
     m.TakeBackDraws[1] = m.Draws;
+}
+
+// A file read as the game reads one goes into the session only when it passed
+// its checks.
+inline savedgames::ReadStatus ApplyIfLoaded(game::Session& session, savedgames::ReadStatus status,
+                                            const savedgames::GameFile& file,
+                                            savedgames::Marker* marker) {
+    if (status != savedgames::ReadStatus::Loaded) return status;
+    game::ApplyGameFile(session, file);
+    if (marker) *marker = file.marker;
+    return status;
+}
+inline savedgames::ReadStatus LoadGameText(game::Session& session, std::string_view text,
+                                           savedgames::Marker* marker = nullptr) {
+    savedgames::GameFile file;
+    return ApplyIfLoaded(session, savedgames::ParseGameFile(text, file), file, marker);
+}
+// From a file of the current folder.
+inline savedgames::ReadStatus LoadGameFile(game::Session& session, const std::string& path,
+                                           savedgames::Marker* marker = nullptr) {
+    savedgames::GameFile file;
+    return ApplyIfLoaded(session, savedgames::ReadGameFile(path, file), file, marker);
+}
+
+// The session in the saved-game layout, as F8 writes it.
+inline std::string SavedGameText(game::Session& session) {
+    return savedgames::GameFileText(game::SavedGameOf(session));
 }

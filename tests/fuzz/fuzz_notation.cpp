@@ -1,8 +1,7 @@
 // libFuzzer target for the FEN and PDN readers: any bytes, no crash; what is
 // read writes back to text that reads the same; games play through or stop
-// on a move with a reason, and the rules' ply 0 is left as it was; a game
-// the loader takes is the one the rules play, with a history that leads to
-// its last position.
+// on a move with a reason; a game the loader takes is the one the rules play,
+// with a history that leads to its last position.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,14 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "rules/stack.h"
+#include "savedgames/history.h"
 #include "savedgames/notation.h"
 #include "savedgames/pdn_files.h"
 #include "savedgames/savedgames.h"
-
-// The settings' clock is not reached from the readers.
-platform::ClockTime platform::GetTime() { return {12, 0, 0, 0}; }
 
 namespace {
 
@@ -60,7 +55,7 @@ void CheckLoaded(const savedgames::PdnGame& game, bool played, const rules::Boar
     }
     Check(checked.board == boards[checked.computerIsWhite ? 1 : 0],
           "the loader's position differs");
-    const game::GameHistory& h = checked.history;
+    const GameHistory& h = checked.history;
     Check(h.moves.size() == game.moves.size() && h.current == checked.board &&
               h.SideToMove() == rules::HumanSide,
           "the history does not lead to the loaded position");
@@ -68,12 +63,10 @@ void CheckLoaded(const savedgames::PdnGame& game, bool played, const rules::Boar
               checked.takeBack[0] == checked.board,
           "take-back stack");
     rules::Board board = h.start;
-    for (const game::HistoryMove& m : h.moves) {
+    for (const HistoryMove& m : h.moves) {
         Check(m.before == board, "the history's positions do not follow");
-        std::vector<rules::MoveRecord> list;
-        const int slots = LegalMoves(board, m.side, list);
-        const PdnMove text = MoveToPdn(m.move, slots, list.data(), static_cast<int>(list.size()),
-                                       SquareMapping{checked.computerIsWhite});
+        const PdnMove text =
+            MoveToPdn(m.move, LegalMoves(board, m.side), SquareMapping{checked.computerIsWhite});
         std::uint8_t side = m.side;
         Check(ReplayMoves(board, side, {text}, SquareMapping{checked.computerIsWhite}),
               "a history move does not play");
@@ -90,9 +83,6 @@ void CheckPdn(std::string_view text) {
         return;
     }
     Check(!games.empty() && games.size() <= MaxPdnGames, "game count");
-    rules::Stack.BoardStack[0] = rules::Board{};
-    rules::SetOpeningPosition(rules::Stack.BoardStack[0]);
-    const rules::Board plyZero = rules::Stack.BoardStack[0];
     for (const PdnGame& game : games) {
         Check(game.moves.size() <= MaxPdnMoves, "move count");
         // What is written reads back with the same moves and result.
@@ -119,8 +109,6 @@ void CheckPdn(std::string_view text) {
                 "the two Whites reach different positions");
         }
         CheckLoaded(game, played[0], boards);
-        Check(rules::Stack.BoardStack[0] == plyZero && rules::Stack.Ply == 0,
-              "ply 0 was not given back");
     }
 }
 

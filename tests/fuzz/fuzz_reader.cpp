@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 #include "engine/settings.h"
+#include "game/match.h"
+#include "game/session.h"
 #include "platform/clock.h"
-#include "rules/stack.h"
 #include "tests/savedgames_snapshot.h"
 
 // The settings' clock is not reached from the reader.
@@ -26,43 +28,48 @@ void Check(bool ok, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace savedgames;
-    SetDistinctiveGame();
-    const GameSnapshot before = GameSnapshot::Take();
+    // One session for every input: each starts from the same game.
+    static const auto session = std::make_unique<game::Session>();
+    const game::Match& match = session->match;
+    SetDistinctiveGame(*session);
+    const GameSnapshot before = GameSnapshot::Take(*session);
     const std::string_view content(reinterpret_cast<const char*>(data), size);
     Marker marker = Marker::Other;
-    const ReadStatus status = LoadGameText(content, &marker);
+    const ReadStatus status = LoadGameText(*session, content, &marker);
     if (status != ReadStatus::Loaded) {
-        Check(GameSnapshot::Take() == before, "a refused file changed the game");
+        Check(GameSnapshot::Take(*session) == before, "a refused file changed the game");
         return 0;
     }
     rules::Board board;
-    Check(rules::BoardFromText(rules::Stack.BoardStack[0].Text(), board), "Board 0 is not a board");
-    Check(engine::Settings.CaptureHorizon <= MaxCaptureHorizon, "capture horizon past the tables");
-    Check(game::Game.TakeBackCount <= MaxTakeBackCount, "take-back count past the entries");
-    Check(game::Settings.GameLoaded == 1, "GameLoaded not set");
-    for (const auto& line : savedgames::Chooser.ExerciseText)
+    Check(rules::BoardFromText(match.Board.Text(), board), "the game's board is not a board");
+    Check(session->engine.Settings().CaptureHorizon <= MaxCaptureHorizon,
+          "capture horizon past the tables");
+    Check(match.TakeBackCount <= MaxTakeBackCount, "take-back count past the entries");
+    Check(match.Settings.GameLoaded == 1, "GameLoaded not set");
+    for (const auto& line : match.ExerciseText)
         Check(IsValidUtf8(line) && CutToCharacters(line, ExerciseLineLength) == line,
               "statement line not UTF-8 or too long");
     if (marker == Marker::SavedGame) {
-        for (int i = 0; i < game::Game.TakeBackCount; ++i)
-            Check(!IsEmptyEntry(game::Game.TakeBackBoards[i]), "take-back count past the boards");
+        for (int i = 0; i < match.TakeBackCount; ++i)
+            Check(!IsEmptyEntry(match.TakeBackBoards[i]), "take-back count past the boards");
         // The counts end on the position loaded, and each take-back
         // position's on its own, the person to play.
-        const std::uint8_t side = game::Game.HumanPasses ? rules::ComputerSide : rules::HumanSide;
-        Check(game::DrawsEndOn(game::Game.Draws, rules::Stack.BoardStack[0], side),
+        const std::uint8_t side = match.HumanPasses ? rules::ComputerSide : rules::HumanSide;
+        Check(game::DrawsEndOn(match.Draws, match.Board, side),
               "the counts do not end on the position");
         for (int i = 0; i < game::TakeBackEntries; ++i)
-            Check(IsEmptyEntry(game::Game.TakeBackBoards[i])
-                      ? game::Game.TakeBackDraws[i] == rules::DrawState{}
-                      : game::DrawsEndOn(game::Game.TakeBackDraws[i], game::Game.TakeBackBoards[i],
+            Check(IsEmptyEntry(match.TakeBackBoards[i])
+                      ? match.TakeBackDraws[i] == rules::DrawState{}
+                      : game::DrawsEndOn(match.TakeBackDraws[i], match.TakeBackBoards[i],
                                          rules::HumanSide),
                   "take-back counts do not end on their position");
         // What was loaded can be saved and loaded again, counts and all.
-        const rules::DrawState draws = game::Game.Draws;
-        const auto takeBackDraws = game::Game.TakeBackDraws;
-        Check(LoadGameText(GameFileText()) == ReadStatus::Loaded, "saved game does not reload");
-        Check(game::Game.Draws == draws, "the counts change when saved and loaded again");
-        Check(game::Game.TakeBackDraws == takeBackDraws,
+        const rules::DrawState draws = match.Draws;
+        const auto takeBackDraws = match.TakeBackDraws;
+        Check(LoadGameText(*session, SavedGameText(*session)) == ReadStatus::Loaded,
+              "saved game does not reload");
+        Check(match.Draws == draws, "the counts change when saved and loaded again");
+        Check(match.TakeBackDraws == takeBackDraws,
               "take-back counts change when saved and loaded again");
     }
     return 0;

@@ -11,8 +11,7 @@ clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
   -D_GLIBCXX_ASSERTIONS -I"$here" \
   "$here/tests/fuzz/fuzz_notation.cpp" "$here/savedgames/fen.cpp" "$here/savedgames/pdn.cpp" \
   "$here/savedgames/notation.cpp" "$here/savedgames/pdn_game.cpp" "$here/savedgames/gamefile.cpp" \
-  "$here/game/state.cpp" \
-  "$here/engine/settings.cpp" "$here/rules/board.cpp" "$here/rules/moves.cpp" "$here/rules/draws.cpp" \
+  "$here"/rules/{board,moves,draws,position}.cpp \
   -o "$work/fuzz_notation"
 
 # Seeds: positions and games in the forms the readers take.

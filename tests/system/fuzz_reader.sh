@@ -9,8 +9,9 @@ trap 'rm -rf "$work"' EXIT
 
 clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -D_GLIBCXX_ASSERTIONS -I"$here" \
-  "$here/tests/fuzz/fuzz_reader.cpp" "$here/savedgames/gamefile.cpp" "$here/game/state.cpp" \
-  "$here/engine/settings.cpp" "$here/rules/board.cpp" "$here/rules/draws.cpp" \
+  "$here/tests/fuzz/fuzz_reader.cpp" "$here/savedgames/gamefile.cpp" "$here/game/match_files.cpp" \
+  "$here/game/match.cpp" "$here"/engine/{engine,search,deepening,evaluate,memory,settings}.cpp \
+  "$here"/rules/{board,moves,draws,position}.cpp \
   -o "$work/fuzz_reader"
 
 # Seeds: the shipped exercises, files the game loads (a saved game from a run

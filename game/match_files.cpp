@@ -1,0 +1,136 @@
+// The match to and from the values of its files: a saved game or an exercise
+// put into the match, the match made into a saved game, and a PDN game put
+// into it. Nothing here draws, reads keys or touches a file.
+#include "game/saved_games.h"
+
+#include <algorithm>
+
+namespace game {
+
+using savedgames::GameFile;
+
+namespace {
+
+// Flag positions 1..11 of line 9; position 6 is the '1' of a file to continue.
+std::array<std::uint8_t*, 11> FlagVariables(Match& m) {
+    return {&m.Settings.ShowThinking,    &m.Settings.ReservedFlag,
+            &m.Settings.SetupDone,       &m.Settings.GameMode,
+            &m.Settings.ComputerStarts,  nullptr,
+            &m.Settings.RandomFirstMove, &m.Settings.ComputerAtBottom,
+            &m.Settings.NumbersInverted, &m.HumanPasses,
+            &m.Settings.PositionPrepared};
+}
+
+// The seven number lines, in file order, as they are read.
+std::array<std::uint8_t*, 7> NumberVariables(Session& session) {
+    engine::SearchSettings& e = session.engine.Settings();
+    Match& m = session.match;
+    return {&e.SearchDepth,    &e.CaptureHorizon, &e.WideThreshold, &e.LevelPlyAllowance,
+            &e.MaterialMargin, &m.MoveNumber,     &m.TakeBackCount};
+}
+
+// The draw counts of the file when they end on its position, else counted
+// from that position; the person plays it unless the file makes the person
+// pass. Each take-back position gets the counts as they stood there when
+// those positions reach back to it, else counts from it.
+void ApplyDrawCounts(Match& g, const GameFile& file) {
+    const std::uint8_t side = g.HumanPasses ? rules::ComputerSide : rules::HumanSide;
+    if (file.drawsRead && DrawsEndOn(file.draws, file.board, side)) g.Draws = file.draws;
+    else g.Draws = rules::StartingDrawState(file.board, side);
+
+    // The positions not yet passed, going back; a full list stopped growing
+    // and tells no more when each came.
+    int below = g.Draws.seenCount < rules::SeenPositionCapacity ? g.Draws.seenCount : 0;
+    for (int i = 0; i < TakeBackEntries; ++i) {
+        const rules::Board& board = g.TakeBackBoards[i];
+        if (savedgames::IsEmptyEntry(board)) {
+            g.TakeBackDraws[i] = rules::DrawState{};
+            continue;
+        }
+        const rules::SeenPosition wanted{board, rules::HumanSide};
+        while (below > 0 && !(g.Draws.seen[below - 1] == wanted)) --below;
+        if (below == 0) {
+            g.TakeBackDraws[i] = rules::StartingDrawState(board, rules::HumanSide);
+            continue;
+        }
+        // Every position kept came by one more half-move of kings alone.
+        const int back = g.Draws.seenCount - below;
+        rules::DrawState then = g.Draws;
+        then.seenCount = static_cast<std::uint8_t>(below);
+        for (int k = below; k < rules::SeenPositionCapacity; ++k) then.seen[k] = {};
+        then.kingMoves = static_cast<std::uint8_t>(then.kingMoves - back);
+        then.endingMoves = static_cast<std::uint8_t>(std::max(0, then.endingMoves - back));
+        g.TakeBackDraws[i] = then;
+        --below;
+    }
+}
+
+}  // namespace
+
+void ApplyGameFile(Session& session, const GameFile& file) {
+    Match& m = session.match;
+    m.Board = file.board;
+    const auto numbers = NumberVariables(session);
+    for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = file.numbers[i];
+
+    if (file.marker == savedgames::Marker::SavedGame) {
+        // The whole stack is the file's: the entries it did not fill (entry 20
+        // is never read) are empty, so that no take-back leads into the game
+        // that was in memory.
+        for (int i = 0; i < TakeBackEntries; ++i) {
+            if (i < static_cast<int>(file.takeBack.size()))
+                m.TakeBackBoards[i] = file.takeBack[static_cast<std::size_t>(i)];
+            else rules::ClearBoard(m.TakeBackBoards[i]);
+        }
+    } else if (file.marker == savedgames::Marker::Exercise) {
+        m.ExerciseText = file.text;
+    }
+
+    const auto flags = FlagVariables(m);
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        if (flags[i]) *flags[i] = file.flags[i] == '0' ? 0 : 1;
+    m.Settings.GameLoaded = 1;
+    if (!m.Settings.PositionPrepared) m.Settings.ComputerStarts = 0;
+    ApplyDrawCounts(m, file);
+}
+
+GameFile SavedGameOf(Session& session) {
+    Match& m = session.match;
+    const engine::SearchSettings& e = session.engine.Settings();
+    GameFile file;
+    file.marker = savedgames::Marker::SavedGame;
+    file.board = m.Board;
+    file.numbers = {e.StartDepth,     e.CaptureHorizon, e.WideThreshold, e.LevelPlyAllowance,
+                    e.MaterialMargin, m.MoveNumber,     m.TakeBackCount};
+    const auto flags = FlagVariables(m);
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        file.flags[i] = (flags[i] == nullptr || *flags[i]) ? '1' : '0';
+    file.takeBack.assign(m.TakeBackBoards.begin(), m.TakeBackBoards.end());
+    file.draws = m.Draws;
+    return file;
+}
+
+void ApplyPdnGame(Session& session, const savedgames::CheckedGame& checked) {
+    Match& m = session.match;
+    m.Board = checked.board;
+    m.Settings.ComputerStarts = checked.computerIsWhite ? 1 : 0;
+    // The numbers shown are the notation's: White's men start on 31 to 50.
+    m.Settings.NumbersInverted = m.Settings.ComputerStarts;
+    m.Settings.ComputerAtBottom = 0;
+    m.Settings.GameLoaded = 1;
+    m.Settings.RandomFirstMove = 0;
+    m.HumanPasses = 0;
+    m.MoveNumber = static_cast<std::uint8_t>(std::clamp(checked.moveNumber, 1, 255));
+    for (std::size_t i = 0; i < m.TakeBackBoards.size(); ++i) {
+        if (i < checked.takeBack.size()) m.TakeBackBoards[i] = checked.takeBack[i];
+        else rules::ClearBoard(m.TakeBackBoards[i]);
+    }
+    m.TakeBackCount = static_cast<std::uint8_t>(checked.takeBack.size());
+    m.Draws = checked.draws;
+    for (std::size_t i = 0; i < m.TakeBackDraws.size(); ++i)
+        m.TakeBackDraws[i] =
+            i < checked.takeBackDraws.size() ? checked.takeBackDraws[i] : rules::DrawState{};
+    m.History = checked.history;
+}
+
+}  // namespace game
