@@ -81,9 +81,7 @@ class DxpMatch {
     bool Send(const DxpMessage& message) {
         std::string text = EncodeDxp(message);
         text += '\0';
-        if (peer_.Send(text)) return true;
-        lost_ = true;
-        return false;
+        return peer_.Send(text);
     }
     bool SendEnd(char reason, char stop) {
         DxpMessage m;
@@ -116,10 +114,7 @@ class DxpMatch {
             if (left <= 0) return Got::TimedOut;
             const auto status = peer_.Receive(buffer_, static_cast<int>(left));
             if (status == platform::Connection::Status::TimedOut) return Got::TimedOut;
-            if (status != platform::Connection::Status::Data) {
-                lost_ = true;
-                return Got::Closed;
-            }
+            if (status != platform::Connection::Status::Data) return Got::Closed;
             for (std::string& text : TakeDxpMessages(buffer_)) pending_.push_back(std::move(text));
         }
     }
@@ -477,7 +472,6 @@ class DxpMatch {
     std::int64_t myClockMs_ = 0, peerClockMs_ = 0;
     int played_ = 0;
     int myPoints_ = 0, peerPoints_ = 0;
-    bool lost_ = false;
     bool stopRequested_ = false;
 };
 

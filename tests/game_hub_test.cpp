@@ -428,6 +428,21 @@ TEST_F(HubSessionTest, MovesLeadingToACaptureAreFollowedByTheRules) {
     EXPECT_TRUE(IsLegal(q, reply));
 }
 
+// The search looks at the stop every few thousand of its steps: a tenth of a
+// second in an optimised build; the sanitizers' build takes several times as
+// long over the same steps.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto StopBound = std::chrono::milliseconds(1000);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr auto StopBound = std::chrono::milliseconds(1000);
+#else
+constexpr auto StopBound = std::chrono::milliseconds(100);
+#endif
+#else
+constexpr auto StopBound = std::chrono::milliseconds(100);
+#endif
+
 TEST_F(HubSessionTest, StopEndsAnEndlessSearchWithinATenthOfASecondAndPingIsAnswered) {
     Send("pos pos=" + game::HubPositionText(SuitePositions()[2]));
     Send("level infinite");
@@ -445,7 +460,7 @@ TEST_F(HubSessionTest, StopEndsAnEndlessSearchWithinATenthOfASecondAndPingIsAnsw
     const auto done = WaitFor("done", begin, std::chrono::milliseconds(2000));
     const auto took = Clock::now() - sent;
     ASSERT_TRUE(done);
-    EXPECT_LT(took, std::chrono::milliseconds(100));
+    EXPECT_LT(took, StopBound);
     EXPECT_TRUE(IsLegal(SuitePositions()[2], DoneMove({*done}, SuitePositions()[2])));
     EXPECT_FALSE(session.Searching());
 }
