@@ -104,6 +104,9 @@ void PrintUsage() {
         "       orvande think POS --level L [--move-number N] [--loaded]\n"
         "               [--pace period|real|fixed] [--fixed-clock]\n"
         "       orvande bench\n"
+        "       orvande hub\n"
+        "       orvande dxp --connect HOST:PORT | --listen [HOST:]PORT [--games N]\n"
+        "               [--time MIN] [--moves N] [--level L] [--pdn FILE]\n"
         "       orvande --help | --version\n"
         "POS is start, the 51 characters of a saved game's board, or a FEN such as\n"
         "W:W31-50:B1-20 (White, human, moves toward 1 to 5).\n",
@@ -111,6 +114,8 @@ void PrintUsage() {
 }
 
 void PrintVersion() { std::fputs("orvande " ORVANDE_VERSION "\n", stdout); }
+
+const char* Version() { return ORVANDE_VERSION; }
 
 bool ScannedArguments::Has(std::string_view name) const {
     for (const auto& [option, value] : options)

@@ -16,6 +16,10 @@
 #include "game/commands_engine.h"
 #include "game/commands_rules.h"
 #include "game/folder.h"
+#ifndef __EMSCRIPTEN__
+#include "game/dxp.h"
+#include "game/hub.h"
+#endif
 #include "game/main_loop.h"
 #include "game/session.h"
 #include "platform/backend.h"
@@ -190,6 +194,10 @@ int main(int argc, char** argv) {
         if (command == "eval") return game::RunEvalCommand(argc - 1, argv + 1);
         if (command == "think") return game::RunThinkCommand(argc - 1, argv + 1);
         if (command == "bench") return game::RunBenchCommand(argc - 1, argv + 1);
+#ifndef __EMSCRIPTEN__
+        if (command == "hub") return game::RunHubCommand(argc - 1, argv + 1);
+        if (command == "dxp") return game::RunDxpCommand(argc - 1, argv + 1);
+#endif
     }
     return RunGameFromOptions(argc, argv);
 }
