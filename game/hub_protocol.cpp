@@ -87,6 +87,13 @@ std::optional<std::string_view> HubLine::Value(std::string_view name) const {
 
 std::optional<HubLine> ParseHubLine(std::string_view text, std::string* error) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    // A line is text: a control character (but a tab) is no part of a word,
+    // and would not read back the same from the line written again.
+    if (std::any_of(text.begin(), text.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u < 0x20 && c != '\t') || u == 0x7F;
+        }))
+        return Refused(error, "a control character in the line");
     HubLine line;
     std::size_t at = 0;
     auto skipBlanks = [&] {

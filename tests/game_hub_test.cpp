@@ -84,10 +84,14 @@ TEST(HubLine, ReadsCommandsArgumentsQuotesAndFlags) {
     EXPECT_EQ(blank->command, "");
 
     struct Bad {
-        const char* text;
+        std::string text;
         const char* why;
     };
+    using namespace std::string_literals;
     for (const Bad& bad : {Bad{"pos moves=\"32-28", "unclosed quote"},
+                           Bad{"e\0x"s, "a control character in the line"},
+                           Bad{"go\rthink\r", "a control character in the line"},
+                           Bad{"ping\x01", "a control character in the line"},
                            Bad{"pos moves=a\"b\"", "quote inside a word"},
                            Bad{"pos moves=\"a\"b", "text after a quote"},
                            Bad{"set-param =x", "an argument without a name"},
