@@ -20,7 +20,7 @@ using savedgames::GameFile;
 savedgames::PdnGame CurrentPdnGame(Session& session, std::string_view result) {
     const Match& m = session.match;
     const int level = std::clamp(session.engine.Settings().StartDepth - 1, 0, 5);
-    return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts != 0, level, result);
+    return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts, level, result);
 }
 
 void FinishGame(Session& session, Outcome outcome) {
