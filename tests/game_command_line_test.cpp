@@ -132,16 +132,21 @@ std::string Describe(const std::vector<std::string>& arguments) {
 }
 
 TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
-    const std::filesystem::path folder = testing::TempDir() + "orvande_command_line_folder";
+    const std::filesystem::path folder =
+        testing::TempDir() + "orvande_command_line_folder_" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
-    const std::string badScript = testing::TempDir() + "orvande_command_line_bad.script";
+    const std::string badScript =
+        testing::TempDir() + "orvande_command_line_bad_" + std::to_string(::getpid()) + ".script";
     std::ofstream(badScript) << "no such item\n";
-    const std::string missing = testing::TempDir() + "orvande_command_line_missing.script";
+    const std::string missing = testing::TempDir() + "orvande_command_line_missing_" +
+                                std::to_string(::getpid()) + ".script";
     std::remove(missing.c_str());
     // A script line longer than a script needs, and a pipe as the screenshot.
-    const std::string longLine = testing::TempDir() + "orvande_command_line_long.script";
+    const std::string longLine =
+        testing::TempDir() + "orvande_command_line_long_" + std::to_string(::getpid()) + ".script";
     std::ofstream(longLine) << "key Space\ntext " << std::string(5000, 'a') << "\n";
-    const std::string pipe = testing::TempDir() + "orvande_command_line_pipe.png";
+    const std::string pipe =
+        testing::TempDir() + "orvande_command_line_pipe_" + std::to_string(::getpid()) + ".png";
     std::remove(pipe.c_str());
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
@@ -246,7 +251,8 @@ TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
     EXPECT_EQ(run.err, "");
 
     // The last second of the day is a valid clock; an empty script ends at once.
-    const std::string script = testing::TempDir() + "orvande_command_line_empty.script";
+    const std::string script =
+        testing::TempDir() + "orvande_command_line_empty_" + std::to_string(::getpid()) + ".script";
     { std::ofstream out(script); }
     run = RunOrvande({"--headless", "--clock", "23:59:59", "--script", script});
     EXPECT_EQ(run.code, 0);
@@ -359,7 +365,8 @@ TEST(CommandLine, TheGameRemovesStaleTemporariesWhenItStarts) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / "orvande_command_line_stale";
+        std::filesystem::path(testing::TempDir()) /
+        ("orvande_command_line_stale_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string stale = ".orvande-" + std::to_string(child) + "-0.tmp";

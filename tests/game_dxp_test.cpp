@@ -2,6 +2,8 @@
 // on the loopback that sends each kind of message, a malformed one, an
 // illegal move, stays silent and leaves mid-game; and two `orvande dxp`
 // processes that play a short match. Every wait has a bound.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -464,7 +466,8 @@ int FreePort() {
 
 TEST(DxpProgram, TwoProcessesPlayAShortMatchOnTheLoopback) {
     const std::string dir = testing::TempDir();
-    const std::string pdn = dir + "dxp_match.pdn";
+    // The process in the name: two runs of the suite may overlap.
+    const std::string pdn = dir + "dxp_match_" + std::to_string(::getpid()) + ".pdn";
     std::remove(pdn.c_str());
     const std::string port = std::to_string(FreePort());
     const std::string binary = ORVANDE_BINARY;

@@ -2,6 +2,8 @@
 // written; a session driven line by line in the process and through the
 // program on a pipe; the answer to `stop`, `ping` and `ponder-hit` while it
 // searches; and the level setting's move against `orvande think`.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -514,7 +516,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The session's script in a file, fed to `orvande hub` on its standard input.
 std::vector<std::string> HubThroughPipe(const std::string& script) {
-    const std::string path = testing::TempDir() + "hub_script.txt";
+    const std::string path =
+        testing::TempDir() + "hub_script_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(path) << script;
     return Lines(Run(std::string(ORVANDE_BINARY) + " hub < " + path));
 }
