@@ -23,7 +23,7 @@ struct SearchSettings {
     std::uint8_t LevelPlyAllowanceSaved = 3;
     std::uint8_t LevelMaterialMargin = 0;
     std::uint8_t MaterialMargin = 0;
-    std::uint8_t TensePosition = 0;
+    bool TensePosition = false;
     std::int32_t PositionsMade = 0;
     std::uint8_t MaxQuietLevels = 19;
     std::uint8_t CaptureHorizon = 18;
@@ -66,7 +66,7 @@ inline void SettingsAfterMove(SearchSettings& s, const rules::SearchStack& stack
     if (fewMen) {
         s.MaterialMargin += 3;
         if (men < 4) s.MaterialMargin += 4;
-        s.TensePosition = 1;
+        s.TensePosition = true;
     }
     s.SearchDepth = static_cast<std::uint8_t>(s.BaseSearchDepth + (fewMen ? 1 : 0));
     SetDepthParameters(s);

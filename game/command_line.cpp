@@ -26,7 +26,8 @@ std::string ReadPosition(std::string_view text, rules::Board& board,
     }
     savedgames::FenPosition fen;
     std::string why;
-    if (!savedgames::ReadFen(text, fen, &why)) return "bad FEN '" + std::string(text) + "': " + why;
+    if (!savedgames::ReadFen(text, fen, &why) || !savedgames::PositionCanOccur(fen, &why))
+        return "bad FEN '" + std::string(text) + "': " + why;
     board = savedgames::BoardFromFen(fen, false);
     sideToMove = savedgames::SideToMove(fen, false);
     return "";
@@ -93,8 +94,9 @@ void PrintUsage() {
     std::fputs(
         "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--pace period|real|fixed]\n"
         "               [--folder DIR] [--no-draw-rules] [--no-history]\n"
-        "       orvande --headless [--script FILE] [--screenshot FILE.png]\n"
-        "               [--clock HH:MM:SS] [--adapter NAME] [--folder DIR] [--no-history]\n"
+        "       orvande --headless [--script FILE] [--screenshot FILE.png] [--clock HH:MM:SS]\n"
+        "               [--adapter NAME] [--pace NAME] [--folder DIR]\n"
+        "               [--no-draw-rules] [--no-history]\n"
         "       orvande moves POS [--side human|computer]\n"
         "       orvande perft POS DEPTH [--side human|computer]\n"
         "       orvande fen POS [--side human|computer]\n"
@@ -102,11 +104,18 @@ void PrintUsage() {
         "       orvande think POS --level L [--move-number N] [--loaded]\n"
         "               [--pace period|real|fixed] [--fixed-clock]\n"
         "       orvande bench\n"
-        "       orvande --help | --version\n",
+        "       orvande hub\n"
+        "       orvande dxp --connect HOST:PORT | --listen [HOST:]PORT [--games N]\n"
+        "               [--time MIN] [--moves N] [--level L] [--pdn FILE]\n"
+        "       orvande --help | --version\n"
+        "POS is start, the 51 characters of a saved game's board, or a FEN such as\n"
+        "W:W31-50:B1-20 (White, human, moves toward 1 to 5).\n",
         stdout);
 }
 
 void PrintVersion() { std::fputs("orvande " ORVANDE_VERSION "\n", stdout); }
+
+const char* Version() { return ORVANDE_VERSION; }
 
 bool ScannedArguments::Has(std::string_view name) const {
     for (const auto& [option, value] : options)

@@ -47,6 +47,8 @@ int UsageError(std::string_view command, std::string_view reason);
 // The usage of the executable, and its version line ("orvande 1.0.0").
 void PrintUsage();
 void PrintVersion();
+// "1.0.0"
+const char* Version();
 
 struct KnownOption {
     std::string_view name;  // "--side"

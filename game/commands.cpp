@@ -40,7 +40,7 @@ void ClearHumanClockLine(const Match& match) {
 
 bool LoadChosenGame(Session& session) {
     const int W = display::Layout.CellWidth;
-    session.match.Settings.ExerciseChosen = 0;
+    session.match.Settings.ExerciseChosen = false;
     // The texts after it (the help lines) keep the pen they were written in.
     const int pen = platform::GetColor();
     const bool loaded = ChooseAndLoadFile(session);
@@ -99,7 +99,7 @@ void QuitPrompt(Session& session) {
     if (session.KeyCode == keys::Escape) {
         FinishGame(session, Outcome::Unfinished);
         platform::ClrScr();
-        m.GameOver = 1;
+        m.GameOver = true;
     } else if (session.KeyCode == keys::Enter) {
         FinishGame(session, Outcome::Unfinished);
         platform::ClrScr();
@@ -142,14 +142,14 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             // Another position: nothing before it can repeat.
             m.StartDrawCounts(rules::HumanSide);
             ClearPanelTopLine();
-            turn.TakeBackDone = 1;
+            turn.TakeBackDone = true;
             break;
         case keys::F6:
             TakeBack(session);
             m.FollowTakeBack();
             // The moves taken back leave the list at once.
             if (!m.Settings.ShowThinking) ShowMoveList(session);
-            turn.TakeBackDone = 1;
+            turn.TakeBackDone = true;
             break;
         case keys::F7:
             if (LoadChosenGame(session)) {
@@ -159,7 +159,7 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
                     for (auto& half : move) half.fill(0);
                 m.TakeBackRecordMarks.fill(0);
                 m.KeepOrBeginHistory(m.HumanPasses ? rules::ComputerSide : rules::HumanSide);
-                m.Settings.GameReloaded = 1;
+                m.Settings.GameReloaded = true;
             }
             // The chooser's box was over the list.
             if (!m.Settings.ShowThinking) ShowMoveList(session);

@@ -39,7 +39,7 @@ void WriteSquare(const Match& match, int x, int y, rules::Square s) {
 
 void ThinkingDisplay::IterationBegins() {
     const GameSettings& settings = session_.match.Settings;
-    if (settings.ShowThinking) display::ClearThinkingPanel(settings.ComputerAtBottom != 0);
+    if (settings.ShowThinking) display::ClearThinkingPanel(settings.ComputerAtBottom);
 }
 
 void ThinkingDisplay::RootMoveBegins(int i) { display::DrawThinkingIndicator(i); }
@@ -47,13 +47,13 @@ void ThinkingDisplay::RootMoveBegins(int i) { display::DrawThinkingIndicator(i);
 void ThinkingDisplay::RootMoveScored(int i, const engine::RootMoveLine& line) {
     const Match& m = session_.match;
     display::DrawRootMoveLine(i, m.ShownNumber(line.origin), m.ShownNumber(line.final), line.score,
-                              line.tieScore, m.Settings.ShowThinking != 0);
+                              line.tieScore, m.Settings.ShowThinking);
 }
 
 void ThinkingDisplay::ClockRead(int i, std::int32_t seconds) {
     Match& m = session_.match;
     m.ComputerClock = seconds + m.ComputerTimeBefore;
-    display::DrawComputerClock(i, m.ComputerClock, m.Settings.ComputerAtBottom != 0);
+    display::DrawComputerClock(i, m.ComputerClock, m.Settings.ComputerAtBottom);
 }
 
 void ThinkingDisplay::IterationEnds(const engine::IterationReport& report) {
@@ -77,20 +77,20 @@ void PlayComputerTurn(Session& session) {
     // A single move is played unsearched: no iteration clears the root
     // moves of the last turn from the thinking display.
     if (m.Settings.ShowThinking && candidates.size() == 1)
-        display::ClearThinkingPanel(m.Settings.ComputerAtBottom != 0);
+        display::ClearThinkingPanel(m.Settings.ComputerAtBottom);
     // The first move of a standard game is drawn among all legal moves.
     if (!m.Settings.RandomFirstMove || m.Settings.PositionPrepared || m.Settings.GameLoaded) {
         engine::Limits limits;
         limits.moveNumber = m.MoveNumber;
-        limits.gameLoaded = m.Settings.GameLoaded != 0;
+        limits.gameLoaded = m.Settings.GameLoaded;
         candidates = session.engine.Think(position, limits, observer).bestMoves;
     }
-    m.Settings.RandomFirstMove = 0;
+    m.Settings.RandomFirstMove = false;
 
     if (candidates.empty()) {
         platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2,
                             display::OnLine(" VOUS AVEZ GAGNE !", "VOUS AVEZ GAGNE !", 10 * W));
-        m.GameOver = 1;
+        m.GameOver = true;
         session.KeyCode = platform::ReadKey();
         if (session.KeyCode == platform::keys::Extended) session.KeyCode = platform::ReadKey();
         FinishGame(session, Outcome::PersonWon);

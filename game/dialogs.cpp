@@ -78,6 +78,10 @@ void WaitForAnyKey() {
 
 }  // namespace
 
+std::string_view WriteFailureMessage(std::string_view reason) {
+    return reason == savedgames::NotRegularReason ? NotRegularMessage : SaveFailedMessage;
+}
+
 void ShowMessage(std::string_view text) {
     const Area box = DialogBox(text);
     platform::Image under;

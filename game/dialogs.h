@@ -54,6 +54,9 @@ std::vector<std::string> BrokenLines(const std::vector<std::string>& lines, int 
 constexpr std::string_view NamePrompt = " Nom du fichier ?";
 constexpr std::string_view NameRefusedMessage = " Nom refusé";
 constexpr std::string_view SaveFailedMessage = " Erreur d'écriture";
+constexpr std::string_view NotRegularMessage = " Pas un fichier ordinaire";
+// The message of a write that failed for this reason.
+std::string_view WriteFailureMessage(std::string_view reason);
 constexpr std::string_view CannotOpenMessage = " Fichier illisible";
 constexpr std::string_view BadFileMessage = " Fichier invalide";
 constexpr std::string_view TooLongMessage = " Fichier trop long";

@@ -20,8 +20,8 @@ bool EndIfDrawn(Session& session, std::uint8_t side) {
     const int H = display::Layout.CellHeight;
     platform::OutTextXY(10 * display::Layout.CellWidth, (display::Layout.ScreenMaxY - H) / 2,
                         " PARTIE NULLE !");
-    m.GameOver = 1;
-    m.GameDrawn = 1;
+    m.GameOver = true;
+    m.GameDrawn = true;
     session.KeyCode = platform::ReadKey();
     if (session.KeyCode == platform::keys::Extended) session.KeyCode = platform::ReadKey();
     FinishGame(session, Outcome::Draw);

@@ -43,10 +43,10 @@ void ForgetEarlierMoves(Match& m) {
 }
 
 void RunEditorCommand(Session& session, std::uint8_t code, std::uint8_t& cursor) {
-    GameSettings& Settings = session.match.Settings;
+    GameSettings& settings = session.match.Settings;
     switch (code) {
         case keys::F2:
-            Settings.ComputerStarts = !Settings.ComputerStarts;
+            settings.ComputerStarts = !settings.ComputerStarts;
             ShowEditorPanel(session);
             display::RedrawBoard(session.View());
             break;
@@ -56,7 +56,7 @@ void RunEditorCommand(Session& session, std::uint8_t code, std::uint8_t& cursor)
         case keys::F7:
             LoadChosenGame(session);
             ShowEditorPanel(session);
-            Settings.PositionPrepared = 1;
+            settings.PositionPrepared = true;
             break;
         case keys::F8:
             ForgetEarlierMoves(session.match);
@@ -64,8 +64,8 @@ void RunEditorCommand(Session& session, std::uint8_t code, std::uint8_t& cursor)
             display::RedrawBoard(session.View());
             break;
         case keys::F9:
-            Settings.ShowThinking = !Settings.ShowThinking;
-            if (Settings.ShowThinking) ClearSidePanel(session.match);
+            settings.ShowThinking = !settings.ShowThinking;
+            if (settings.ShowThinking) ClearSidePanel(session.match);
             else ShowMoveList(session);
             break;
         case keys::F10: QuitPrompt(session); break;
@@ -77,15 +77,15 @@ void RunEditorCommand(Session& session, std::uint8_t code, std::uint8_t& cursor)
 
 void PositionEditor(Session& session) {
     Match& m = session.match;
-    GameSettings& Settings = m.Settings;
+    GameSettings& settings = m.Settings;
     std::uint8_t& key = session.KeyCode;
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    if (!Settings.ExerciseChosen) {
+    if (!settings.ExerciseChosen) {
         // Problem mode: an empty board, turned, numbered from the top left.
         display::BlankArea(10 * W + 2, 3, display::Layout.ScreenMaxX - 3, 10 * H);
-        Settings.PositionPrepared = 1;
-        Settings.ComputerAtBottom = 1;
-        Settings.NumbersInverted = 0;
+        settings.PositionPrepared = true;
+        settings.ComputerAtBottom = true;
+        settings.NumbersInverted = false;
         ShowEditorPanel(session);
         display::DrawSquareNumbers(session.View());
     }
@@ -138,7 +138,7 @@ void PositionEditor(Session& session) {
             display::MarkBoardSquare(cursor, session.View());
         }
     }
-    Settings.RandomFirstMove = 0;
+    settings.RandomFirstMove = false;
 }
 
 }  // namespace game

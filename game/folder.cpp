@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "savedgames/savedgames.h"
+
 // Where the installed tree keeps the exercises, from the folder of the
 // installed program; the build sets it from its install layout.
 #ifndef ORVANDE_EXERCISES_FROM_PROGRAM
@@ -59,18 +61,31 @@ struct Made {
 
 std::string Why(const std::error_code& ec) { return ec.message(); }
 
+// More than any exercise holds; the shipped ones have under 1 KiB.
+constexpr std::size_t MaxExerciseSize = 1024 * 1024;
+
+// Each exercise written whole or not at all (a full disk leaves no empty
+// exercise behind); on a failure the caller removes what was made.
 bool CopyExercises(const fs::path& from, const fs::path& to, Made& made, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        *error = "cannot copy the exercises into " + to.string() + ": " + why;
+        return false;
+    };
     std::error_code ec;
     fs::directory_iterator entries(from, ec);
     for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
         if (!entries->is_regular_file(ec)) continue;
-        const fs::path target = to / entries->path().filename();
-        if (!fs::copy_file(entries->path(), target, ec)) break;
+        const std::string name = entries->path().filename().string();
+        std::string content, why;
+        if (!savedgames::ReadFileUpTo(entries->path().string(), MaxExerciseSize, content) ||
+            content.size() > MaxExerciseSize)
+            return fail(name + ": cannot be read");
+        const fs::path target = to / name;
+        if (!savedgames::WriteFileAtomically(target.string(), content, &why))
+            return fail(name + ": " + why);
         made.files.push_back(target);
     }
-    if (!ec) return true;
-    *error = "cannot copy the exercises into " + to.string() + ": " + Why(ec);
-    return false;
+    return !ec || fail(Why(ec));
 }
 
 }  // namespace
@@ -81,23 +96,37 @@ FolderSources ReadFolderSources(const std::string& option) {
     sources.variable = Environment("ORVANDE_FOLDER");
     sources.dataHome = Environment("XDG_DATA_HOME");
     sources.home = HomeFolder();
-    sources.shippedExercises = ShippedExercisesOf(ProgramFile());
+    const std::string program = ProgramFile();
+    sources.shippedExercises = InstalledExercisesOf(program);
+    sources.installed = !sources.shippedExercises.empty();
+    if (!sources.installed) sources.shippedExercises = BuildTreeExercisesOf(program);
     return sources;
 }
 
-std::string ShippedExercisesOf(const std::string& programFile) {
-    if (programFile.empty()) return {};
-    const fs::path exercises =
-        (fs::path(programFile).parent_path() / ORVANDE_EXERCISES_FROM_PROGRAM).lexically_normal();
+namespace {
+
+std::string FolderIfThere(const fs::path& folder) {
     std::error_code ec;
-    return fs::is_directory(exercises, ec) ? exercises.string() : std::string();
+    return fs::is_directory(folder, ec) ? folder.lexically_normal().string() : std::string();
+}
+
+}  // namespace
+
+std::string InstalledExercisesOf(const std::string& programFile) {
+    if (programFile.empty()) return {};
+    return FolderIfThere(fs::path(programFile).parent_path() / ORVANDE_EXERCISES_FROM_PROGRAM);
+}
+
+std::string BuildTreeExercisesOf(const std::string& programFile) {
+    if (programFile.empty()) return {};
+    return FolderIfThere(fs::path(programFile).parent_path() / "exercises");
 }
 
 std::string ChooseFolder(const FolderSources& sources, std::string* error) {
     if (!sources.option.empty()) return sources.option;
     if (!sources.variable.empty()) return sources.variable;
     // A copy run from where it was built keeps to the current folder.
-    if (sources.shippedExercises.empty()) return {};
+    if (!sources.installed) return {};
     // A relative XDG_DATA_HOME is to be ignored, as if it were unset.
     if (fs::path(sources.dataHome).is_absolute()) return sources.dataHome + "/orvande";
     if (!sources.home.empty()) return sources.home + "/.local/share/orvande";

@@ -92,7 +92,7 @@ bool SuggestMove(Session& session, rules::Move& move) {
     hint.SetClockSource(session.engine.ClockSource());
     engine::Limits limits;
     limits.moveNumber = session.match.MoveNumber;
-    limits.gameLoaded = session.match.Settings.GameLoaded != 0;
+    limits.gameLoaded = session.match.Settings.GameLoaded;
     KeepingWindowAlive keeping;
     const engine::Result result = hint.Think(session.match.PersonToMove(), limits, &keeping);
     if (result.bestMoves.empty()) return false;

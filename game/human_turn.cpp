@@ -103,7 +103,7 @@ bool PrepareTurn(Session& session) {
     if (!turn.TakeBackDone) m.SavePositionForTakeBack();
     // Spent: a turn that ends before its entry (no move, a pass) must not
     // keep the next turn from saving its position.
-    turn.TakeBackDone = 0;
+    turn.TakeBackDone = false;
 
     turn.Moves = rules::LegalMoves(m.PersonToMove());
     if (turn.Moves.empty()) {
@@ -111,14 +111,14 @@ bool PrepareTurn(Session& session) {
                             display::OnLine(" VOUS AVEZ PERDU ! ", "VOUS AVEZ PERDU !",
                                             10 * display::Layout.CellWidth));
         session.KeyCode = ReadWholeKey();
-        m.GameOver = 1;
+        m.GameOver = true;
         FinishGame(session, Outcome::ComputerWon);
         return false;
     }
     WriteHelpLines(m);
-    m.Settings.SetupDone = 0;  // the move is not accepted yet
+    m.Settings.SetupDone = false;  // the move is not accepted yet
     if (m.HumanPasses) {
-        m.HumanPasses = 0;
+        m.HumanPasses = false;
         return false;
     }
     display::MarkBoardSquare(m.CursorSquare, session.View());
@@ -136,7 +136,7 @@ enum class EntryStep {
 EntryStep EnterPathSquare(Session& session, int landings) {
     Match& m = session.match;
     TurnState& turn = session.Turn;
-    turn.TakeBackDone = 0;
+    turn.TakeBackDone = false;
     EnterSquare(session);
     if (m.GameOver) return EntryStep::Over;
     if (turn.TakeBackDone) return EntryStep::Restart;
@@ -145,9 +145,9 @@ EntryStep EnterPathSquare(Session& session, int landings) {
         return EntryStep::NextSquare;
     }
     if (m.Settings.GameReloaded) {
-        m.Settings.GameReloaded = 0;
+        m.Settings.GameReloaded = false;
         // The loaded take-back stack already starts on this position.
-        if (m.TakeBackBoards[0] == m.Board) turn.TakeBackDone = 1;
+        if (m.TakeBackBoards[0] == m.Board) turn.TakeBackDone = true;
         return EntryStep::Restart;
     }
     if (turn.EntryIndex == RestartEntry) {

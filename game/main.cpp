@@ -1,5 +1,8 @@
 // The entry point: the game in its window, the headless run that scripts it,
 // and the command-line tools.
+#include <sys/stat.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,10 @@
 #include "game/commands_engine.h"
 #include "game/commands_rules.h"
 #include "game/folder.h"
+#ifndef __EMSCRIPTEN__
+#include "game/dxp.h"
+#include "game/hub.h"
+#endif
 #include "game/main_loop.h"
 #include "game/session.h"
 #include "platform/backend.h"
@@ -27,16 +34,22 @@ namespace {
 // The name under which the game's own option errors are reported.
 constexpr const char* GameCommand = "game";
 
-// The pace of the search's clock: the option, else ORVANDE_PACE, else the
-// period's. Returns the exit code of a usage error, or 0.
+// The pace of the search's clock: the option, else ORVANDE_PACE (an empty
+// one is as none), else the period's. Returns the exit code of a usage
+// error, or 0.
 int ChoosePace(const game::ScannedArguments& scanned, engine::Engine& engine) {
-    const char* setting = std::getenv("ORVANDE_PACE");
-    if (const auto text = scanned.Value("--pace")) setting = text->data();
-    if (setting == nullptr || *setting == 0) return 0;
+    std::string setting;
+    if (const auto text = scanned.Value("--pace")) {
+        setting = *text;
+    } else {
+        const char* variable = std::getenv("ORVANDE_PACE");
+        if (variable == nullptr || *variable == 0) return 0;
+        setting = variable;
+    }
     const auto pace = game::ParsePace(setting);
     if (!pace)
-        return game::UsageError(
-            GameCommand, "pace must be period, real or fixed, not '" + std::string(setting) + "'");
+        return game::UsageError(GameCommand,
+                                "pace must be period, real or fixed, not '" + setting + "'");
     engine.SetPace(*pace);
     return 0;
 }
@@ -48,15 +61,35 @@ int LoadScriptFile(const std::string& scriptPath) {
     std::ifstream in;
     if (std::filesystem::is_regular_file(scriptPath, ignored))
         in.open(scriptPath, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in.is_open() || !in || in.bad())
+    if (!in.is_open())
+        return game::UsageError(
+            GameCommand, "cannot read the script '" + scriptPath + "' (not a readable file)");
+    // Read no further than a line too long, which LoadScript refuses: the
+    // memory taken stays that of the lines a script may have.
+    std::string text;
+    std::size_t lineLength = 0;
+    char buffer[4096];
+    while (lineLength <= platform::headless::MaxScriptLine + 1 && in) {
+        in.read(buffer, sizeof buffer);
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            lineLength = buffer[i] == '\n' ? 0 : lineLength + 1;
+            text += buffer[i];
+        }
+    }
+    if (in.bad())
         return game::UsageError(
             GameCommand, "cannot read the script '" + scriptPath + "' (not a readable file)");
     std::string why;
-    if (!platform::headless::LoadScript(text.str(), &why))
+    if (!platform::headless::LoadScript(text, &why))
         return game::UsageError(GameCommand, scriptPath + ": " + why);
     return 0;
+}
+
+// Whether the screenshot can go to `path`: nothing there yet, or a regular
+// file (a pipe would hold the run at its end).
+bool ScreenshotPathUsable(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
 int RunGameFromOptions(int argc, char** argv) {
@@ -109,6 +142,9 @@ int RunGameFromOptions(int argc, char** argv) {
         return game::UsageError(GameCommand, "--script, --screenshot and --clock need --headless");
     if (scanned.Has("--screenshot") && screenshotPath.empty())
         return game::UsageError(GameCommand, "--screenshot needs a file name");
+    if (!ScreenshotPathUsable(screenshotPath))
+        return game::UsageError(GameCommand, "cannot write the screenshot to '" + screenshotPath +
+                                                 "' (not a regular file)");
     if (headless) {
         platform::UseBackend(platform::Backend::Headless);
         platform::headless::SetClock(clock.hour, clock.minute, clock.second);
@@ -121,8 +157,9 @@ int RunGameFromOptions(int argc, char** argv) {
         return game::UsageError(GameCommand, "--folder needs a folder name");
     if (!game::EnterGameFolder(folder, &screenshotPath)) return 1;
 
-    // Saves go to the current folder: what killed runs left there goes.
-    savedgames::RemoveStaleTemporaries(".");
+    // Saves go to the current folder: what killed runs left half done there
+    // is finished or undone.
+    savedgames::FinishInterruptedWrites(".");
     int code = 0;
     try {
         code = game::RunGame(*session);
@@ -146,6 +183,9 @@ int RunGameFromOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit (ulimit -f) fails as a full disk
+    // does, and is handled as one, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc >= 2) {
         const std::string command = argv[1];
         if (command == "moves") return game::RunMovesCommand(argc - 1, argv + 1);
@@ -154,6 +194,10 @@ int main(int argc, char** argv) {
         if (command == "eval") return game::RunEvalCommand(argc - 1, argv + 1);
         if (command == "think") return game::RunThinkCommand(argc - 1, argv + 1);
         if (command == "bench") return game::RunBenchCommand(argc - 1, argv + 1);
+#ifndef __EMSCRIPTEN__
+        if (command == "hub") return game::RunHubCommand(argc - 1, argv + 1);
+        if (command == "dxp") return game::RunDxpCommand(argc - 1, argv + 1);
+#endif
     }
     return RunGameFromOptions(argc, argv);
 }

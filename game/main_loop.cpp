@@ -61,7 +61,7 @@ void BeginGame(Session& session) {
     ClearArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY, StripePattern);
     display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
     // The players are named from the start, whether a move list follows or not.
-    DrawSideLabels(m.Settings.ComputerAtBottom != 0);
+    DrawSideLabels(m.Settings.ComputerAtBottom);
 
     display::Mouse.MouseX = static_cast<std::int16_t>(5 * W);
     display::Mouse.MouseY = static_cast<std::int16_t>(5 * H);
@@ -73,11 +73,11 @@ void BeginGame(Session& session) {
 void PlayCycle(Session& session) {
     Match& m = session.match;
     if (m.Settings.ComputerStarts) NextMoveNumber(m);
-    m.HumanPasses = 0;
+    m.HumanPasses = false;
     if (m.ComputerMovesThisCycle) PlayComputerTurn(session);
     // A draw ends the game at once, as the person's defeat does.
     if (m.GameDrawn) return;
-    m.ComputerMovesThisCycle = 1;
+    m.ComputerMovesThisCycle = true;
     // The game ended in the computer's turn: the person has no turn to lose.
     if (m.GameOver) return;
     if (!m.Settings.ComputerStarts) NextMoveNumber(m);

@@ -141,7 +141,7 @@ void Match::BeginHistory(std::uint8_t sideToMove) {
     savedgames::GameHistory& h = History;
     h = savedgames::GameHistory{};
     h.active = true;
-    h.computerIsWhite = Settings.ComputerStarts != 0;
+    h.computerIsWhite = Settings.ComputerStarts;
     h.start = Board;
     h.current = h.start;
     h.startSide = sideToMove;

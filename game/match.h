@@ -37,20 +37,20 @@ constexpr int RecordSlot(int n, int h) { return 2 * (n - 1) + (h - 1); }
 
 // The settings and flags of a game, as a new game starts them.
 struct GameSettings {
-    std::uint8_t GameMode = 1;
-    std::uint8_t ComputerStarts = 1;
-    std::uint8_t NumbersInverted = 1;
-    std::uint8_t ComputerAtBottom = 0;
-    std::uint8_t ShowThinking = 0;
-    std::uint8_t RandomFirstMove = 1;
-    std::uint8_t PositionPrepared = 0;
-    std::uint8_t GameLoaded = 0;
-    std::uint8_t ExerciseChosen = 0;
-    std::uint8_t GameReloaded = 0;
-    std::uint8_t ReservedFlag = 0;
+    bool GameMode = true;
+    bool ComputerStarts = true;
+    bool NumbersInverted = true;
+    bool ComputerAtBottom = false;
+    bool ShowThinking = false;
+    bool RandomFirstMove = true;
+    bool PositionPrepared = false;
+    bool GameLoaded = false;
+    bool ExerciseChosen = false;
+    bool GameReloaded = false;
+    bool ReservedFlag = false;
     // During play the same byte says whether the person's move was accepted:
     // the flag line of a saved game keeps it in this place.
-    std::uint8_t SetupDone = 0;
+    bool SetupDone = false;
 };
 
 class Match {
@@ -58,9 +58,9 @@ class Match {
     // The game position, in the game's orientation (see Person).
     rules::Board Board{};
 
-    std::uint8_t GameOver = 0;
+    bool GameOver = false;
     std::uint8_t MoveNumber = 0;
-    std::uint8_t ComputerMovesThisCycle = 0;
+    bool ComputerMovesThisCycle = false;
     std::uint8_t CursorSquare = 33;
     GameRecordTable GameRecord{};
     savedgames::GameHistory History{};
@@ -76,12 +76,12 @@ class Match {
     rules::DrawState Draws{};
     std::array<rules::DrawState, TakeBackEntries> TakeBackDraws{};
     // The game ended drawn.
-    std::uint8_t GameDrawn = 0;
+    bool GameDrawn = false;
 
     std::int32_t HumanClock = 0, HumanTimeBefore = 0, HumanTurnStart = 0;
     std::int32_t ComputerClock = 0, ComputerTimeBefore = 0;
 
-    std::uint8_t HumanPasses = 0;
+    bool HumanPasses = false;
     // The candidate the computer's turn drew among the equally best moves.
     std::uint8_t ComputerChoice = 0;
 
@@ -144,8 +144,8 @@ class Match {
 
     // How the board stands on the screen, its pieces drawn from this match.
     display::BoardView View(display::LastMoveMark* lastMove) const {
-        return {Settings.ComputerStarts != 0, Settings.ComputerAtBottom != 0,
-                Settings.NumbersInverted != 0, &Board, lastMove};
+        return {Settings.ComputerStarts, Settings.ComputerAtBottom, Settings.NumbersInverted,
+                &Board, lastMove};
     }
 };
 

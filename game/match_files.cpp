@@ -12,7 +12,7 @@ using savedgames::GameFile;
 namespace {
 
 // Flag positions 1..11 of line 9; position 6 is the '1' of a file to continue.
-std::array<std::uint8_t*, 11> FlagVariables(Match& m) {
+std::array<bool*, 11> FlagVariables(Match& m) {
     return {&m.Settings.ShowThinking,    &m.Settings.ReservedFlag,
             &m.Settings.SetupDone,       &m.Settings.GameMode,
             &m.Settings.ComputerStarts,  nullptr,
@@ -89,8 +89,8 @@ void ApplyGameFile(Session& session, const GameFile& file) {
     const auto flags = FlagVariables(m);
     for (std::size_t i = 0; i < flags.size(); ++i)
         if (flags[i]) *flags[i] = file.flags[i] == '0' ? 0 : 1;
-    m.Settings.GameLoaded = 1;
-    if (!m.Settings.PositionPrepared) m.Settings.ComputerStarts = 0;
+    m.Settings.GameLoaded = true;
+    if (!m.Settings.PositionPrepared) m.Settings.ComputerStarts = false;
     ApplyDrawCounts(m, file);
 }
 
@@ -116,10 +116,10 @@ void ApplyPdnGame(Session& session, const savedgames::CheckedGame& checked) {
     m.Settings.ComputerStarts = checked.computerIsWhite ? 1 : 0;
     // The numbers shown are the notation's: White's men start on 31 to 50.
     m.Settings.NumbersInverted = m.Settings.ComputerStarts;
-    m.Settings.ComputerAtBottom = 0;
-    m.Settings.GameLoaded = 1;
-    m.Settings.RandomFirstMove = 0;
-    m.HumanPasses = 0;
+    m.Settings.ComputerAtBottom = false;
+    m.Settings.GameLoaded = true;
+    m.Settings.RandomFirstMove = false;
+    m.HumanPasses = false;
     m.MoveNumber = static_cast<std::uint8_t>(std::clamp(checked.moveNumber, 1, 255));
     for (std::size_t i = 0; i < m.TakeBackBoards.size(); ++i) {
         if (i < checked.takeBack.size()) m.TakeBackBoards[i] = checked.takeBack[i];

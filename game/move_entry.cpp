@@ -59,7 +59,7 @@ std::uint8_t WrapSquare(int square) {
 std::uint8_t StepCursor(const Match& match, std::uint8_t square, std::uint8_t code) {
     // Keys move in screen directions, so on the turned board the steps and
     // the diagonals are the opposite internal ones.
-    const bool turned = match.Settings.ComputerAtBottom != 0;
+    const bool turned = match.Settings.ComputerAtBottom;
     const int side = turned ? 1 : -1;
     const int vertical = turned ? 5 : -5;
     auto diagonal = [&](int normal, int turnedDirection) {
@@ -195,7 +195,7 @@ void EnterSquare(Session& session) {
     const int H = display::Layout.CellHeight;
     const int k = turn.EntryIndex;
     const int y0 = EntryLine();
-    turn.SquareEntered = 0;
+    turn.SquareEntered = false;
     turn.TypedNumber = 0;
     if (k == 0) {
         display::BlankArea(0, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
@@ -213,7 +213,7 @@ void EnterSquare(Session& session) {
         turn.EnteredPath[2 * k] = m.CursorSquare;
         display::BlankArea(40 * k, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
         Echo(session, k, m.ShownNumber(m.CursorSquare));
-        turn.SquareEntered = 1;
+        turn.SquareEntered = true;
         return;
     }
     if (session.KeyCode < '1' || session.KeyCode > '9') return;
@@ -240,7 +240,7 @@ void EnterSquare(Session& session) {
     const std::uint8_t square = m.ShownNumber(turn.TypedNumber);
     turn.EnteredPath[2 * k] = square;
     MoveCursorTo(session, square);
-    turn.SquareEntered = 1;
+    turn.SquareEntered = true;
 }
 
 int CompletePath(Session& session) {

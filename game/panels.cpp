@@ -45,7 +45,7 @@ void ClearSidePanel(const Match& match) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     display::BlankArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
     display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
-    display::DrawSideLabels(match.Settings.ComputerAtBottom != 0);
+    display::DrawSideLabels(match.Settings.ComputerAtBottom);
 }
 
 std::uint8_t ReadWholeKey() {

@@ -20,7 +20,7 @@ using savedgames::GameFile;
 savedgames::PdnGame CurrentPdnGame(Session& session, std::string_view result) {
     const Match& m = session.match;
     const int level = std::clamp(session.engine.Settings().StartDepth - 1, 0, 5);
-    return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts != 0, level, result);
+    return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts, level, result);
 }
 
 void FinishGame(Session& session, Outcome outcome) {
@@ -37,9 +37,14 @@ void FinishGame(Session& session, Outcome outcome) {
     if (outcome == Outcome::Draw) result = "1-1";
     else if (outcome == Outcome::PersonWon) result = personIsWhite ? "2-0" : "0-2";
     else if (outcome == Outcome::ComputerWon) result = personIsWhite ? "0-2" : "2-0";
-    if (!savedgames::AppendToFile(std::string(savedgames::GamesFileName),
-                                  savedgames::WritePdnGame(CurrentPdnGame(session, result))))
-        ShowMessage(SaveFailedMessage);
+    AppendGame(session, result);
+}
+
+void AppendGame(Session& session, std::string_view result) {
+    std::string why;
+    if (!savedgames::AppendToGamesFile(savedgames::WritePdnGame(CurrentPdnGame(session, result)),
+                                       &why))
+        ShowMessage(WriteFailureMessage(why));
 }
 
 void SaveGame(Session& session) {
@@ -51,9 +56,10 @@ void SaveGame(Session& session) {
         ShowMessage(NameRefusedMessage);
         return;
     }
+    std::string why;
     if (!savedgames::WriteSavedGame(name, savedgames::GameFileText(SavedGameOf(session)),
-                                    savedgames::WritePdnGame(CurrentPdnGame(session, "*"))))
-        ShowMessage(SaveFailedMessage);
+                                    savedgames::WritePdnGame(CurrentPdnGame(session, "*")), &why))
+        ShowMessage(WriteFailureMessage(why));
 }
 
 namespace {

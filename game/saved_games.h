@@ -28,6 +28,10 @@ enum class Outcome { PersonWon, ComputerWon, Draw, Unfinished };
 // The game ends: it is appended to the games file (an unfinished one only
 // after a move was played in it), once; a message when it cannot be.
 void FinishGame(Session& session, Outcome outcome);
+// The match with this result at the end of the games file (set aside as
+// parties-N.pdn first when it would grow past what F7 reads); a message when
+// it cannot be written.
+void AppendGame(Session& session, std::string_view result);
 
 // F8: asks for a name and writes NAME.orv and NAME.pdn; changes nothing of
 // the game.

@@ -35,13 +35,14 @@ struct TurnState {
     std::uint8_t TypedNumber = 0;
     std::string NumberText;
     // Set by EnterSquare when it stored a square at EnteredPath[2 * EntryIndex].
-    std::uint8_t SquareEntered = 0;
+    bool SquareEntered = false;
     // Flags of the person's turn.
-    std::uint8_t TakeBackDone = 0;
-    std::uint8_t RecordHalf = 0;
+    bool TakeBackDone = false;
+    int RecordHalf = 0;
     // Who started and the move number as the turn began: F2 pressed back
     // to that side gives the number back.
-    std::uint8_t StartsAtTurn = 0, MoveNumberAtTurn = 0;
+    bool StartsAtTurn = false;
+    std::uint8_t MoveNumberAtTurn = 0;
     // The square a click chose while its button has stayed down since; 0 once
     // the button is seen released.
     std::uint8_t HeldSquare = 0;

@@ -26,7 +26,7 @@ void ClearToBackground(int x1, int y1, int x2, int y2) {
 }
 
 void DrawSetupScreen(Session& session) {
-    const GameSettings& Settings = session.match.Settings;
+    const GameSettings& settings = session.match.Settings;
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     const int x = 10 * W + 2;
     ClearToBackground(10 * W + 1, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
@@ -34,11 +34,11 @@ void DrawSetupScreen(Session& session) {
     platform::OutTextXY(display::LevelDigitX(x, "NIVEAU :"), H / 2,
                         std::to_string(session.engine.Settings().SearchDepth - 1));
     display::WriteLevelHelp(x);
-    platform::OutTextXY(x, (7 * H) / 2, Settings.GameMode ? "MODE : JEU" : "MODE : PROBLEME");
+    platform::OutTextXY(x, (7 * H) / 2, settings.GameMode ? "MODE : JEU" : "MODE : PROBLEME");
     platform::OutTextXY(x, 4 * H, "Taper F1 pour");
-    platform::OutTextXY(x, (9 * H) / 2, Settings.GameMode ? "le mode problème" : "le mode jeu,");
+    platform::OutTextXY(x, (9 * H) / 2, settings.GameMode ? "le mode problème" : "le mode jeu,");
     platform::OutTextXY(x, (11 * H) / 2, "F3 pour exercices");
-    platform::OutTextXY(x, (13 * H) / 2, display::StarterText(Settings.ComputerStarts, x));
+    platform::OutTextXY(x, (13 * H) / 2, display::StarterText(settings.ComputerStarts, x));
     platform::OutTextXY(x, 7 * H, display::InPanel("Taper F2 pour changer", "F2 pour changer", x));
     platform::OutTextXY(x, 9 * H, "ENTREE OU ESPACE");
     platform::OutTextXY(x, (19 * H) / 2, "POUR DEBUTER ");
@@ -48,7 +48,7 @@ void DrawSetupScreen(Session& session) {
 
 void SetupScreen(Session& session) {
     namespace keys = platform::keys;
-    GameSettings& Settings = session.match.Settings;
+    GameSettings& settings = session.match.Settings;
     engine::SearchSettings& search = session.engine.Settings();
     std::uint8_t& key = session.KeyCode;
     do {
@@ -65,30 +65,30 @@ void SetupScreen(Session& session) {
                 search.SearchDepth = level.startDepth;
                 search.LevelTimeBudget = level.timeBudget;
             } else if (key == '7') {
-                Settings.ShowThinking = 1;
+                settings.ShowThinking = true;
             } else if (key == 'T' || key == 't') {
-                Settings.ComputerStarts = !Settings.ComputerStarts;
-                Settings.NumbersInverted = !Settings.NumbersInverted;
-                Settings.RandomFirstMove = 0;
+                settings.ComputerStarts = !settings.ComputerStarts;
+                settings.NumbersInverted = !settings.NumbersInverted;
+                settings.RandomFirstMove = false;
             } else if (key == 'P' || key == 'p') {
-                Settings.GameMode = 0;
+                settings.GameMode = false;
             } else if (key == 'J' || key == 'j') {
-                Settings.GameMode = 1;
+                settings.GameMode = true;
             } else if (key == keys::Enter || key == keys::Space) {
-                Settings.SetupDone = 1;
+                settings.SetupDone = true;
             }
         } else if (key == keys::F2) {
-            Settings.ComputerStarts = !Settings.ComputerStarts;
-            Settings.NumbersInverted = !Settings.NumbersInverted;
-            Settings.RandomFirstMove = 0;
+            settings.ComputerStarts = !settings.ComputerStarts;
+            settings.NumbersInverted = !settings.NumbersInverted;
+            settings.RandomFirstMove = false;
         } else if (key == keys::F1) {
-            Settings.GameMode = !Settings.GameMode;
+            settings.GameMode = !settings.GameMode;
         } else if (key == keys::F3) {
-            Settings.ExerciseChosen = 1;
+            settings.ExerciseChosen = true;
             return;
         }
         engine::SetDepthParameters(search);
-    } while (!Settings.SetupDone);
+    } while (!settings.SetupDone);
 }
 
 void BeginPlay(Session& session) {
@@ -102,7 +102,7 @@ void StartNewGame(Session& session) {
     session.match = Match{};
     session.Hint = HintState{};
     session.LastMove = {};
-    session.Turn.TakeBackDone = 0;
+    session.Turn.TakeBackDone = false;
     engine::SearchSettings& search = session.engine.Settings();
     search = engine::SearchSettings{};
 
@@ -121,7 +121,7 @@ void StartNewGame(Session& session) {
                           ChooserBottom());
         display::RedrawBoard(session.View());
         ShowEditorPanel(session);
-        m.Settings.PositionPrepared = 1;
+        m.Settings.PositionPrepared = true;
     }
     if (!m.Settings.GameMode || m.Settings.ExerciseChosen) {
         PositionEditor(session);

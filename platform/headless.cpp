@@ -349,7 +349,10 @@ bool LoadScript(std::string_view text, std::string* error) {
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++number;
-        const std::string why = ParseScriptLine(line, parsed);
+        const std::size_t length = line.size() - (line.ends_with('\r') ? 1 : 0);
+        const std::string why = length > MaxScriptLine
+                                    ? "longer than " + std::to_string(MaxScriptLine) + " characters"
+                                    : ParseScriptLine(line, parsed);
         if (!why.empty()) {
             if (error) *error = "line " + std::to_string(number) + ": " + why;
             return false;

@@ -2,6 +2,7 @@
 // clicks, waits and screenshots, and a controlled clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,8 @@ void PushScreenshot(const std::string& path);
 // When the script is exhausted ReadKey throws ScriptEnded at once, and
 // KeyPressed after 100 further empty polls, PointerRead after 1000 reads.
 bool LoadScript(std::string_view script, std::string* error);
+// The longest line a script may have, in bytes, its line end aside.
+constexpr std::size_t MaxScriptLine = 4096;
 
 // The controlled clock: starts at this time of day and advances only by
 // Delay, waits and idle polls; frozen, it never advances.

@@ -4,6 +4,7 @@
 #include "platform/png.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,12 +18,23 @@ namespace platform {
 
 bool WritePng(const std::string& path, std::string* error) {
     if (!detail::PngEncoderReady(error)) return false;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Opened without waiting, so that a pipe cannot hold the program, and
+    // emptied only once it is seen to be a regular file.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        if (error) *error = std::strerror(errno);
+        if (error) *error = errno == ENXIO ? "not a regular file" : std::strerror(errno);
         return false;
     }
-    return detail::WritePngFd(fd, error);
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, 0) != 0) {
+        if (error) *error = S_ISREG(info.st_mode) ? std::strerror(errno) : "not a regular file";
+        close(fd);
+        return false;
+    }
+    if (detail::WritePngFd(fd, error)) return true;
+    // A full disk leaves no cut picture.
+    unlink(path.c_str());
+    return false;
 }
 
 std::string SaveScreenshot() {

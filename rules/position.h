@@ -43,8 +43,8 @@ struct Move {
     Square Origin() const { return path[0]; }
     Square Final() const { return path[length + 1]; }
     bool IsCapture() const { return path[1] != 0; }
-    // The pieces taken: length / 2 for a capture.
-    int Taken() const { return IsCapture() ? length / 2 : 0; }
+    // The pieces taken: a capture of K pieces has length 2K - 1.
+    int Taken() const { return IsCapture() ? (length + 1) / 2 : 0; }
     // Squares 1..50 of the pieces taken, as bits.
     std::uint64_t TakenSquares() const;
     // The same origin, final square and pieces taken: two routes round the

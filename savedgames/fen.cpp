@@ -44,7 +44,7 @@ bool ReadPieces(std::string_view list, bool white, FenPosition& position, std::s
         const std::size_t comma = std::min(list.find(',', start), list.size());
         std::string_view item = Trim(list.substr(start, comma - start));
         start = comma + 1;
-        if (item.empty()) return Fail(error, "case manquante entre deux virgules");
+        if (item.empty()) return Fail(error, "a square missing between two commas");
         bool king = false;
         if (Upper(item.front()) == 'K') {
             king = true;
@@ -54,16 +54,16 @@ bool ReadPieces(std::string_view list, bool white, FenPosition& position, std::s
         if (const std::size_t dash = item.find('-'); dash != std::string_view::npos) {
             from = SquareNumber(item.substr(0, dash));
             to = SquareNumber(item.substr(dash + 1));
-            if (from < 0 || to < 0) return Fail(error, "case hors de 1 à 50");
-            if (from > to) return Fail(error, "intervalle à l'envers");
+            if (from < 0 || to < 0) return Fail(error, "a square outside 1 to 50");
+            if (from > to) return Fail(error, "a range backwards");
         } else {
             from = to = SquareNumber(item);
-            if (from < 0) return Fail(error, "case hors de 1 à 50");
+            if (from < 0) return Fail(error, "a square outside 1 to 50");
         }
         const FenPiece piece = white ? (king ? FenPiece::WhiteKing : FenPiece::WhiteMan)
                                      : (king ? FenPiece::BlackKing : FenPiece::BlackMan);
         for (int s = from; s <= to; ++s) {
-            if (position.squares[s] != FenPiece::Empty) return Fail(error, "case donnée deux fois");
+            if (position.squares[s] != FenPiece::Empty) return Fail(error, "a square given twice");
             position.squares[s] = piece;
         }
         if (comma == list.size()) break;
@@ -94,16 +94,15 @@ bool ReadFen(std::string_view text, FenPosition& position, std::string* error) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = Trim(text.substr(1, text.size() - 2));
     if (!text.empty() && text.back() == '.') text = Trim(text.substr(0, text.size() - 1));
-    if (text.empty()) return Fail(error, "position vide");
-    if (text.size() > 1000) return Fail(error, "position trop longue");
+    if (text.empty()) return Fail(error, "an empty position");
+    if (text.size() > 1000) return Fail(error, "a position too long");
 
     FenPosition read;
     const char side = Upper(text.front());
-    if (side != 'W' && side != 'B') return Fail(error, "trait ni W ni B");
+    if (side != 'W' && side != 'B') return Fail(error, "the side to move neither W nor B");
     read.whiteToMove = side == 'W';
     std::string_view rest = Trim(text.substr(1));
-    if (rest.empty() || rest.front() != ':')
-        return Fail(error, "deux-points attendu après le trait");
+    if (rest.empty() || rest.front() != ':') return Fail(error, "no colon after the side to move");
 
     bool seen[2] = {false, false};
     while (!rest.empty()) {
@@ -111,21 +110,41 @@ bool ReadFen(std::string_view text, FenPosition& position, std::string* error) {
         const std::size_t next = std::min(rest.find(':'), rest.size());
         const std::string_view part = Trim(rest.substr(0, next));
         rest = rest.substr(next);
-        if (part.empty()) return Fail(error, "liste de pièces sans couleur");
+        if (part.empty()) return Fail(error, "a list of pieces without its colour");
         const char colour = Upper(part.front());
         if (colour == 'W' || colour == 'B') {
             const bool white = colour == 'W';
-            if (seen[white]) return Fail(error, "couleur donnée deux fois");
+            if (seen[white]) return Fail(error, "a colour given twice");
             seen[white] = true;
             if (!ReadPieces(part.substr(1), white, read, error)) return false;
         } else if (IsCounter(part)) {
             continue;
         } else {
-            return Fail(error, "couleur ni W ni B");
+            return Fail(error, "a colour neither W nor B");
         }
     }
-    if (!seen[0] || !seen[1]) return Fail(error, "il faut les pièces des blancs et des noirs");
+    if (!seen[0] || !seen[1]) return Fail(error, "White's or Black's list missing");
     position = read;
+    return true;
+}
+
+bool PositionCanOccur(const FenPosition& position, std::string* error) {
+    int pieces[2] = {0, 0};  // Black's, White's
+    for (int s = 1; s <= 50; ++s) {
+        const FenPiece p = position.squares[s];
+        if (p == FenPiece::Empty) continue;
+        const bool white = p == FenPiece::WhiteMan || p == FenPiece::WhiteKing;
+        ++pieces[white];
+        // White's men crown on 1..5, Black's on 46..50.
+        const bool crowningRow = white ? s <= 5 : s >= 46;
+        if (crowningRow && (p == FenPiece::WhiteMan || p == FenPiece::BlackMan))
+            return Fail(error, std::string(white ? "a white" : "a black") + " man on " +
+                                   std::to_string(s) + ", its crowning row");
+    }
+    for (const bool white : {true, false})
+        if (pieces[white] > 20)
+            return Fail(error, std::to_string(pieces[white]) + (white ? " white" : " black") +
+                                   " pieces, more than a side starts with");
     return true;
 }
 

@@ -57,9 +57,9 @@ std::vector<rules::Move> LegalMoves(const rules::Board& board, std::uint8_t side
 
 int MatchMove(const PdnMove& move, const std::vector<rules::Move>& moves, SquareMapping mapping,
               std::string* error) {
-    if (move.squares.size() < 2) return Fail(error, "coup incomplet"), -1;
+    if (move.squares.size() < 2) return Fail(error, "an incomplete move"), -1;
     for (int s : move.squares)
-        if (s < 1 || s > 50) return Fail(error, "case hors de 1 à 50"), -1;
+        if (s < 1 || s > 50) return Fail(error, "a square outside 1 to 50"), -1;
     const int origin = mapping.Internal(move.squares.front());
     const int final = mapping.Internal(move.squares.back());
     int found = -1;
@@ -70,10 +70,10 @@ int MatchMove(const PdnMove& move, const std::vector<rules::Move>& moves, Square
         if (found < 0) {
             found = static_cast<int>(i);
         } else if (!moves[static_cast<std::size_t>(found)].SameMove(m)) {
-            return Fail(error, "prise ambiguë : donner les cases d'arrivée"), -1;
+            return Fail(error, "an ambiguous capture: give its landing squares"), -1;
         }
     }
-    if (found < 0) return Fail(error, "aucun coup permis ne correspond"), -1;
+    if (found < 0) return Fail(error, "no legal move fits"), -1;
     return found;
 }
 
@@ -119,9 +119,9 @@ bool ReplayMoves(rules::Board& board, std::uint8_t& side, const std::vector<PdnM
         const int found = MatchMove(moves[i], legal, mapping, &why);
         if (found < 0) {
             return Fail(error,
-                        "coup " +
+                        "move " +
                             MoveLabel(static_cast<int>(i), blackFirst, firstMoveNumber, moves[i]) +
-                            " : " + why);
+                            ": " + why);
         }
         board = rules::Play(position, legal[static_cast<std::size_t>(found)]).board;
         side = side == rules::HumanSide ? rules::ComputerSide : rules::HumanSide;

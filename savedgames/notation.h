@@ -46,6 +46,10 @@ FenPosition OpeningFen();
 // quotes, empty piece lists, trailing ":H.." and ":F.." counters (ignored).
 // On failure `position` is unchanged and `error` gets a short reason.
 bool ReadFen(std::string_view text, FenPosition& position, std::string* error = nullptr);
+// Whether a game can reach the position: no man stands where it would have
+// been crowned (White's on 1..5, Black's on 46..50) and neither side has
+// more than the 20 pieces it starts with. `error` says what cannot be.
+bool PositionCanOccur(const FenPosition& position, std::string* error = nullptr);
 // "W:WK10,31,32:B1,2": side to move, White's pieces, Black's pieces, each list
 // in increasing square order, kings marked K, no ranges, no trailing dot.
 std::string WriteFen(const FenPosition& position);
@@ -89,7 +93,8 @@ struct PdnGame {
 // Reads every game of a file. Accepted results: "2-0", "0-2", "1-1", "0-0",
 // "1-0", "0-1", "1/2-1/2" and "*". Comments {..}, ;.. and %.. lines,
 // variations (..) at any depth, NAGs ($n) and move strengths (! ?) are
-// skipped. On failure `games` is unchanged and `error` tells the line and why.
+// skipped. Lines end in LF, CR LF or CR alone. On failure `games` is
+// unchanged and `error` tells the line and why.
 bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error = nullptr);
 
 // The position a game starts from: its FEN tag, or the opening.

@@ -1,5 +1,6 @@
 // PDN files: reading every game of a file (tags and main line), writing one.
 #include <algorithm>
+#include <unordered_set>
 
 #include "savedgames/notation.h"
 #include "savedgames/savedgames.h"
@@ -17,6 +18,8 @@ constexpr std::string_view LineEnd = "\r\n";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// LF, CR LF, or CR alone as older Mac editors wrote it.
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 class Reader {
   public:
@@ -24,7 +27,7 @@ class Reader {
 
     bool Run(std::vector<PdnGame>& games, std::string* error) {
         if (!ReadAll()) {
-            if (error) *error = "ligne " + std::to_string(line_) + " : " + reason_;
+            if (error) *error = "line " + std::to_string(line_) + ": " + reason_;
             return false;
         }
         games = std::move(games_);
@@ -44,6 +47,9 @@ class Reader {
     int depth_ = 0;          // variations open
     int blackFirst_ = 0;     // 1 when Black makes the game's first move
     bool numbered_ = false;  // a move number fixed the numbering
+    // The names of the current game's tags, so that a tag of a name it has
+    // is found at once however many it has.
+    std::unordered_set<std::string> tagNames_;
 
     bool Fail(std::string_view reason) {
         reason_ = std::string(reason);
@@ -56,15 +62,17 @@ class Reader {
     }
     char Next() {
         const char c = text_[at_++];
-        if (c == '\n') ++line_;
+        if (c == '\n' || (c == '\r' && Peek() != '\n')) ++line_;
         return c;
     }
 
     PdnGame& Game() { return games_.back(); }
 
     bool BeginGame() {
-        if (static_cast<int>(games_.size()) >= MaxPdnGames) return Fail("trop de parties");
+        if (static_cast<int>(games_.size()) >= MaxPdnGames)
+            return Fail("more than " + std::to_string(MaxPdnGames) + " games");
         games_.emplace_back();
+        tagNames_.clear();
         inGame_ = true;
         inMoves_ = false;
         ended_ = false;
@@ -75,7 +83,7 @@ class Reader {
 
     // Moves begin: a game without tags begins here too.
     bool BeginMoves() {
-        if (ended_) return Fail("coup après le résultat");
+        if (ended_) return Fail("a move after the result");
         if (!inGame_ && !BeginGame()) return false;
         if (!inMoves_) {
             inMoves_ = true;
@@ -93,13 +101,13 @@ class Reader {
     bool BlacksTurn(int halfMove) const { return (halfMove + blackFirst_) % 2 == 1; }
 
     bool ReadAll() {
-        if (text_.size() > MaxPdnSize) return Fail("fichier trop long (plus de 1 Mio)");
-        if (!IsValidUtf8(text_)) return Fail("octets non UTF-8");
+        if (text_.size() > MaxPdnSize) return Fail("file longer than 1 MiB");
+        if (!IsValidUtf8(text_)) return Fail("bytes that are not UTF-8");
         if (text_.substr(0, Utf8Mark.size()) == Utf8Mark) at_ = Utf8Mark.size();
         bool lineStart = true;
         while (!AtEnd()) {
             const char c = Peek();
-            if (c == '\n') {
+            if (IsLineEnd(c)) {
                 Next();
                 lineStart = true;
                 continue;
@@ -111,11 +119,11 @@ class Reader {
             const bool atLineStart = lineStart;
             lineStart = false;
             const auto u = static_cast<unsigned char>(c);
-            if (u < 0x20 || u == 0x7F) return Fail("caractère de contrôle");
+            if (u < 0x20 || u == 0x7F) return Fail("a control character");
             if (!ReadToken(c, atLineStart)) return false;
         }
-        if (depth_ > 0) return Fail("variante non fermée");
-        if (games_.empty()) return Fail("aucune partie");
+        if (depth_ > 0) return Fail("a variation not closed");
+        if (games_.empty()) return Fail("no game");
         return true;
     }
 
@@ -139,36 +147,36 @@ class Reader {
             case '(': return OpenVariation();
             case ')': return CloseVariation();
             case '[': return ReadTag();
-            case ']': return Fail("crochet fermant sans ouvrant");
+            case ']': return Fail("a closing bracket without its opening one");
             case '$': return SkipNag();
             case '!':
             case '?': Next(); return true;
             case '*': Next(); return Result("*");
             case '.': return ReadEllipsis();
-            case '/': return Fail("commande /FEN/ non prise en charge");
+            case '/': return Fail("the /FEN/ command is not supported");
             default: break;
         }
         if (IsDigit(c)) return ReadNumberToken();
-        return Fail(std::string("signe inattendu « ") + c + " »");
+        return Fail(std::string("unexpected character '") + c + "'");
     }
 
     bool OpenVariation() {
         Next();
-        if (depth_ == 0 && !inMoves_) return Fail("variante avant les coups");
+        if (depth_ == 0 && !inMoves_) return Fail("a variation before the moves");
         ++depth_;
         return true;
     }
 
     bool CloseVariation() {
         Next();
-        if (depth_ == 0) return Fail("parenthèse fermante sans ouvrante");
+        if (depth_ == 0) return Fail("a closing parenthesis without its opening one");
         --depth_;
         return true;
     }
 
     bool SkipNag() {
         Next();
-        if (!IsDigit(Peek())) return Fail("annotation $ sans nombre");
+        if (!IsDigit(Peek())) return Fail("a $ annotation without its number");
         while (IsDigit(Peek())) Next();
         return true;
     }
@@ -177,12 +185,12 @@ class Reader {
     bool ReadEllipsis() {
         std::size_t dots = 0;
         while (Peek() == '.') Next(), ++dots;
-        if (dots != 3) return Fail("points isolés");
+        if (dots != 3) return Fail("dots without a move number");
         return Ellipsis();
     }
 
     void SkipLine() {
-        while (!AtEnd() && Peek() != '\n') Next();
+        while (!AtEnd() && !IsLineEnd(Peek())) Next();
     }
 
     bool SkipComment() {
@@ -191,7 +199,7 @@ class Reader {
         while (!AtEnd() && Peek() != '}') Next();
         if (AtEnd()) {
             line_ = opened;
-            return Fail("commentaire non fermé");
+            return Fail("a comment not closed");
         }
         Next();
         return true;
@@ -201,14 +209,14 @@ class Reader {
         Next();  // '['
         while (!AtEnd() && (Peek() == ' ' || Peek() == '\t')) Next();
         std::string name;
-        if (!IsLetter(Peek())) return Fail("étiquette sans nom");
+        if (!IsLetter(Peek())) return Fail("a tag without a name");
         while (IsLetter(Peek()) || IsDigit(Peek()) || Peek() == '_') name += Next();
         while (!AtEnd() && (Peek() == ' ' || Peek() == '\t')) Next();
-        if (Peek() != '"') return Fail("étiquette " + name + " sans valeur");
+        if (Peek() != '"') return Fail("tag " + name + " without a value");
         Next();
         std::string value;
         for (;;) {
-            if (AtEnd() || Peek() == '\n') return Fail("valeur de " + name + " non fermée");
+            if (AtEnd() || IsLineEnd(Peek())) return Fail("the value of " + name + " not closed");
             const char c = Next();
             if (c == '"') break;
             if (c == '\\' && (Peek() == '"' || Peek() == '\\')) {
@@ -218,18 +226,19 @@ class Reader {
             value += c;
         }
         while (!AtEnd() && (Peek() == ' ' || Peek() == '\t')) Next();
-        if (Peek() != ']') return Fail("crochet non fermé");
+        if (Peek() != ']') return Fail("a bracket not closed");
         Next();
         // Tags after a game's moves or result begin the next game, and so
         // does a tag the game already has (a game without moves nor result).
-        if (!inGame_ || inMoves_ || Game().Tag(name))
+        if (!inGame_ || inMoves_ || tagNames_.contains(name))
             if (!BeginGame()) return false;
+        tagNames_.insert(name);
         Game().tags.push_back({std::move(name), std::move(value)});
         return true;
     }
 
     bool Result(std::string_view result) {
-        if (ended_) return Fail("résultat après le résultat");
+        if (ended_) return Fail("a result after the result");
         if (!inGame_ && !BeginGame()) return false;
         Game().result = std::string(result);
         inGame_ = false;
@@ -241,7 +250,7 @@ class Reader {
     // "1. ... 19-23": no White move before Black's first one.
     bool Ellipsis() {
         if (!BeginMoves()) return false;
-        if (!Game().moves.empty()) return Fail("« ... » au milieu de la partie");
+        if (!Game().moves.empty()) return Fail("'...' in the middle of the game");
         blackFirst_ = true;
         return true;
     }
@@ -268,12 +277,12 @@ class Reader {
             int number = 0;
             for (std::size_t i = 0; i < digits; ++i) {
                 number = 10 * number + (token[i] - '0');
-                if (number > 100000) return Fail("numéro de coup trop grand");
+                if (number > 100000) return Fail("a move number too large");
             }
             at_ = end;
             std::size_t dots = 0;
             while (Peek() == '.') Next(), ++dots;
-            if (dots != 1 && dots != 3) return Fail("numéro de coup mal écrit");
+            if (dots != 1 && dots != 3) return Fail("a badly written move number");
             return MoveNumber(number, dots == 3);
         }
         at_ = end;
@@ -294,7 +303,7 @@ class Reader {
         }
         numbered_ = true;
         if (number != TurnNumber(half) || black != BlacksTurn(half))
-            return Fail("numéro de coup hors d'ordre");
+            return Fail("a move number out of order");
         return true;
     }
 
@@ -303,31 +312,32 @@ class Reader {
         char separator = 0;
         std::size_t i = 0;
         for (;;) {
-            if (i >= token.size() || !IsDigit(token[i])) return Fail("coup mal écrit");
+            if (i >= token.size() || !IsDigit(token[i])) return Fail("a badly written move");
             int square = 0;
             std::size_t digits = 0;
             while (i < token.size() && IsDigit(token[i])) {
                 square = 10 * square + (token[i] - '0');
-                if (++digits > 2) return Fail("case hors de 1 à 50");
+                if (++digits > 2) return Fail("a square outside 1 to 50");
                 ++i;
             }
-            if (square < 1 || square > 50) return Fail("case hors de 1 à 50");
+            if (square < 1 || square > 50) return Fail("a square outside 1 to 50");
             move.squares.push_back(square);
-            if (move.squares.size() > rules::MaxCaptures + 1) return Fail("prise trop longue");
+            if (move.squares.size() > rules::MaxCaptures + 1) return Fail("a capture too long");
             if (i == token.size()) break;
             const char s = token[i] == 'X' || token[i] == ':' ? 'x' : token[i];
-            if (s == '/') return Fail("coup mal écrit");
-            if (separator != 0 && s != separator) return Fail("coup mal écrit");
+            if (s == '/') return Fail("a badly written move");
+            if (separator != 0 && s != separator) return Fail("a badly written move");
             separator = s;
             ++i;
         }
-        if (move.squares.size() < 2) return Fail("coup incomplet");
+        if (move.squares.size() < 2) return Fail("an incomplete move");
         move.capture = separator == 'x';
         // A quiet move goes somewhere ("1-01" would write back as the result 1-1).
         if (!move.capture && (move.squares.size() > 2 || move.squares[0] == move.squares[1]))
-            return Fail("coup mal écrit");
+            return Fail("a badly written move");
         if (!BeginMoves()) return false;
-        if (static_cast<int>(Game().moves.size()) >= MaxPdnMoves) return Fail("partie trop longue");
+        if (static_cast<int>(Game().moves.size()) >= MaxPdnMoves)
+            return Fail("more than " + std::to_string(MaxPdnMoves) + " half-moves");
         Game().moves.push_back(std::move(move));
         return true;
     }
@@ -392,8 +402,12 @@ bool GameStart(const PdnGame& game, FenPosition& start, std::string* error) {
         return true;
     }
     std::string why;
-    if (ReadFen(*fen, start, &why)) return true;
-    if (error) *error = "FEN : " + why;
+    FenPosition read;
+    if (ReadFen(*fen, read, &why) && PositionCanOccur(read, &why)) {
+        start = read;
+        return true;
+    }
+    if (error) *error = "FEN: " + why;
     return false;
 }
 
@@ -433,10 +447,12 @@ std::string WritePdnGame(const PdnGame& game) {
     const bool blackFirst = !start.whiteToMove;
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
         const std::size_t turn = i + (blackFirst ? 1 : 0);
-        const std::string number = std::to_string(game.firstMoveNumber + turn / 2) + ".";
+        const std::string number = std::to_string(game.firstMoveNumber + turn / 2);
         std::string word = PdnMoveText(game.moves[i]);
-        if (turn % 2 == 0) word = number + " " + word;
-        else if (i == 0) word = number + " ... " + word;
+        if (turn % 2 == 0) word = number + ". " + word;
+        // Black's first move in the compact form of PDN 3.0, "12... 19-23":
+        // other readers refuse "12. ... 19-23".
+        else if (i == 0) word = number + "... " + word;
         lines.Add(word);
     }
     lines.Add(result);

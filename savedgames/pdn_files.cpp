@@ -3,15 +3,9 @@
 // through the chooser.
 #include "savedgames/pdn_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -22,12 +16,10 @@ namespace savedgames {
 namespace {
 
 constexpr std::string_view ComputerName = "ORVAND";
+// "parties", the games file's name without its extension.
+constexpr std::string_view GamesBase =
+    GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size());
 constexpr std::string_view PersonName = "VOUS";
-
-bool Fail(std::string* error, std::string reason) {
-    if (error) *error = std::move(reason);
-    return false;
-}
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
     return name.size() > end.size() &&
@@ -65,10 +57,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-bool IsGamesFileName(std::string_view name) {
-    return SameNameIgnoringCase(
-        name, GamesFileName.substr(0, GamesFileName.size() - PdnExtension.size()));
-}
+bool IsGamesFileName(std::string_view name) { return SameNameIgnoringCase(name, GamesBase); }
 
 bool IsPdnFileName(std::string_view fileName) {
     return EndsWithIgnoringCase(fileName, PdnExtension);
@@ -111,32 +100,51 @@ bool WriteSavedGame(const std::string& name, std::string_view savedGameText,
                               error);
 }
 
-bool AppendToFile(const std::string& path, std::string_view text, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return Fail(error, std::string("open: ") + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Fail(error, "not a plain file");
+namespace {
+
+// The number of "parties-N.pdn", 0 for any other name.
+int KeptGamesFileNumber(std::string_view name) {
+    if (name.size() <= GamesBase.size() + 1 + PdnExtension.size() ||
+        !SameNameIgnoringCase(name.substr(0, GamesBase.size()), GamesBase) ||
+        name[GamesBase.size()] != '-' || !IsPdnFileName(name))
+        return 0;
+    const std::string_view digits =
+        name.substr(GamesBase.size() + 1, name.size() - GamesBase.size() - 1 - PdnExtension.size());
+    if (digits.size() > 6 || digits.front() == '0') return 0;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = 10 * n + (c - '0');
     }
-    std::size_t written = 0;
-    bool ok = true;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = Fail(error, std::string("write: ") + (n == 0 ? "no space" : std::strerror(errno)));
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = Fail(error, std::string("sync: ") + std::strerror(errno));
-    // Half a game would make the whole file unreadable: it goes again.
-    if (!ok && ::ftruncate(fd, info.st_size) != 0) {
-        // Nothing more can be done; the reason given is the first failure.
-    }
-    if (::close(fd) != 0 && ok) ok = Fail(error, std::string("close: ") + std::strerror(errno));
-    return ok;
+    return n;
+}
+
+std::string KeptGamesFileName(int number) {
+    return std::string(GamesBase) + "-" + std::to_string(number) + std::string(PdnExtension);
+}
+
+}  // namespace
+
+bool AppendToGamesFile(std::string_view text, std::string* error) {
+    FileRotation rotation;
+    // Set aside before the games in it would be ones that F7 refuses: past
+    // its size or its number of games, or refused already (a game cut short
+    // by an older run), so that the new game can be read.
+    rotation.readLimit = MaxPdnSize;
+    rotation.full = [](std::string_view content, std::string_view added) {
+        std::string after(content);
+        after += added;
+        std::vector<PdnGame> games;
+        return !ReadPdn(after, games);
+    };
+    rotation.keptName = KeptGamesFileName;
+    // After the highest number there, so that the numbers follow the games.
+    int highest = 0;
+    std::string pattern = std::string(GamesBase) + "-*" + std::string(PdnExtension);
+    for (const std::string& name : platform::FindFiles(pattern))
+        highest = std::max(highest, KeptGamesFileNumber(name));
+    rotation.firstNumber = highest + 1;
+    return AppendToFile(std::string(GamesFileName), text, error, &rotation);
 }
 
 // ---------------------------------------------------------------------------

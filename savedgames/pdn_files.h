@@ -33,9 +33,10 @@ PdnGame GameAsPdn(const GameHistory& history, const rules::Board& board, bool co
 // F8: NAME.orv and NAME.pdn with these texts, both or neither.
 bool WriteSavedGame(const std::string& name, std::string_view savedGameText,
                     std::string_view pdnText, std::string* error = nullptr);
-// Adds `text` at the end of the file, creating it; on a failure the file is
-// left as it was.
-bool AppendToFile(const std::string& path, std::string_view text, std::string* error = nullptr);
+// The text of a game at the end of the games file. Before the file would
+// be one that F7 refuses (1 MiB, 2000 games), it is kept whole as
+// parties-N.pdn, N one more than the highest there, and begun anew.
+bool AppendToGamesFile(std::string_view text, std::string* error = nullptr);
 
 // ---------------------------------------------------------------------------
 // Reading.

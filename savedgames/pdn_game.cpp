@@ -41,7 +41,7 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
         std::string why;
         const int found = MatchMove(game.moves[i], list, mapping, &why);
         if (found < 0)
-            return Fail(error, "coup " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
+            return Fail(error, "move " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
                                    ") : " + why);
         const rules::Move& move = list[static_cast<std::size_t>(found)];
         h.moves.push_back({board, side, move});

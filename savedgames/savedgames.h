@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,22 +85,48 @@ bool IsPlainName(std::string_view name);
 // The name kept from a typed line: its first 8 characters.
 std::string_view KeptName(std::string_view line);
 
-// Removes from `folder` the temporary files that runs of the game which no
-// longer run left behind, killed while saving.
-void RemoveStaleTemporaries(const std::string& folder);
+// What runs of the game that no longer run left half done in `folder`,
+// killed while saving: files written together are all given their new
+// content, or all put back as they were when that cannot be done, and the
+// temporary files go.
+void FinishInterruptedWrites(const std::string& folder);
 // Writes `content` to a new file beside `path` and renames it over `path`,
-// so that `path` is either the old file or the whole new one. On failure the
-// temporary file is removed and `error` says why. Stale temporaries of the
-// folder go first.
+// so that `path` is either the old file or the whole new one. A link or a
+// special file in its place is refused (NotRegularReason). On failure the
+// temporary file is removed and `error` says why. What killed runs left in
+// the folder is finished first.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string* error = nullptr);
-// The same for several files at once: either every file is replaced or, on
-// a failure, every one is left as it was.
+// The same for several files of one folder at once: either every file is
+// replaced or, on a failure, every one is left as it was; a kill at any
+// moment leaves the same choice to the next FinishInterruptedWrites.
 struct FileToWrite {
     std::string path;
     std::string content;
 };
 bool WriteFilesTogether(const std::vector<FileToWrite>& files, std::string* error = nullptr);
+
+// What AppendToFile does with a file that must not grow past a limit: when
+// `full` says, from the file's content, that `text` may not be added, the
+// file is kept under `keptName(n)`, for the first free n from
+// `firstNumber` on, and begun anew with `text` alone.
+struct FileRotation {
+    std::size_t readLimit = 0;  // a file longer than this is full unread
+    std::function<bool(std::string_view content, std::string_view text)> full;
+    std::function<std::string(int n)> keptName;
+    int firstNumber = 1;
+};
+// Adds `text` at the end of the regular file `path`, creating it, under an
+// exclusive lock that other copies of the game wait for. A link, a pipe or
+// any other special file is refused (the reason is NotRegularReason). On a
+// failure the file is left exactly as it was.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error = nullptr,
+                  const FileRotation* rotation = nullptr);
+constexpr std::string_view NotRegularReason = "not a regular file";
+
+// For tests: called with the name of each step of a write before the step
+// ("append: truncate"...), so that a test can stop the write there.
+void SetFileStepHook(std::function<void(std::string_view step)> hook);
 
 // Exercise lines: UTF-8 kept, older single-byte (code page 850) converted;
 // cut to `maxCharacters` characters.

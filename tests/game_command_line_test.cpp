@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,7 +109,8 @@ CommandRun RunOrvande(const std::vector<std::string>& arguments,
     const std::string base = testing::TempDir() + "orvande_command_line_" +
                              std::to_string(::getpid()) + "_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string command = environment + ORVANDE_BINARY;
+    // A run that hangs fails (exit 124) instead of holding the tests.
+    std::string command = "timeout 60 " + environment + ORVANDE_BINARY;
     for (const std::string& a : arguments) {
         command += " '";
         for (const char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -128,12 +132,23 @@ std::string Describe(const std::vector<std::string>& arguments) {
 }
 
 TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
-    const std::filesystem::path folder = testing::TempDir() + "orvande_command_line_folder";
+    const std::filesystem::path folder =
+        testing::TempDir() + "orvande_command_line_folder_" + std::to_string(::getpid());
     std::filesystem::create_directories(folder);
-    const std::string badScript = testing::TempDir() + "orvande_command_line_bad.script";
+    const std::string badScript =
+        testing::TempDir() + "orvande_command_line_bad_" + std::to_string(::getpid()) + ".script";
     std::ofstream(badScript) << "no such item\n";
-    const std::string missing = testing::TempDir() + "orvande_command_line_missing.script";
+    const std::string missing = testing::TempDir() + "orvande_command_line_missing_" +
+                                std::to_string(::getpid()) + ".script";
     std::remove(missing.c_str());
+    // A script line longer than a script needs, and a pipe as the screenshot.
+    const std::string longLine =
+        testing::TempDir() + "orvande_command_line_long_" + std::to_string(::getpid()) + ".script";
+    std::ofstream(longLine) << "key Space\ntext " << std::string(5000, 'a') << "\n";
+    const std::string pipe =
+        testing::TempDir() + "orvande_command_line_pipe_" + std::to_string(::getpid()) + ".png";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     struct Case {
         std::vector<std::string> arguments;
@@ -177,6 +192,10 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
         {{"--headless", "--script", badScript}, "game"},
         {{"--headless", "--script"}, "game"},
         {{"--headless", "--screenshot", ""}, "game"},
+        {{"--headless", "--screenshot", pipe}, "game"},
+        {{"--headless", "--script", longLine}, "game"},
+        {{"--headless", "--pace", ""}, "game"},
+        {{"--pace", "", "--headless"}, "game"},
         {{"--folder"}, "game"},
         {{"--folder", ""}, "game"},
         {{"--folder", "a", "--folder", "b"}, "game"},
@@ -203,6 +222,8 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
     }
     std::filesystem::remove(folder);
     std::remove(badScript.c_str());
+    std::remove(longLine.c_str());
+    std::remove(pipe.c_str());
 }
 
 TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
@@ -230,7 +251,8 @@ TEST(CommandLine, GoodLinesPrintOnStdoutAndExitZero) {
     EXPECT_EQ(run.err, "");
 
     // The last second of the day is a valid clock; an empty script ends at once.
-    const std::string script = testing::TempDir() + "orvande_command_line_empty.script";
+    const std::string script =
+        testing::TempDir() + "orvande_command_line_empty_" + std::to_string(::getpid()) + ".script";
     { std::ofstream out(script); }
     run = RunOrvande({"--headless", "--clock", "23:59:59", "--script", script});
     EXPECT_EQ(run.code, 0);
@@ -290,6 +312,51 @@ TEST(CommandLine, OnlyTheWindowAndAPngLoadTheirLibraries) {
     std::filesystem::remove_all(work);
 }
 
+// --help, the manual page and the README tell the same story: every option
+// and every tool of the usage is in the other two, the manual page knows no
+// option that the usage does not, and the README every setting it names.
+TEST(CommandLine, TheUsageTheManualPageAndTheReadmeAgree) {
+    const CommandRun help = RunOrvande({"--help"});
+    ASSERT_EQ(help.code, 0);
+    const std::string source = ORVANDE_SOURCE_DIR;
+    const std::string manual = ReadAll(source + "/docs/orvande.6.in");
+    const std::string readme = ReadAll(source + "/README.md");
+    auto all = [](const std::string& text, const std::regex& pattern) {
+        std::set<std::string> found;
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), pattern);
+             m != std::sregex_iterator(); ++m)
+            found.insert((*m)[m->size() - 1].str());
+        return found;
+    };
+    // The manual page writes each '-' of a name as "\-".
+    auto roff = [](const std::string& name) {
+        std::string out;
+        for (const char c : name) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
+
+    const std::set<std::string> options = all(help.out, std::regex("(--[a-z][a-z-]*)"));
+    for (const char* known : {"--no-draw-rules", "--no-history", "--side", "--fixed-clock"})
+        EXPECT_TRUE(options.contains(known)) << known << " is not in the usage";
+    for (const std::string& option : options) {
+        EXPECT_NE(manual.find(roff(option)), std::string::npos) << option << ": manual page";
+        EXPECT_NE(readme.find(option), std::string::npos) << option << ": README";
+    }
+    for (const std::string& option : all(manual, std::regex(R"(\\-\\-((?:[a-z]|\\-)+))"))) {
+        std::string name = "--" + option;
+        name.erase(std::remove(name.begin(), name.end(), '\\'), name.end());
+        EXPECT_TRUE(options.contains(name)) << name << " is in the manual page, not in the usage";
+    }
+    const std::set<std::string> tools = all(help.out, std::regex("orvande ([a-z]+) "));
+    EXPECT_TRUE(tools.contains("fen"));
+    for (const std::string& tool : tools) {
+        EXPECT_NE(manual.find(".B orvande " + tool), std::string::npos) << tool << ": manual page";
+        EXPECT_NE(readme.find("orvande " + tool), std::string::npos) << tool << ": README";
+    }
+    for (const std::string& setting : all(manual, std::regex("(ORVANDE_[A-Z_]+)")))
+        EXPECT_NE(readme.find(setting), std::string::npos) << setting << ": README";
+}
+
 // The game starts by removing, in the folder it saves to, the temporaries
 // that killed runs left: only those of processes that no longer run.
 TEST(CommandLine, TheGameRemovesStaleTemporariesWhenItStarts) {
@@ -298,7 +365,8 @@ TEST(CommandLine, TheGameRemovesStaleTemporariesWhenItStarts) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / "orvande_command_line_stale";
+        std::filesystem::path(testing::TempDir()) /
+        ("orvande_command_line_stale_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string stale = ".orvande-" + std::to_string(child) + "-0.tmp";
@@ -354,6 +422,19 @@ TEST(CommandLine, FenStandsForAPosition) {
         EXPECT_EQ(run.err.substr(0, 9 + bad[0].size()), "orvande: " + bad[0]) << Describe(bad);
         EXPECT_TRUE(run.out.empty()) << Describe(bad);
     }
+    // A position no game reaches is refused with the reason, in English.
+    for (const auto& [fen, why] :
+         {std::pair<std::string, std::string>{"W:W4,31:B20", "a white man on 4, its crowning row"},
+          {"B:W31:B1-20,K30", "21 black pieces, more than a side starts with"}}) {
+        for (const char* tool : {"moves", "fen", "eval"}) {
+            const CommandRun run = RunOrvande({tool, fen});
+            EXPECT_EQ(run.code, 2) << tool << " " << fen;
+            EXPECT_EQ(run.err,
+                      std::string("orvande: ") + tool + ": bad FEN '" + fen + "': " + why + "\n");
+        }
+    }
+    EXPECT_EQ(RunOrvande({"moves", "X:W31:B1"}).err,
+              "orvande: moves: bad FEN 'X:W31:B1': the side to move neither W nor B\n");
 }
 
 namespace {

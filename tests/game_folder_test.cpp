@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/folder.h"
+#include "tests/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -60,17 +61,21 @@ TEST(ChooseFolder, OptionThenVariableThenTheDataFolderOfAnInstalledCopy) {
         game::FolderSources sources;
         std::string folder;
     } cases[] = {
-        {"the option first", {"opt", "var", "/data", "/home/a", shipped}, "opt"},
-        {"then the variable", {"", "var", "/data", "/home/a", shipped}, "var"},
-        {"both count in a build tree too", {"", "var", "/data", "/home/a", ""}, "var"},
-        {"installed: the data folder", {"", "", "/data", "/home/a", shipped}, "/data/orvande"},
+        {"the option first", {"opt", "var", "/data", "/home/a", shipped, true}, "opt"},
+        {"then the variable", {"", "var", "/data", "/home/a", shipped, true}, "var"},
+        {"both count in a build tree too", {"", "var", "/data", "/home/a", "", false}, "var"},
+        {"installed: the data folder",
+         {"", "", "/data", "/home/a", shipped, true},
+         "/data/orvande"},
         {"installed, no data folder: the home's",
-         {"", "", "", "/home/a", shipped},
+         {"", "", "", "/home/a", shipped, true},
          "/home/a/.local/share/orvande"},
         {"a relative data folder is ignored",
-         {"", "", "data", "/home/a", shipped},
+         {"", "", "data", "/home/a", shipped, true},
          "/home/a/.local/share/orvande"},
-        {"a build tree keeps to the current folder", {"", "", "/data", "/home/a", ""}, ""},
+        {"a build tree keeps to the current folder",
+         {"", "", "/data", "/home/a", "/src/build/exercises", false},
+         ""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -81,7 +86,8 @@ TEST(ChooseFolder, OptionThenVariableThenTheDataFolderOfAnInstalledCopy) {
 
 TEST(ChooseFolder, AnInstalledCopyWithNoHomeSaysSo) {
     std::string error;
-    EXPECT_EQ(game::ChooseFolder({"", "", "", "", "/usr/share/orvande/exercises"}, &error), "");
+    EXPECT_EQ(game::ChooseFolder({"", "", "", "", "/usr/share/orvande/exercises", true}, &error),
+              "");
     EXPECT_NE(error.find("ORVANDE_FOLDER"), std::string::npos) << error;
 }
 
@@ -108,20 +114,27 @@ TEST(ReadFolderSources, TakesTheEnvironment) {
     EXPECT_EQ(s.variable, "/somewhere");
     EXPECT_EQ(s.dataHome, "/data");
     EXPECT_EQ(s.home, "/home/b");
-    // The test program stands in its build tree, not in an installed one.
-    EXPECT_EQ(s.shippedExercises, "");
+    // The test program stands in its build tree, not in an installed one,
+    // beside the build's copy of the exercises.
+    EXPECT_FALSE(s.installed);
+    EXPECT_TRUE(fs::exists(fs::path(s.shippedExercises) / "exerc1.dat")) << s.shippedExercises;
 }
 
 TEST_F(GameFolder, AnInstalledTreeIsKnownWhereverItWasPut) {
     Write(root / "usr/bin/orvande");
     Write(root / "usr/share/orvande/exercises/exerc1.dat");
-    EXPECT_EQ(game::ShippedExercisesOf((root / "usr/bin/orvande").string()),
+    EXPECT_EQ(game::InstalledExercisesOf((root / "usr/bin/orvande").string()),
               (root / "usr/share/orvande/exercises").string());
-    // A build folder has no exercises beside it.
+    EXPECT_EQ(game::BuildTreeExercisesOf((root / "usr/bin/orvande").string()), "");
+    // A build folder has not that layout; the build's copy is beside the program.
     Write(root / "src/build/orvande");
+    Write(root / "src/build/exercises/exerc1.dat");
     Write(root / "src/exercises/exerc1.dat");
-    EXPECT_EQ(game::ShippedExercisesOf((root / "src/build/orvande").string()), "");
-    EXPECT_EQ(game::ShippedExercisesOf(""), "");
+    EXPECT_EQ(game::InstalledExercisesOf((root / "src/build/orvande").string()), "");
+    EXPECT_EQ(game::BuildTreeExercisesOf((root / "src/build/orvande").string()),
+              (root / "src/build/exercises").string());
+    EXPECT_EQ(game::InstalledExercisesOf(""), "");
+    EXPECT_EQ(game::BuildTreeExercisesOf(""), "");
 }
 
 // ------------------------------------------------------------ entering it
@@ -181,6 +194,45 @@ TEST_F(GameFolder, AFolderThatCannotBeMadeLeavesNothingBehind) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line";
         EXPECT_EQ(Tree(), before) << c.what;
         EXPECT_EQ(Current(), start) << c.what;
+    }
+}
+
+// A full disk part-way through the copy of the exercises (a file size limit
+// fails the second exercise's write): one line, and nothing of the folder
+// is left, not even the first exercise or half of the second.
+TEST_F(GameFolder, AFullDiskWhileTheExercisesAreCopiedLeavesNothingBehind) {
+    Write(root / "shipped/exerc1.dat", std::string(100, 'a'));
+    Write(root / "shipped/exerc2.dat", std::string(5000, 'b'));
+    const std::set<std::string> before = Tree();
+    const fs::path folder = root / "data/orvande";
+    std::string error;
+    bool entered = true;
+    {
+        const FileSizeLimit limit(1000);
+        entered = game::EnterFolder(folder.string(), (root / "shipped").string(), &error);
+    }
+    EXPECT_FALSE(entered);
+    EXPECT_NE(error.find("cannot copy the exercises into " + folder.string()), std::string::npos)
+        << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(Tree(), before);
+    EXPECT_EQ(Current(), start);
+}
+
+// The copy in its build tree, given a folder to make, copies the exercises
+// into it as an installed copy does.
+TEST_F(GameFolder, ABuildTreeCopyGivenAFolderGetsTheExercisesToo) {
+    const fs::path folder = root / "games";
+    // An empty script: the game starts and ends at once.
+    Write(root / "empty.script", "");
+    const std::string command = std::string(ORVANDE_BINARY) + " --folder " + folder.string() +
+                                " --headless --script " + (root / "empty.script").string() +
+                                " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const auto& e : fs::directory_iterator(fs::path(ORVANDE_SOURCE_DIR) / "exercises")) {
+        SCOPED_TRACE(e.path().filename().string());
+        ASSERT_TRUE(fs::exists(folder / e.path().filename()));
+        EXPECT_EQ(fs::file_size(folder / e.path().filename()), fs::file_size(e.path()));
     }
 }
 

@@ -155,8 +155,16 @@ TEST_F(PlatformHeadless, ScriptErrorsNameTheLine) {
         EXPECT_FALSE(headless::LoadScript(script, &error)) << script;
         EXPECT_EQ(error, reason) << script;
     }
+    // A line may be as long as a script needs, and no longer.
+    const std::string longest = "text " + std::string(headless::MaxScriptLine - 5, 'a');
+    std::string error;
+    EXPECT_FALSE(headless::LoadScript("key Enter\n" + longest + "a\n", &error));
+    EXPECT_EQ(error,
+              "line 2: longer than " + std::to_string(headless::MaxScriptLine) + " characters");
     // A refused script queues nothing, not even its good lines.
     EXPECT_THROW(ReadKey(), ScriptEnded);
+    EXPECT_TRUE(headless::LoadScript(longest + "\r\n", &error)) << error;
+    headless::Reset();
 }
 
 TEST_F(PlatformHeadless, PushedInputIsTakenInOrder) {

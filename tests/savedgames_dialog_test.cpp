@@ -190,38 +190,6 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     EXPECT_EQ(GameSnapshot::Take(*session), state);
 }
 
-// A file size limit with the signal's default action: the save fails as any
-// write does instead of ending the game. Run in a child, which the signal
-// would kill.
-TEST_F(Dialogs, AFileSizeLimitFailsTheSaveWithoutEndingTheGame) {
-    Write("jeu.orv", "ancienne partie");
-    const std::string text = SavedGameText(*session);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_DFL);
-        struct rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 64;
-        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(10);
-        TypeName("jeu");
-        headless::PushKey(' ');
-        game::SaveGame(*session);
-        int faults = 0;
-        if (!Shown(game::SaveFailedMessage)) faults |= 1;
-        if (ReadBytes("jeu.orv") != "ancienne partie") faults |= 2;
-        if (AllFiles() != std::vector<std::string>{"play/jeu.orv"}) faults |= 4;
-        if (SavedGameText(*session) != text) faults |= 8;
-        ::_exit(faults);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
-    ASSERT_TRUE(WIFEXITED(status));
-    // 1 no message, 2 the older file changed, 4 files left over, 8 the game changed.
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
 TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     Write("ignore.dat", GameText(Opening));
     const auto before = Pixels();

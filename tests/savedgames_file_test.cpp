@@ -516,7 +516,7 @@ TEST_F(FileSystem, StaleTemporariesOfEndedRunsAreRemoved) {
         make(stale);
         make(kept);
         if (bySaving) ASSERT_TRUE(WriteFileAtomically("autre.orv", "partie"));
-        else RemoveStaleTemporaries(".");
+        else FinishInterruptedWrites(".");
         std::vector<std::string> expected = kept;
         if (bySaving) expected.push_back("autre.orv");
         std::sort(expected.begin(), expected.end());
@@ -528,6 +528,25 @@ TEST_F(FileSystem, StaleTemporariesOfEndedRunsAreRemoved) {
     ASSERT_TRUE(WriteFileAtomically("dossier/jeu.orv", "partie"));
     EXPECT_EQ(fs::exists("dossier/" + stale[0]), false);
     EXPECT_EQ(fs::exists("dossier/jeu.orv"), true);
+}
+
+// A run killed between the two renames of files written together, where
+// the second cannot be done any more (a folder took its name): the next
+// start puts the first back from the copy kept aside, and clears the rest.
+TEST_F(FileSystem, AnInterruptedPairThatCannotBeFinishedIsPutBack) {
+    const std::string owner = ".orvande-" + std::to_string(EndedProcess()) + "-";
+    std::ofstream("jeu.orv") << "nouveau orv";       // renamed in already
+    std::ofstream(owner + "1.tmp") << "ancien orv";  // the older one kept aside
+    std::ofstream(owner + "2.tmp") << "nouveau pdn";
+    fs::create_directories("jeu.pdn/dedans");
+    std::ofstream(owner + "3.pair") << "orvande files written together\n"
+                                    << "jeu.orv\t" << owner << "0.tmp\t" << owner << "1.tmp\n"
+                                    << "jeu.pdn\t" << owner << "2.tmp\t\n"
+                                    << "end\n";
+    FinishInterruptedWrites(".");
+    EXPECT_EQ(ReadBytes("jeu.orv"), "ancien orv");
+    EXPECT_TRUE(fs::is_directory("jeu.pdn/dedans"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"jeu.orv", "jeu.pdn"}));
 }
 
 TEST_F(FileSystem, AFullDiskKeepsTheOlderFile) {
@@ -550,7 +569,7 @@ TEST_F(FileSystem, AFullDiskKeepsTheOlderFile) {
 }
 
 TEST_F(FileSystem, FailuresToCreateOrRenameLeaveNothing) {
-    // The target is a folder: the rename fails, the temporary goes.
+    // The target is a folder, not a regular file: refused, nothing made.
     fs::create_directory("dossier.orv");
     std::ofstream(dir / "dossier.orv" / "x") << "x";
     EXPECT_FALSE(WriteFileAtomically("dossier.orv", "contenu"));

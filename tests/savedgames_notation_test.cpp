@@ -118,6 +118,40 @@ TEST(Fen, RefusesEachFaultWithAReasonAndChangesNothing) {
     }
 }
 
+// Positions that no game can reach: a man where it would have been crowned,
+// more pieces of a side than it starts with. The FEN reads; a game from it
+// is refused with the reason.
+TEST(Fen, PositionsThatCannotOccurAreRefusedAsAGamesStart) {
+    struct Case {
+        const char* fen;
+        const char* why;  // empty: the position can occur
+    };
+    const std::vector<Case> cases = {
+        {"W:W31-50:B1-20", ""},
+        {"W:WK3,K5,46-49:BK50,1,2", ""},  // kings anywhere, men on their first row
+        {"B:W3:B20", "a white man on 3"},
+        {"W:W31:B1,48", "a black man on 48"},
+        {"W:W26-46:B1", "21 white pieces"},
+        {"W:W50:B1-20,K25", "21 black pieces"},
+        {"W:WK1-21:B30", "21 white pieces"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        FenPosition p;
+        ASSERT_TRUE(ReadFen(c.fen, p));
+        std::string error;
+        EXPECT_EQ(PositionCanOccur(p, &error), *c.why == 0);
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        PdnGame game;
+        game.tags = {{"FEN", c.fen}};
+        FenPosition start;
+        EXPECT_EQ(GameStart(game, start, &error), *c.why == 0);
+        if (*c.why) {
+            EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(Fen, WritesTheStrictForm) {
     EXPECT_EQ(WriteFen(OpeningFen()),
               "W:W31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50"
@@ -173,6 +207,33 @@ TEST(PdnRead, SkipsCommentsVariationsAndAnnotationsAndKeepsTagsInOrder) {
     EXPECT_FALSE(g.moves[0].capture);
 }
 
+// Every kind of line end ends a ';' comment, starts a line for a '%' escape
+// and counts in the line of a refusal: LF, CR LF, and CR alone (older Mac
+// editors).
+TEST(PdnRead, ACarriageReturnAloneEndsALine) {
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+        auto lines = [&](std::initializer_list<const char*> list) {
+            std::string text;
+            for (const char* line : list) text += std::string(line) + end;
+            return text;
+        };
+        const auto games = Read(lines({"[Event \"a\"]", "% an escape line", "1. 32-28 ; a comment",
+                                       "17-22 2. 28x17 ; another", "11x22 *"}));
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(Texts(games[0]), (std::vector<std::string>{"32-28", "17-22", "28x17", "11x22"}));
+        EXPECT_EQ(games[0].result, "*");
+
+        std::vector<PdnGame> refused;
+        std::string error;
+        EXPECT_FALSE(
+            ReadPdn(lines({"1. 32-28 ; a comment", "[Event \"x", "\"]"}), refused, &error));
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+        EXPECT_FALSE(ReadPdn(lines({"1. 32-28", "", "{ not closed", "19-23"}), refused, &error));
+        EXPECT_EQ(error, "line 3: a comment not closed");
+    }
+}
+
 TEST(PdnRead, ReadsSeveralGamesResultsAndBlackFirst) {
     const std::string text =
         "[Event \"a\"]\n1. 32-28 19-23 1-1\n\n"
@@ -207,29 +268,29 @@ TEST(PdnRead, RefusesEachFaultWithTheLineAndAReason) {
         const char* why;  // a word of the reason
     };
     const std::vector<Bad> cases = {
-        {"1. 32-28 (19-23 (18-23) 2-0", "variante"},
-        {"1. 32-28 19-23) 2-0", "parenthèse"},
-        {"1. 32-28 {19-23 2-0", "commentaire"},
-        {"[Event]\n1. 32-28 *", "sans valeur"},
-        {"[Event \"x\"\n1. 32-28 *", "crochet"},
-        {"[Event \"x]\n1. 32-28 *", "non fermée"},
-        {"[Event \"x\"]]\n*", "crochet"},
-        {"1. 32-28 19-23 2-0 2. 33-29", "après le résultat"},
-        {"1. 32-28 2-0 0-2", "après le résultat"},
-        {"1. 32-28 19-23 3. 33-29 *", "hors d'ordre"},
-        {"1. 32-28 1... 19-23 1. 33-29 *", "hors d'ordre"},
-        {"1. 32-28 2... 19-23 *", "hors d'ordre"},
-        {"1. 32-28 19-23 2... 33-29 *", "hors d'ordre"},
-        {"1. 32-51 *", "1 à 50"},
-        {"1. 32-28-23 *", "mal écrit"},
-        {"1. 32-28x23 *", "mal écrit"},
-        {"1. 1-01 *", "mal écrit"},  // would write back as the result 1-1
-        {"1. 32 *", "incomplet"},
+        {"1. 32-28 (19-23 (18-23) 2-0", "variation"},
+        {"1. 32-28 19-23) 2-0", "parenthesis"},
+        {"1. 32-28 {19-23 2-0", "comment"},
+        {"[Event]\n1. 32-28 *", "without a value"},
+        {"[Event \"x\"\n1. 32-28 *", "bracket"},
+        {"[Event \"x]\n1. 32-28 *", "not closed"},
+        {"[Event \"x\"]]\n*", "bracket"},
+        {"1. 32-28 19-23 2-0 2. 33-29", "after the result"},
+        {"1. 32-28 2-0 0-2", "after the result"},
+        {"1. 32-28 19-23 3. 33-29 *", "out of order"},
+        {"1. 32-28 1... 19-23 1. 33-29 *", "out of order"},
+        {"1. 32-28 2... 19-23 *", "out of order"},
+        {"1. 32-28 19-23 2... 33-29 *", "out of order"},
+        {"1. 32-51 *", "1 to 50"},
+        {"1. 32-28-23 *", "badly written"},
+        {"1. 32-28x23 *", "badly written"},
+        {"1. 1-01 *", "badly written"},  // would write back as the result 1-1
+        {"1. 32 *", "incomplete"},
         {"1. 32-28 \xff *", "UTF-8"},
-        {"1. 32-28 \x01 *", "contrôle"},
-        {"1. 32-28 #", "inattendu"},
-        {"", "aucune partie"},
-        {"{ rien }", "aucune partie"},
+        {"1. 32-28 \x01 *", "control"},
+        {"1. 32-28 #", "unexpected"},
+        {"", "no game"},
+        {"{ rien }", "no game"},
         {"1. /FEN \"W:W1:B2\"/ *", "FEN"},
     };
     for (const Bad& c : cases) {
@@ -238,14 +299,14 @@ TEST(PdnRead, RefusesEachFaultWithTheLineAndAReason) {
         std::string error;
         EXPECT_FALSE(ReadPdn(c.text, games, &error)) << c.text;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.text << " -> " << error;
-        EXPECT_EQ(error.rfind("ligne ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
         ASSERT_EQ(games.size(), 1u);
         EXPECT_EQ(games[0].result, "mark");
     }
     std::string error;
     std::vector<PdnGame> games;
     EXPECT_FALSE(ReadPdn("{\n\n}\n1. 32-28 (\n19-23", games, &error));
-    EXPECT_NE(error.find("ligne 5"), std::string::npos) << error;
+    EXPECT_NE(error.find("line 5"), std::string::npos) << error;
 }
 
 TEST(PdnRead, CapsTheSizeAndTheNumberOfGames) {
@@ -254,7 +315,7 @@ TEST(PdnRead, CapsTheSizeAndTheNumberOfGames) {
     std::string big = "1. 32-28 *\n";
     big += "{" + std::string(MaxPdnSize, 'a') + "}";
     EXPECT_FALSE(ReadPdn(big, games, &error));
-    EXPECT_NE(error.find("trop long"), std::string::npos) << error;
+    EXPECT_NE(error.find("longer than"), std::string::npos) << error;
 
     std::string many;
     for (int i = 0; i < MaxPdnGames; ++i) many += "[Event \"p\"]\n1. 32-28 *\n";
@@ -262,7 +323,7 @@ TEST(PdnRead, CapsTheSizeAndTheNumberOfGames) {
     EXPECT_EQ(games.size(), static_cast<std::size_t>(MaxPdnGames));
     many += "[Event \"p\"]\n1. 32-28 *\n";
     EXPECT_FALSE(ReadPdn(many, games, &error));
-    EXPECT_NE(error.find("trop de parties"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than 2000 games"), std::string::npos) << error;
 }
 
 // ---------------------------------------------------------------------------
@@ -298,7 +359,7 @@ TEST(PdnMoves, CapturesSharingOriginAndFinalAreWrittenWithTheirPath) {
                                                      "46x28x39x25"}));
     std::string error;
     EXPECT_EQ(Match(l, "46x30", {}, &error), -1);
-    EXPECT_NE(error.find("ambiguë"), std::string::npos) << error;
+    EXPECT_NE(error.find("ambiguous"), std::string::npos) << error;
     EXPECT_EQ(Match(l, "46x32x43x30"), 0);
     EXPECT_EQ(Match(l, "46x28x39x25"), 3);
     // Some landing squares are enough when they tell the routes apart.
@@ -332,7 +393,7 @@ TEST(PdnMoves, AFullPathNamesTheSquareJustBehindAPieceTakenOnTheWay) {
                                                      "26x3x14x32x46", "26x3x14x32x46"}));
     std::string error;
     EXPECT_EQ(Match(l, "26x46", {}, &error), -1);
-    EXPECT_NE(error.find("ambiguë"), std::string::npos) << error;
+    EXPECT_NE(error.find("ambiguous"), std::string::npos) << error;
     // Any route of the same move is that move.
     const int viaOther = Match(l, "26x12x23x37x46");
     ASSERT_GE(viaOther, 0);
@@ -395,9 +456,9 @@ TEST(PdnGame, APublishedGameIsPlayedThroughToItsFinalPosition) {
 
 TEST(PdnGame, AnIllegalMoveIsRefusedWithItsNumber) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"1. 32-28 17-22 2. 33-29 *", "coup 2. 33-29"},  // the capture 28x17 is compulsory
-        {"1. 32-28 17-22 2. 28x17 11x22 3. 37-33 *", "coup 3. 37-33"},
-        {"[FEN \"B:W31-50:B1-20\"]\n1. ... 19-25 *", "coup 1... 19-25"},
+        {"1. 32-28 17-22 2. 33-29 *", "move 2. 33-29"},  // the capture 28x17 is compulsory
+        {"1. 32-28 17-22 2. 28x17 11x22 3. 37-33 *", "move 3. 37-33"},
+        {"[FEN \"B:W31-50:B1-20\"]\n1. ... 19-25 *", "move 1... 19-25"},
         {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", "FEN"},
     };
     for (const auto& [text, why] : cases) {
@@ -454,9 +515,18 @@ TEST(PdnGame, AGameFromAPositionCarriesItsFenAndNumbersBlacksFirstMove) {
               "[Event \"Orvande, niveau 2\"]\r\n[Date \"2026.12.23\"]\r\n[White \"VOUS\"]\r\n"
               "[Black \"ORVAND\"]\r\n[Result \"0-2\"]\r\n[GameType \"20\"]\r\n"
               "[FEN \"B:W28,K45:B19,23\"]\r\n\r\n"
-              "1. ... 23x32 2. 45-40 19-24 0-2\r\n\r\n");
+              "1... 23x32 2. 45-40 19-24 0-2\r\n\r\n");
     const auto back = Read(text);
     ASSERT_EQ(back.size(), 1u);
+    // The older form, with White's move left out as "...", reads the same.
+    std::string older = text;
+    const std::size_t compact = older.find("1... ");
+    ASSERT_NE(compact, std::string::npos);
+    older.replace(compact, 5, "1. ... ");
+    const auto olderBack = Read(older);
+    ASSERT_EQ(olderBack.size(), 1u);
+    EXPECT_EQ(olderBack[0].moves, back[0].moves);
+    EXPECT_EQ(olderBack[0].firstMoveNumber, back[0].firstMoveNumber);
     rules::Board board;
     std::uint8_t side = 0;
     std::string error;

@@ -3,6 +3,7 @@
 // games, the games file written at the end of each game.
 #include <sys/resource.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,14 @@ class PdnFiles : public humantest::HumanTest {
         std::string error;
         EXPECT_TRUE(ReadPdn(ReadBytes(name), games, &error)) << name << ": " << error;
         return games;
+    }
+    // The name typed in F8's box, and a key for the message that may follow.
+    void SaveNamed(std::string_view name) {
+        platform::ClearTextLog();
+        headless::PushText(name);
+        headless::PushKey(Enter);
+        headless::PushKey(' ');
+        game::SaveGame(*session);
     }
     // F8 and the name, typed in the person's turn.
     static void PushSave(std::string_view name) {
@@ -228,6 +237,8 @@ TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
         {"[Event x]\n1. 32-28 *", game::BadFileMessage},      // a tag without a value
         {"[Event \"x\"\n1. 32-28 *", game::BadFileMessage},   // unbalanced bracket
         {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", game::BadFileMessage},
+        {"[FEN \"W:W1,31:B20\"]\n*", game::BadFileMessage},      // a man where it crowned
+        {"[FEN \"B:W35:B1-20,K24\"]\n*", game::BadFileMessage},  // 21 black pieces
         {"[FEN \"W:W31-50:B1-20\"]\n1. 32-28 * 2. 33-29",
          game::BadFileMessage},                                  // after the result
         {"1. 32-28 19-23 3. 28x19 *", game::BadFileMessage},     // numbers out of order
@@ -281,8 +292,9 @@ TEST_F(PdnFiles, CommentsAndVariationsAreSkippedAndEscapeInTheListLoadsNothing) 
     EXPECT_EQ(match.Board[51 - 11], rules::HumanMan);
 }
 
-// F8 writes both files or neither: a file that cannot be replaced keeps the
-// other one as it was; the games file's name is refused.
+// F8 writes both files or neither: a file that cannot be replaced (a folder
+// in its place is not a regular file) keeps the other one as it was; the
+// games file's name is refused.
 TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     rules::SetOpeningPosition(match.Board);
     match.BeginHistory(rules::ComputerSide);
@@ -292,15 +304,22 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
         fs::remove_all("jeu.pdn");
         fs::create_directory(pdnFails ? "jeu.pdn" : "jeu.orv");
         Write(pdnFails ? "jeu.orv" : "jeu.pdn", "ancien");
-        platform::ClearTextLog();
-        headless::PushText("jeu");
-        headless::PushKey(Enter);
-        headless::PushKey(' ');
-        game::SaveGame(*session);
-        EXPECT_TRUE(Shown(game::SaveFailedMessage));
+        SaveNamed("jeu");
+        EXPECT_TRUE(Shown(game::NotRegularMessage));
         EXPECT_EQ(ReadBytes(pdnFails ? "jeu.orv" : "jeu.pdn"), "ancien");
         EXPECT_TRUE(fs::is_directory(pdnFails ? "jeu.pdn" : "jeu.orv"));
     }
+    // A link in place of NAME.orv is neither written through nor replaced.
+    fs::remove_all("jeu.orv");
+    fs::remove_all("jeu.pdn");
+    Write("cible.orv", "cible");
+    fs::create_symlink("cible.orv", "jeu.orv");
+    SaveNamed("jeu");
+    EXPECT_TRUE(Shown(game::NotRegularMessage));
+    EXPECT_TRUE(fs::is_symlink("jeu.orv"));
+    EXPECT_EQ(ReadBytes("cible.orv"), "cible");
+    EXPECT_FALSE(fs::exists("jeu.pdn"));
+    fs::remove("cible.orv");
     // A full disk while the second file is written: both stay.
     fs::remove_all("jeu.orv");
     fs::remove_all("jeu.pdn");
@@ -312,28 +331,75 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     struct rlimit small = limit;
     small.rlim_cur = SavedGameText(*session).size() + 10;  // the .orv fits, the .pdn does not
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    headless::PushText("jeu");
-    headless::PushKey(Enter);
-    headless::PushKey(' ');
-    platform::ClearTextLog();
-    game::SaveGame(*session);
+    SaveNamed("jeu");
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, handler);
     EXPECT_TRUE(Shown(game::SaveFailedMessage));
     EXPECT_EQ(ReadBytes("jeu.orv"), "ancien orv");
     EXPECT_EQ(ReadBytes("jeu.pdn"), "ancien pdn");
 
-    platform::ClearTextLog();
-    headless::PushText("Parties");
-    headless::PushKey(Enter);
-    headless::PushKey(' ');
-    game::SaveGame(*session);
+    SaveNamed("Parties");
     EXPECT_TRUE(Shown(game::NameRefusedMessage));
     EXPECT_FALSE(fs::exists("Parties.pdn"));
     // Nothing but the two files and the folder is left.
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(".")) ++entries;
     EXPECT_EQ(entries, 2);
+}
+
+// F8 killed at any step of its writing, or not at all: the next start finds
+// NAME.orv and NAME.pdn both as they were or both new, and no temporary.
+TEST_F(PdnFiles, AKillAtAnyStepOfASaveLeavesBothFilesOldOrBothNew) {
+    rules::SetOpeningPosition(match.Board);
+    match.BeginHistory(rules::ComputerSide);
+    const std::string orv = SavedGameText(*session),
+                      pdn = WritePdnGame(game::CurrentPdnGame(*session, "*"));
+    for (const bool older : {true, false}) {
+        SCOPED_TRACE(older ? "over older files" : "new files");
+        bool finished = false;
+        int stop = 1;
+        for (; !finished && stop < 100; ++stop) {
+            SCOPED_TRACE("killed before step " + std::to_string(stop));
+            for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+            if (older) {
+                Write("jeu.orv", "ancien orv");
+                Write("jeu.pdn", "ancien pdn");
+            }
+            const pid_t child = ::fork();
+            if (child == 0) {
+                int steps = 0;
+                SetFileStepHook([&](std::string_view) {
+                    if (++steps == stop) ::raise(SIGKILL);
+                });
+                ::_exit(WriteSavedGame("jeu", orv, pdn) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            finished = WIFEXITED(status);
+            if (finished) {
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+            }
+            // The next start of the game.
+            FinishInterruptedWrites(".");
+            const bool exist = fs::exists("jeu.orv"), pdnExists = fs::exists("jeu.pdn");
+            EXPECT_EQ(exist, pdnExists);
+            const std::string nowOrv = exist ? ReadBytes("jeu.orv") : "",
+                              nowPdn = pdnExists ? ReadBytes("jeu.pdn") : "";
+            const bool asBefore =
+                older ? nowOrv == "ancien orv" && nowPdn == "ancien pdn" : !exist && !pdnExists;
+            const bool bothNew = nowOrv == orv && nowPdn == pdn;
+            EXPECT_TRUE(asBefore || bothNew)
+                << "orv: " << nowOrv.substr(0, 20) << "; pdn: " << nowPdn.substr(0, 20);
+            EXPECT_TRUE(!finished || bothNew);
+            std::vector<std::string> left;
+            for (const auto& e : fs::directory_iterator("."))
+                if (e.path().filename() != "jeu.orv" && e.path().filename() != "jeu.pdn")
+                    left.push_back(e.path().filename());
+            EXPECT_TRUE(left.empty()) << left.front();
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GT(stop, 4);  // the save has steps to stop at
+    }
 }
 
 // F5 gives every piece to the other side: the history begins again there,

@@ -18,7 +18,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 # ------------------------------------------------------------ the tree
 metainfo=share/metainfo/org.orvande.Orvande.metainfo.xml
-files=(bin/orvande share/applications/orvande.desktop share/man/man6/orvande.6 "$metainfo")
+files=(bin/orvande share/applications/orvande.desktop share/man/man6/orvande.6 "$metainfo"
+  share/doc/orvande/copyright)
 for size in 48 64 128 256; do files+=("share/icons/hicolor/${size}x${size}/apps/orvande.png"); done
 for e in "$here"/exercises/*.dat; do files+=("share/orvande/exercises/$(basename "$e")"); done
 for f in "${files[@]}"; do [ -f "$prefix/$f" ] || fail "$f is not installed"; done
@@ -34,6 +35,23 @@ appstreamcli validate --no-net --strict "$prefix/$metainfo" >"$work/appstream.tx
   fail "AppStream entry: $(cat "$work/appstream.txt")"
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/orvande.6" 2>&1 >/dev/null)"
 [ -z "$warnings" ] || fail "manual page: $warnings"
+
+# One version and one licence: the program's version is the manual page's
+# and the software centre's; the licence is the GPL, version 3 or later, in
+# the entry and in Debian's copyright file.
+version="$("$prefix/bin/orvande" --version)"
+version="${version#orvande }"
+grep -q "^\.TH ORVANDE 6 \"\" \"Orvande $version\"" "$prefix/share/man/man6/orvande.6" ||
+  fail "the manual page is not of version $version"
+grep -q "<release version=\"$version\" date=\"[0-9]*-[0-9]*-[0-9]*\"/>" "$prefix/$metainfo" ||
+  fail "the AppStream entry has no release $version"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$prefix/$metainfo" ||
+  fail "the AppStream entry has no project licence"
+copyright="$prefix/share/doc/orvande/copyright"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "copyright is not in Debian's format"
+grep -q "^License: GPL-3+$" "$copyright" || fail "copyright names no GPL-3+"
+grep -q "^Source: https\?://" "$copyright" || fail "copyright names no source"
 
 # The icons: each size square, transparent round the piece, and pixel for
 # pixel the piece the board shows (the game's top-left man, computer's side).
@@ -138,4 +156,16 @@ for folder in "$work/locked" "$work/locked/orvande" "$work/afile" "$work/afile/o
     [ "$(cd "$work" && find . | sort)" = "$before" ] || fail "$folder ($how): something was written"
   done
 done
+# A full disk at the first start (a file size limit of nothing): one line,
+# exit 1, and no folder left with an empty exercise in it. The line goes
+# through a pipe, which the limit does not stop.
+code=0
+(cd "$work/open" && ulimit -f 0 && exec env HOME="$work/home" ORVANDE_FOLDER="$work/full/orvande" \
+  "$game" --headless --script "$work/save.script" </dev/null 2>&1 >"$work/out.txt") |
+  cat >"$work/err.txt" || code=$?
+[ "$code" -eq 1 ] || fail "full disk: exit code $code, not 1"
+[ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "full disk: stderr is not one line: $(cat "$work/err.txt")"
+grep -q "cannot copy the exercises into $work/full/orvande" "$work/err.txt" ||
+  fail "full disk: $(cat "$work/err.txt")"
+[ ! -e "$work/full" ] || fail "full disk: left $(cd "$work" && find full)"
 echo "install: ok ($(printf '%s\n' "${files[@]}" | wc -l) files installed)"

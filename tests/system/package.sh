@@ -18,6 +18,7 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.tx
   fail "cpack: $(tail -n 5 "$work/cpack.txt")"
 deb="$work/out/orvande_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/out")"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 
 # Each library the program links, by the package that holds it.
 depends="$(dpkg-deb -f "$deb" Depends)"
