@@ -151,20 +151,14 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             if (!m.Settings.ShowThinking) ShowMoveList(session);
             turn.TakeBackDone = 1;
             break;
-        case keys::F7:
-            if (LoadChosenGame(session)) {
-                // The record of the game played so far is not the loaded
-                // game's; its take-back positions come with the file.
-                for (auto& move : m.GameRecord)
-                    for (auto& half : move) half.fill(0);
-                m.TakeBackRecordMarks.fill(0);
-                m.KeepOrBeginHistory(m.HumanPasses ? rules::ComputerSide : rules::HumanSide);
-                m.Settings.GameReloaded = 1;
-            }
+        case keys::F7: {
+            const bool loaded = LoadChosenGame(session);
+            if (loaded) m.TakeUpLoadedGame();
             // The chooser's box was over the list.
             if (!m.Settings.ShowThinking) ShowMoveList(session);
             turn.EntryIndex = RestartEntry;
             break;
+        }
         case keys::F8:
             SaveGame(session);
             turn.EntryIndex = RestartEntry;
