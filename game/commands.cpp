@@ -7,6 +7,7 @@
 #include "display/layout.h"
 #include "game/dialogs.h"
 #include "game/panels.h"
+#include "game/review.h"
 #include "game/saved_games.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -156,6 +157,8 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             if (loaded) m.TakeUpLoadedGame();
             // The chooser's box was over the list.
             if (!m.Settings.ShowThinking) ShowMoveList(session);
+            // A PDN game's moves come with it: the review shows them first.
+            if (loaded && m.History.loadedMoves > 0) RunReview(session);
             turn.EntryIndex = RestartEntry;
             break;
         }
@@ -170,6 +173,11 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             else ShowMoveList(session);
             break;
         case keys::F10: QuitPrompt(session); break;
+        case keys::F11:
+            // Esc leaves the screen as it was: the entry starts again on it.
+            RunReview(session);
+            turn.EntryIndex = RestartEntry;
+            break;
         default: break;
     }
 }
