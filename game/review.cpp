@@ -21,7 +21,6 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "savedgames/pdn_files.h"
-#include "savedgames/savedgames.h"
 
 namespace game {
 
@@ -177,9 +176,9 @@ std::string Fitted(const std::string& text, int x, int right) {
 // The half-move whose text holds a click at (x, y), or NoMove.
 int MoveAtPoint(const std::vector<ListRow>& rows, int top, const PanelPlaces& at, int x, int y) {
     if (y < RowsTop || x < at.numberX || x > at.right) return NoMove;
-    const int line = (y - RowsTop) / RowHeight;
-    if (line >= at.rows || top + line >= static_cast<int>(rows.size())) return NoMove;
-    const ListRow& row = rows[static_cast<std::size_t>(top + line)];
+    const int index = top + (y - RowsTop) / RowHeight;
+    if (index - top >= at.rows || index >= static_cast<int>(rows.size())) return NoMove;
+    const ListRow& row = rows[static_cast<std::size_t>(index)];
     if (x < at.secondX - 4) return row.first != NoMove ? row.first : row.second;
     return row.second;
 }
@@ -223,7 +222,8 @@ class ReviewScreen {
     void DrawUnderBoard();
     void ShowEngineView();
     bool CanTakeUp() const;
-    // The key, extended keys by their second code; false for a plain one.
+    // One key, an extended one by its second code: true when it ends the
+    // review, as `end` says.
     bool HandleKey(std::uint8_t code, bool extended, ReviewEnd& end);
 
     Session& session_;
