@@ -104,6 +104,8 @@ void PrintUsage() {
         "       orvande think POS --level L [--move-number N] [--loaded]\n"
         "               [--pace period|real|fixed] [--fixed-clock]\n"
         "       orvande bench\n"
+        "       orvande review FILE.pdn [--game N] [--level L] [--pace period|real|fixed]\n"
+        "               [--out FILE]\n"
         "       orvande hub\n"
         "       orvande dxp --connect HOST:PORT | --listen [HOST:]PORT [--games N]\n"
         "               [--time MIN] [--moves N] [--level L] [--pdn FILE]\n"

@@ -7,6 +7,7 @@
 #include "display/layout.h"
 #include "game/dialogs.h"
 #include "game/panels.h"
+#include "game/review.h"
 #include "game/saved_games.h"
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -151,20 +152,16 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             if (!m.Settings.ShowThinking) ShowMoveList(session);
             turn.TakeBackDone = true;
             break;
-        case keys::F7:
-            if (LoadChosenGame(session)) {
-                // The record of the game played so far is not the loaded
-                // game's; its take-back positions come with the file.
-                for (auto& move : m.GameRecord)
-                    for (auto& half : move) half.fill(0);
-                m.TakeBackRecordMarks.fill(0);
-                m.KeepOrBeginHistory(m.HumanPasses ? rules::ComputerSide : rules::HumanSide);
-                m.Settings.GameReloaded = true;
-            }
+        case keys::F7: {
+            const bool loaded = LoadChosenGame(session);
+            if (loaded) m.TakeUpLoadedGame();
             // The chooser's box was over the list.
             if (!m.Settings.ShowThinking) ShowMoveList(session);
+            // A PDN game's moves come with it: the review shows them first.
+            if (loaded && m.History.loadedMoves > 0) RunReview(session);
             turn.EntryIndex = RestartEntry;
             break;
+        }
         case keys::F8:
             SaveGame(session);
             turn.EntryIndex = RestartEntry;
@@ -176,6 +173,11 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             else ShowMoveList(session);
             break;
         case keys::F10: QuitPrompt(session); break;
+        case keys::F11:
+            // Esc leaves the screen as it was: the entry starts again on it.
+            RunReview(session);
+            turn.EntryIndex = RestartEntry;
+            break;
         default: break;
     }
 }

@@ -1,5 +1,5 @@
 // The commands of the function keys that the person's turn and the position
-// editor share, and F2 to F10 of the turn.
+// editor share, and F2 to F11 of the turn.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,8 @@ void TurnBoard(Session& session);
 // F7: the chooser of saved games, its box erased and the board redrawn.
 // Returns whether a game was loaded.
 bool LoadChosenGame(Session& session);
-// Runs the command of a function key (extended code 60..68) in the turn.
+// Runs the command of a function key (extended code 60..68, or F11's) in
+// the turn.
 void RunTurnCommand(Session& session, std::uint8_t code);
 
 }  // namespace game

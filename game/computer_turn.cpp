@@ -10,9 +10,9 @@
 #include "game/draws.h"
 #include "game/hint.h"
 #include "game/panels.h"
+#include "game/review.h"
 #include "game/saved_games.h"
 #include "platform/backend.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
 #include "rules/board.h"
@@ -91,8 +91,9 @@ void PlayComputerTurn(Session& session) {
         platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2,
                             display::OnLine(" VOUS AVEZ GAGNE !", "VOUS AVEZ GAGNE !", 10 * W));
         m.GameOver = true;
-        session.KeyCode = platform::ReadKey();
-        if (session.KeyCode == platform::keys::Extended) session.KeyCode = platform::ReadKey();
+        // The review may take the game up again at an earlier move: the
+        // person's turn follows.
+        if (WaitAfterGameEnd(session)) return;
         FinishGame(session, Outcome::PersonWon);
         return;
     }

@@ -2,8 +2,8 @@
 #include "game/draws.h"
 
 #include "display/layout.h"
+#include "game/review.h"
 #include "game/saved_games.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
 #include "rules/draws.h"
 #include "rules/position.h"
@@ -22,8 +22,8 @@ bool EndIfDrawn(Session& session, std::uint8_t side) {
                         " PARTIE NULLE !");
     m.GameOver = true;
     m.GameDrawn = true;
-    session.KeyCode = platform::ReadKey();
-    if (session.KeyCode == platform::keys::Extended) session.KeyCode = platform::ReadKey();
+    // The review may take the game up again at an earlier move.
+    if (WaitAfterGameEnd(session)) return false;
     FinishGame(session, Outcome::Draw);
     return true;
 }

@@ -12,7 +12,8 @@ namespace game {
 // draw rules are played and the game is drawn: " PARTIE NULLE !" where a won
 // or lost game says so, a key, and the game is over (GameDrawn set). A move
 // that leaves the other side without a move wins instead, as it would
-// without the counts. Returns whether the game ended.
+// without the counts. Returns whether the game ended: not when the review
+// offered at its end took it up again (TurnState::TakenUp).
 bool EndIfDrawn(Session& session, std::uint8_t side);
 
 }  // namespace game

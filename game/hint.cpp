@@ -26,11 +26,6 @@ int MessageColumns() { return (10 * display::Layout.CellWidth) / GlyphWidth; }
 
 void ClearMessage() { ClearMessageLine(10 * display::Layout.CellWidth); }
 
-void WriteMessage(std::string_view text) {
-    ClearMessage();
-    platform::OutTextXY(0, MessageLine(), FitMessage(text, MessageColumns()));
-}
-
 // Characters, not bytes: the statement's lines are UTF-8.
 int Columns(std::string_view text) {
     int n = 0;
@@ -48,10 +43,14 @@ std::string_view FirstColumns(std::string_view text, int columns) {
     return text.substr(0, i);
 }
 
-// The squares of the move blink as the computer's do; the board is drawn
-// back as it stands, the cursor with it.
-void BlinkMove(Session& session, const rules::Move& m) {
-    const auto view = session.View();
+}  // namespace
+
+void WriteMessageLine(std::string_view text) {
+    ClearMessage();
+    platform::OutTextXY(0, MessageLine(), FitMessage(text, MessageColumns()));
+}
+
+void BlinkMove(const display::BoardView& view, const rules::Move& m, Square cursor) {
     const MoveRecord& move = m.path;
     const int slots = m.length;
     auto blink = [&](Square s) {
@@ -64,10 +63,12 @@ void BlinkMove(Session& session, const rules::Move& m) {
     for (int p = 0; p <= slots + 1; ++p) {
         if (move[p] == 0) continue;
         display::ShowBoardSquare(move[p], view);
-        cursorDrawnOver = cursorDrawnOver || move[p] == session.match.CursorSquare;
+        cursorDrawnOver = cursorDrawnOver || move[p] == cursor;
     }
-    if (cursorDrawnOver) display::MarkBoardSquare(session.match.CursorSquare, view);
+    if (cursorDrawnOver) display::MarkBoardSquare(cursor, view);
 }
+
+namespace {
 
 bool IsExerciseSolutionDue(const Session& session) {
     const Match& m = session.match;
@@ -83,18 +84,25 @@ class KeepingWindowAlive : public engine::SearchObserver {
 
 }  // namespace
 
-bool SuggestMove(Session& session, rules::Move& move) {
-    // The game's settings as they stand, on the game's clock: the search the
-    // computer would make, which leaves its traces in the hint's engine only.
+engine::Result ThinkAsTheGame(Session& session, const rules::Position& position,
+                              const engine::Limits& limits, engine::SearchObserver* observer) {
+    // The search leaves its traces in the hint's engine only.
     engine::Engine& hint = session.hintEngine;
     hint.Settings() = session.engine.Settings();
     hint.SetPace(session.engine.GetPace());
     hint.SetClockSource(session.engine.ClockSource());
+    return hint.Think(position, limits, observer);
+}
+
+bool SuggestMove(Session& session, rules::Move& move) {
+    // The game's settings as they stand, on the game's clock: the search the
+    // computer would make.
     engine::Limits limits;
     limits.moveNumber = session.match.MoveNumber;
     limits.gameLoaded = session.match.Settings.GameLoaded;
     KeepingWindowAlive keeping;
-    const engine::Result result = hint.Think(session.match.PersonToMove(), limits, &keeping);
+    const engine::Result result =
+        ThinkAsTheGame(session, session.match.PersonToMove(), limits, &keeping);
     if (result.bestMoves.empty()) return false;
     // The first candidate, not a random one: the same position always gets
     // the same hint, and the game's random draws are left alone.
@@ -124,7 +132,7 @@ std::string FitMessage(std::string_view text, int columns) {
 void RunHintKey(Session& session, HintShown before) {
     if (IsExerciseSolutionDue(session)) {
         session.Hint.SolutionGiven = true;
-        WriteMessage(session.match.ExerciseText[savedgames::ExerciseLines]);
+        WriteMessageLine(session.match.ExerciseText[savedgames::ExerciseLines]);
         session.Hint.Shown = HintShown::Solution;
         return;
     }
@@ -132,9 +140,9 @@ void RunHintKey(Session& session, HintShown before) {
     if (before == HintShown::Move) return;
     rules::Move move;
     if (!SuggestMove(session, move)) return;
-    WriteMessage(HintText(session.match, move));
+    WriteMessageLine(HintText(session.match, move));
     session.Hint.Shown = HintShown::Move;
-    BlinkMove(session, move);
+    BlinkMove(session.View(), move, session.match.CursorSquare);
 }
 
 void FrameComputerMove(Session& session, Square origin, Square final) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "display/layout.h"
+#include "engine/engine.h"
 #include "game/session.h"
 #include "rules/position.h"
 
@@ -18,8 +20,18 @@ namespace game {
 // game's settings: the game and its engine are left as they were, and
 // nothing is drawn. False when the person has no move.
 bool SuggestMove(Session& session, rules::Move& move);
+// The search the computer would make of a position of either side, from the
+// game's settings as they stand and on the game's clock, in the hint's own
+// engine: the game and its engine are left as they were.
+engine::Result ThinkAsTheGame(Session& session, const rules::Position& position,
+                              const engine::Limits& limits, engine::SearchObserver* observer);
 // "CONSEIL : " and the origin and landing squares, as shown.
 std::string HintText(const Match& match, const rules::Move& move);
+// The text on the message line under the board, fitted to it.
+void WriteMessageLine(std::string_view text);
+// The squares of a move blink as the computer's do, and are drawn back as
+// the view has them; the cursor's mark on `cursor` (0 for none) with them.
+void BlinkMove(const display::BoardView& view, const rules::Move& move, rules::Square cursor);
 // The text as it fits the message line under the board, `columns`
 // characters: when it is too long its label (up to " : ") is left out, then
 // it is cut.

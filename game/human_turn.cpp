@@ -12,6 +12,7 @@
 #include "game/hint.h"
 #include "game/move_entry.h"
 #include "game/panels.h"
+#include "game/review.h"
 #include "game/saved_games.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -97,6 +98,7 @@ bool PrepareTurn(Session& session) {
     platform::TextColor(3);
     m.HumanTurnStart = TimeOfDay();
     platform::FlushKeys();
+    turn.TakenUp = false;
     turn.StartsAtTurn = m.Settings.ComputerStarts;
     turn.MoveNumberAtTurn = m.MoveNumber;
 
@@ -110,7 +112,8 @@ bool PrepareTurn(Session& session) {
         platform::OutTextXY(10 * display::Layout.CellWidth, (display::Layout.ScreenMaxY - H) / 2,
                             display::OnLine(" VOUS AVEZ PERDU ! ", "VOUS AVEZ PERDU !",
                                             10 * display::Layout.CellWidth));
-        session.KeyCode = ReadWholeKey();
+        // The review may take the game up again at an earlier move.
+        if (WaitAfterGameEnd(session)) return PrepareTurn(session);
         m.GameOver = true;
         FinishGame(session, Outcome::ComputerWon);
         return false;
@@ -173,6 +176,8 @@ EntryStep EnterPathSquare(Session& session, int landings) {
     }
     PlayMove(session, turn.Moves[static_cast<std::size_t>(chosen)]);
     EndIfDrawn(session, rules::HumanSide);
+    // The drawn game's review took it up again at an earlier move.
+    if (turn.TakenUp) return EntryStep::Restart;
     return EntryStep::Played;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/settings.h"
 #include "game/command_line.h"
 #include "game/commands_engine.h"
+#include "game/commands_review.h"
 #include "game/commands_rules.h"
 #include "game/folder.h"
 #ifndef __EMSCRIPTEN__
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
         if (command == "eval") return game::RunEvalCommand(argc - 1, argv + 1);
         if (command == "think") return game::RunThinkCommand(argc - 1, argv + 1);
         if (command == "bench") return game::RunBenchCommand(argc - 1, argv + 1);
+        if (command == "review") return game::RunReviewCommand(argc - 1, argv + 1);
 #ifndef __EMSCRIPTEN__
         if (command == "hub") return game::RunHubCommand(argc - 1, argv + 1);
         if (command == "dxp") return game::RunDxpCommand(argc - 1, argv + 1);

@@ -80,7 +80,7 @@ void PlayCycle(Session& session) {
     m.ComputerMovesThisCycle = true;
     // The game ended in the computer's turn: the person has no turn to lose.
     if (m.GameOver) return;
-    if (!m.Settings.ComputerStarts) NextMoveNumber(m);
+    if (!m.Settings.ComputerStarts && !session.Turn.TakenUp) NextMoveNumber(m);
     PlayHumanTurn(session);
 }
 

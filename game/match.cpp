@@ -152,6 +152,14 @@ void Match::KeepOrBeginHistory(std::uint8_t sideToMove) {
     BeginHistory(sideToMove);
 }
 
+void Match::TakeUpLoadedGame() {
+    for (auto& move : GameRecord)
+        for (auto& half : move) half.fill(0);
+    TakeBackRecordMarks.fill(0);
+    KeepOrBeginHistory(HumanPasses ? rules::ComputerSide : rules::HumanSide);
+    Settings.GameReloaded = true;
+}
+
 void Match::FollowTakeBack() {
     savedgames::GameHistory& h = History;
     if (h.current == Board) return;

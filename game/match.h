@@ -132,6 +132,10 @@ class Match {
     // After a load or the set-up: a history that leads to the game position
     // (a PDN game just loaded) is kept, any other begins again.
     void KeepOrBeginHistory(std::uint8_t sideToMove);
+    // A game put into the match by a load (F7, or the review's F6) goes on:
+    // the record of the game played so far is not its own, its take-back
+    // positions came with it, and the person's turn starts again on it.
+    void TakeUpLoadedGame();
     // F6 has put back an earlier position of the person: the moves since then
     // leave the history.
     void FollowTakeBack();

@@ -162,14 +162,17 @@ void WaitForInput(Session& session) {
                 if (turn.TypedNumber != 0) turn.EntryIndex = RestartEntry;
                 return;
             }
-            if (session.KeyCode >= keys::F2 && session.KeyCode <= keys::F10) {
+            if ((session.KeyCode >= keys::F2 && session.KeyCode <= keys::F10) ||
+                session.KeyCode == keys::F11) {
                 const std::uint8_t command = session.KeyCode;
                 RunTurnCommand(session, command);
                 // The file chooser leaves its own last key behind; only the
                 // quit prompt's key goes on to the square prompt.
                 if (command != keys::F10) session.KeyCode = command;
-                // Saving redraws nothing of the board: the entry restarts.
-                if (command == keys::F8) return;
+                // Saving redraws nothing of the board, and the review puts
+                // the screen back or leaves it to the restarted turn: the
+                // entry restarts.
+                if (command == keys::F8 || command == keys::F11) return;
             } else {
                 newCursor = StepCursor(m, newCursor, session.KeyCode);
             }

@@ -48,6 +48,9 @@ struct TurnState {
     std::uint8_t HeldSquare = 0;
     // The person's legal moves in this turn, in the order of the generation.
     std::vector<rules::Move> Moves;
+    // The review took the game up again at the person's move: its move
+    // number is the one to play, whichever turn the game had ended in.
+    bool TakenUp = false;
 };
 constexpr std::uint8_t RestartEntry = 255;
 

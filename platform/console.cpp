@@ -159,6 +159,11 @@ bool KeyPressed() {
     return detail::KeyWaiting();
 }
 
+bool InputWaiting() {
+    if (Headless()) return detail::HeadlessKeyDue();
+    return !queue.empty();
+}
+
 std::uint8_t ReadKey() {
     if (Headless()) {
         while (!detail::HeadlessIdle(true)) {

@@ -12,7 +12,7 @@ namespace keys {
 constexpr std::uint8_t Extended = 0;
 constexpr std::uint8_t Backspace = 8, Tab = 9, Enter = 13, Escape = 27, Space = 32;
 constexpr std::uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                       F9 = 67, F10 = 68;
+                       F9 = 67, F10 = 68, F11 = 133;
 constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
                        PgDn = 81;
 }  // namespace keys
@@ -22,6 +22,10 @@ constexpr std::uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End
 // that follows an empty one with no delay between (a loop that only waits)
 // sleeps in the window until an input comes or the clock's next second.
 bool KeyPressed();
+// Whether an input (a key or a click) is waiting, as the last events
+// handled (PumpEvents) left it; never sleeps, so that a long computation can
+// look now and then. Headless, what the script gives without a wait.
+bool InputWaiting();
 // Waits for and takes the next code.
 std::uint8_t ReadKey();
 // Empties the key queue.

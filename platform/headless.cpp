@@ -272,6 +272,10 @@ bool HeadlessIdle(bool blocking) {
     }
 }
 
+bool HeadlessKeyDue() {
+    return KeyWaiting() || (!script.empty() && script.front().kind == Item::Keys);
+}
+
 void HeadlessDelay(int milliseconds) { Pass(milliseconds); }
 
 void HeadlessPointerRead(int buttons) {

@@ -114,6 +114,9 @@ void ResetPointer();
 // Returns true when a key has been queued; throws ScriptEnded when the
 // script is exhausted (after a grace of idle polls when polling).
 bool HeadlessIdle(bool blocking);
+// A key is queued, or the script's next item is keys: what a poll would find
+// without letting any time pass.
+bool HeadlessKeyDue();
 void HeadlessDelay(int milliseconds);
 // The program has read the pointer with these buttons down.
 void HeadlessPointerRead(int buttons);

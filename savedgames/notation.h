@@ -136,10 +136,23 @@ bool ReplayGame(const PdnGame& game, bool computerIsWhite, rules::Board& board, 
 // ---------------------------------------------------------------------------
 // PDN writing.
 
+// What an annotated game adds to its moves: after half-move i a move
+// strength ("?", "??", or nothing) and a comment (its text without braces,
+// or nothing); and a comment before the result. The reader skips them all.
+struct MoveNote {
+    std::string strength;
+    std::string comment;
+};
+struct PdnNotes {
+    std::vector<MoveNote> moves;  // by half-move; the moves past its end have none
+    std::string closing;
+};
+
 // Tags Event, Date, White, Black, Result, GameType "20", FEN when the game
 // does not start from the opening, then the game's other tags; the moves
-// numbered, lines of at most 80 characters, the result, a blank line. Lines
-// end in CR LF, as the saved games do.
-std::string WritePdnGame(const PdnGame& game);
+// numbered, with their notes, lines of at most 80 characters (a comment
+// longer than a line aside), the result, a blank line. Lines end in CR LF,
+// as the saved games do.
+std::string WritePdnGame(const PdnGame& game, const PdnNotes& notes = {});
 
 }  // namespace savedgames

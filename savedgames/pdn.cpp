@@ -361,6 +361,14 @@ void AppendTag(std::string& out, std::string_view name, std::string_view value) 
     out += LineEnd;
 }
 
+// A comment in its braces, on one line; a brace inside would end it or
+// open another.
+std::string Comment(std::string_view text) {
+    std::string out = "{ ";
+    for (char c : text) out += c == '{' || c == '}' || c == '\n' || c == '\r' ? ' ' : c;
+    return out + " }";
+}
+
 // Words joined by blanks into lines of at most MaxLine characters.
 class LineFiller {
   public:
@@ -411,7 +419,7 @@ bool GameStart(const PdnGame& game, FenPosition& start, std::string* error) {
     return false;
 }
 
-std::string WritePdnGame(const PdnGame& game) {
+std::string WritePdnGame(const PdnGame& game, const PdnNotes& notes) {
     constexpr std::array<std::string_view, 4> Named = {"Event", "Date", "White", "Black"};
     constexpr std::array<std::string_view, 8> Written = {"Event",  "Date",     "White", "Black",
                                                          "Result", "GameType", "FEN",   "SetUp"};
@@ -453,8 +461,15 @@ std::string WritePdnGame(const PdnGame& game) {
         // Black's first move in the compact form of PDN 3.0, "12... 19-23":
         // other readers refuse "12. ... 19-23".
         else if (i == 0) word = number + "... " + word;
-        lines.Add(word);
+        if (i < notes.moves.size()) {
+            word += notes.moves[i].strength;
+            lines.Add(word);
+            if (!notes.moves[i].comment.empty()) lines.Add(Comment(notes.moves[i].comment));
+        } else {
+            lines.Add(word);
+        }
     }
+    if (!notes.closing.empty()) lines.Add(Comment(notes.closing));
     lines.Add(result);
     lines.Flush();
     out += LineEnd;

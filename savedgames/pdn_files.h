@@ -54,6 +54,10 @@ struct CheckedGame {
     std::vector<rules::DrawState> takeBackDraws;
 };
 bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error = nullptr);
+// The game going on from the history's last position, the person to move
+// there: the take-back positions and every draw count follow the history from
+// its start, as a PDN game of those moves would give them.
+CheckedGame GameFromHistory(const GameHistory& history);
 
 // The chooser's line for game `number` of a file: "3. White - Black, Event, Date".
 std::string GameEntry(int number, const PdnGame& game);

@@ -1,5 +1,5 @@
-// A PDN game played through by the rules into what the game needs to go on
-// from it. No screen, no files: the fuzz target calls it too.
+// A PDN game played through by the rules, and a game's history, into what the
+// game needs to go on from it. No screen, no files: the fuzz target calls it too.
 #include <algorithm>
 
 #include "savedgames/pdn_files.h"
@@ -24,9 +24,7 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
     const bool computerIsWhite = !whiteMovesLast;
     const SquareMapping mapping{computerIsWhite};
 
-    CheckedGame out;
-    out.computerIsWhite = computerIsWhite;
-    GameHistory& h = out.history;
+    GameHistory h;
     h.active = true;
     h.computerIsWhite = computerIsWhite;
     h.start = BoardFromFen(start, computerIsWhite);
@@ -50,27 +48,36 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
     }
     h.current = board;
     h.loadedMoves = static_cast<int>(h.moves.size());
+    checked = GameFromHistory(h);
+    return true;
+}
 
-    out.board = board;
+CheckedGame GameFromHistory(const GameHistory& history) {
+    CheckedGame out;
+    out.computerIsWhite = history.computerIsWhite;
+    out.history = history;
+    const GameHistory& h = out.history;
+    out.board = h.current;
     // The draw counts follow the game from its start, as they would have in play.
     std::vector<rules::DrawState> counts{rules::StartingDrawState(h.start, h.startSide)};
     for (std::size_t i = 0; i < h.moves.size(); ++i) {
-        const rules::Board& after = i + 1 < h.moves.size() ? h.moves[i + 1].before : board;
+        const rules::Board& after = i + 1 < h.moves.size() ? h.moves[i + 1].before : h.current;
         counts.push_back(counts.back());
         rules::RecordHalfMove(counts.back(), h.moves[i].before, after, h.moves[i].side);
     }
     out.draws = counts.back();
     out.takeBackDraws.push_back(out.draws);
-    const int halfMoves = static_cast<int>(game.moves.size()) + (start.whiteToMove ? 0 : 1);
-    out.moveNumber = game.firstMoveNumber + halfMoves / 2;
-    out.takeBack.push_back(board);
+    // White's half-moves open the numbered moves.
+    const bool whiteStarts = (h.startSide == rules::ComputerSide) == h.computerIsWhite;
+    const int halfMoves = static_cast<int>(h.moves.size()) + (whiteStarts ? 0 : 1);
+    out.moveNumber = h.firstMoveNumber + halfMoves / 2;
+    out.takeBack.push_back(h.current);
     for (std::size_t i = h.moves.size(); i-- > 0 && out.takeBack.size() < MaxTakeBackCount;) {
         if (h.moves[i].side != rules::HumanSide) continue;
         out.takeBack.push_back(h.moves[i].before);
         out.takeBackDraws.push_back(counts[i]);
     }
-    checked = std::move(out);
-    return true;
+    return out;
 }
 
 }  // namespace savedgames

@@ -23,6 +23,7 @@
 #include "game/session.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+#include "tests/published_games.h"
 
 using namespace display_test;
 
@@ -409,6 +410,7 @@ class TextsFit : public Golden {};
 
 TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
     const ScratchFolder folder(true);
+    std::ofstream("partie.pdn", std::ios::binary) << BaljakinBoomstra;
     struct Case {
         const char* what;
         const char* script;
@@ -427,6 +429,13 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
         {"the thinking display", "text 7\nkey Enter\nwait 20000"},
         {"an exercise", "key F3\nwait 100\nkey Enter\nwait 100\nkey Enter\nwait 3000"},
         {"an empty board's result", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
+        {"the review of a loaded game and of the game taken up from it",
+         "key Enter\nwait 3000\nkey F7\nwait 100\nkey Enter\nwait 300\nkey Enter\nwait 300\n"
+         "key Home\nkey Right\nkey Right\nwait 100\nkey F6\nwait 300\nkey F11\nwait 100\n"
+         "key Enter\nwait 100\nkey Home\nkey Esc\nwait 100"},
+        {"the review at a game's end",
+         "text P\nkey Enter\nwait 100\nkey Enter\nwait 300\nkey F11\nwait 100\nkey Enter\n"
+         "wait 100\nkey Esc\nwait 100"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextsPastTheEdge(c.script), std::set<std::string>{}) << c.what;
@@ -439,6 +448,23 @@ INSTANTIATE_TEST_SUITE_P(Adapters, Mended, ::testing::Values("vga", "ega", "herc
                          [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Adapters, Golden, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The review of a PDN game loaded with F7, three half-moves back from its
+// end: the position's board with the move that led there framed, the list
+// around it with that move marked, the help lines, the position named under
+// the board and the engine's best move on the message line.
+using Review = Golden;
+
+TEST_P(Review, ThreeHalfMovesBackWithTheEnginesView) {
+    const ScratchFolder folder(false);
+    std::ofstream("partie.pdn", std::ios::binary) << BaljakinBoomstra;
+    EXPECT_TRUE(GameScreenMatches(Name("review"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 500\n"
+                                  "key Left\nkey Left\nkey Left\nwait 300\nkey Enter\nwait 1000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Review, ::testing::Values("vga", "cga"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The computer's move keeps its origin and final squares framed while the

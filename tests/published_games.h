@@ -29,3 +29,22 @@ inline constexpr const char* JansenValneris = R"([Event "WK 2003"]
 45. 32-28 22x33 46. 29x38 21-27 47. 38-33 4-10 48. 15x4 14-20
 49. 4x36 20x49 50. 25-20 49-44 51. 20-14 1-0
 )";
+
+// Dutch championship 2009, round 1, A. Baljakin - R. Boomstra, 0-1, from the
+// same collection (games/succeed/nk ronde 01.pdn), its comments left out.
+// White's 22. 34-29 lets Black through: 22-28 and three more sacrifices
+// later 26... 14x41 wins, and White resigned.
+inline constexpr const char* BaljakinBoomstra = R"([Event "nk"]
+[Date "2009.04.08"]
+[White "Baljakin,A."]
+[Black "Boomstra,R."]
+[Result "0-1"]
+[GameType "20"]
+
+1. 32-28 17-22 2. 28x17 11x22 3. 37-32 6-11 4. 31-26 22-27 5. 32x21 16x27
+6. 41-37 19-23 7. 35-30 14-19 8. 40-35 12-17 9. 46-41 10-14 10. 44-40 8-12
+11. 33-28 23x32 12. 37x28 20-25 13. 38-33 18-22 14. 30-24 19x30 15. 35x24 3-8
+16. 36-31 27x36 17. 26-21 17x26 18. 28x6 12-17 19. 41-37 17-22 20. 43-38 7-12
+21. 50-44 5-10 22. 34-29 22-28 23. 33x22 12-17 24. 22x11 2-7 25. 11x2 8-12
+26. 2x19 14x41 0-1
+)";

@@ -546,4 +546,32 @@ TEST(PdnGame, AGameFromAPositionCarriesItsFenAndNumbersBlacksFirstMove) {
     EXPECT_NE(long_text.find(" 32-28\r\n6. 32-28 32-28 7. "), std::string::npos) << long_text;
 }
 
+// An annotated game: a move's strength stays on the move, its comment and
+// the closing one follow in braces (a brace of their own text cannot end
+// them early), and the reader takes the moves back as they were.
+TEST(PdnGame, NotesFollowTheirMovesAndReadBackAsTheBareGame) {
+    PdnGame game;
+    game.tags = {{"FEN", "b:w28,k45:b19,23"}};
+    game.result = "0-2";
+    game.moves = {{{23, 32}, true}, {{45, 40}, false}, {{19, 24}, false}};
+    PdnNotes notes;
+    notes.moves = {{"?", "-1.0; best 23x32 0.0"}, {"", ""}, {"??", "a } brace"}};
+    notes.closing = "White 0 ?, 0 ??; Black 1 ?, 1 ??";
+    const std::string text = WritePdnGame(game, notes);
+    EXPECT_NE(text.find("\r\n\r\n1... 23x32? { -1.0; best 23x32 0.0 } 2. 45-40 19-24?? "
+                        "{ a   brace }\r\n{ White 0 ?, 0 ??; Black 1 ?, 1 ?? } 0-2\r\n\r\n"),
+              std::string::npos)
+        << text;
+    const auto back = Read(text);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].moves, game.moves);
+    EXPECT_EQ(back[0].result, "0-2");
+    // Notes for fewer moves than the game has leave the rest bare.
+    notes.moves.resize(1);
+    notes.closing.clear();
+    EXPECT_NE(
+        WritePdnGame(game, notes).find("1... 23x32? { -1.0; best 23x32 0.0 } 2. 45-40 19-24 0-2"),
+        std::string::npos);
+}
+
 }  // namespace

@@ -256,6 +256,14 @@
     canvas.focus();
   });
 
+  // The review of the game, as F11 opens it (the key may be the system's).
+  $('review').addEventListener('click', () => {
+    canvas.focus();
+    if (o.ended) return;
+    o.inputs.push({ key: 'F11', ctrl: false, alt: false });
+    poke();
+  });
+
   $('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();
     else stage.requestFullscreen().catch(() => say('Le navigateur refuse le plein écran.'));

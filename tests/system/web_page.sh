@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page in Debian's Chromium, headless (tests/web/drive.js): the
 # title, a key, 31-26 played by two clicks and the computer's reply, F8, a
-# reload and F7, a click while the computer thinks (not taken). Each picture of the canvas is compared with the headless
+# reload and F7, the review's button and Esc, a click while the computer
+# thinks (not taken). Each picture of the canvas is compared with the headless
 # backend's picture of the same input, the saved game with the one the
 # headless backend writes; the page's benchmark must give the native
 # signature. Needs the page built in build-web/ (./check builds it).
@@ -69,6 +70,9 @@ headless "${game}key F7\nwait 2000\nkey Enter\nwait 3000\n" loaded.png
 same page/loaded.png loaded.png
 [ "$(compare -metric AE page/game2.png page/loaded.png null: 2>&1 || true)" -gt 200 ] ||
   fail "F7 changed nothing on the page after the reload"
+headless "${game}key F7\nwait 2000\nkey Enter\nwait 3000\nkey F11\nwait 3000\n" review.png
+same page/review.png review.png
+same page/reviewed.png page/loaded.png
 
 # What the folder gave back: the saved game, and a zip of every file, the
 # shipped exercises, the uploaded game, the saved game's PDN and the page's

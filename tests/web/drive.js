@@ -1,7 +1,8 @@
 // Drives the page in the system's Chromium, headless, through the DevTools
 // protocol: the title, a key, a game at level 0 where the person plays 31-26
 // with two clicks and the computer replies, F8 to save, a reload, F7 to load,
-// a click while the computer thinks, the benchmark.
+// the review's button and Esc, a click while the computer thinks, the
+// benchmark.
 // Writes the canvas's pictures as PNG files into the folder given, and the
 // figures measured on the way as figures.json; the shell script compares
 // the pictures. Usage: node drive.js URL OUT_FOLDER
@@ -162,6 +163,11 @@ async function run(browser) {
   await settle('list.png');
   await key('Enter');
   await settle('loaded.png');
+  // The bar's button opens the review as F11 does; Esc puts the game back.
+  await page.click('#review');
+  await settle('review.png');
+  await key('Escape');
+  await settle('reviewed.png');
 
   // F12 writes the screen into the folder; Upload adds a saved game and
   // refuses a file of another kind; Download gives one file, or all in a zip.
