@@ -83,8 +83,8 @@ void PlayComputerTurn() {
         platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2,
                             display::OnLine(" VOUS AVEZ GAGNE !", "VOUS AVEZ GAGNE !", 10 * W));
         Game.GameOver = 1;
-        Game.KeyCode = platform::ReadKey();
-        if (Game.KeyCode == platform::keys::Extended) Game.KeyCode = platform::ReadKey();
+        // A key or a tap goes on to the next game.
+        Game.KeyCode = platform::ReadKeyOrClick().code;
         FinishGame(Outcome::PersonWon);
         return;
     }

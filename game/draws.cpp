@@ -48,8 +48,8 @@ bool RecordHalfMoveForDraws(const rules::Board& before, std::uint8_t side) {
                         " PARTIE NULLE !");
     Game.GameOver = 1;
     Game.GameDrawn = 1;
-    Game.KeyCode = platform::ReadKey();
-    if (Game.KeyCode == platform::keys::Extended) Game.KeyCode = platform::ReadKey();
+    // A key or a tap goes on to the next game.
+    Game.KeyCode = platform::ReadKeyOrClick().code;
     FinishGame(Outcome::Draw);
     return true;
 }

@@ -3,12 +3,25 @@
 #include "game/history.h"
 
 #include "game/state.h"
+#include "platform/backend.h"
 #include "rules/stack.h"
 #include "savedgames/pdn_files.h"
 
 namespace game {
 
 HistoryOptions HistoryFile;
+
+namespace {
+
+// Whether ending now would cut short moves played here: the page asks
+// before it is left.
+void ReportProgress() {
+    const GameHistory& h = Game.History;
+    platform::SetGameInProgress(h.active && !h.finished &&
+                                static_cast<int>(h.moves.size()) > h.loadedMoves);
+}
+
+}  // namespace
 
 void BeginHistory(std::uint8_t sideToMove) {
     GameHistory& h = Game.History;
@@ -18,11 +31,15 @@ void BeginHistory(std::uint8_t sideToMove) {
     h.start = rules::Stack.BoardStack[0];
     h.current = h.start;
     h.startSide = sideToMove;
+    ReportProgress();
 }
 
 void KeepOrBeginHistory(std::uint8_t sideToMove) {
     const GameHistory& h = Game.History;
-    if (h.active && h.current == rules::Stack.BoardStack[0]) return;
+    if (h.active && h.current == rules::Stack.BoardStack[0]) {
+        ReportProgress();  // a game just loaded
+        return;
+    }
     BeginHistory(sideToMove);
 }
 
@@ -41,6 +58,7 @@ void AddToHistory(const rules::Board& before, std::uint8_t side, const rules::Mo
     }
     h.moves.push_back({before, side, static_cast<std::uint8_t>(captureSlots), move});
     h.current = rules::Stack.BoardStack[0];
+    ReportProgress();
 }
 
 void FollowTakeBack() {
@@ -52,6 +70,7 @@ void FollowTakeBack() {
             h.moves.resize(i);
             h.current = board;
             h.loadedMoves = std::min(h.loadedMoves, static_cast<int>(i));
+            ReportProgress();
             return;
         }
     }
@@ -65,6 +84,7 @@ void FinishGame(Outcome outcome) {
         (!h.active || static_cast<int>(h.moves.size()) <= h.loadedMoves))
         return;
     h.finished = true;
+    ReportProgress();
     if (!HistoryFile.AppendFinishedGames) return;
     // The federation's scores, White's first.
     const bool personIsWhite = !h.computerIsWhite;

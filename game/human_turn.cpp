@@ -3,6 +3,7 @@
 // the take-back, the exchange of the players and the quit prompt.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "display/display.h"
 #include "display/layout.h"
@@ -37,11 +38,19 @@ bool IsEmptyBoard(const Board& board) {
 
 void WriteIllegal() { platform::OutTextXY(0, MessageLine(), "COUP INTERDIT"); }
 
-// A key, with the second code of an extended one.
-std::uint8_t ReadWholeKey() {
-    std::uint8_t code = platform::ReadKey();
-    if (code == keys::Extended) code = platform::ReadKey();
-    return code;
+// The quit prompt's answer: a key, with the second code of an extended one,
+// or a tap. On the prompt's line or a line next to it, a tap on "Entrée :
+// quitter" is Enter and one on "Echap : recommencer" Esc; any other goes on
+// as F10's own code, which the square prompt passes over like the other
+// commands' codes.
+std::uint8_t PromptAnswer(std::string_view prompt, int line) {
+    const platform::KeyOrClick input = platform::ReadKeyOrClick();
+    if (!input.clicked) return input.code;
+    if (input.y < line - 8 || input.y >= line + 16) return keys::F10;
+    const std::size_t quit = prompt.find(','), restart = prompt.find(',', quit + 1);
+    if (input.x < platform::TextWidth(prompt.substr(0, quit))) return keys::Enter;
+    if (input.x < platform::TextWidth(prompt.substr(0, restart))) return keys::Escape;
+    return keys::F10;
 }
 
 void SavePositionForTakeBack() {
@@ -285,7 +294,7 @@ void QuitPrompt() {
     const bool overLabel = pastBoard && line < 10 * H + 7;
     if (overLabel) display::ClearBottomLabel();
     platform::OutTextXY(0, line, prompt);
-    Game.KeyCode = ReadWholeKey();
+    Game.KeyCode = PromptAnswer(prompt, line);
     if (Game.KeyCode == keys::Escape) {
         FinishGame(Outcome::Unfinished);
         platform::ClrScr();
@@ -394,7 +403,8 @@ bool PrepareTurn() {
                                 (display::Layout.ScreenMaxY - H) / 2,
                                 display::OnLine(" VOUS AVEZ PERDU ! ", "VOUS AVEZ PERDU !",
                                                 10 * display::Layout.CellWidth));
-            Game.KeyCode = ReadWholeKey();
+            // A key or a tap goes on to the next game.
+            Game.KeyCode = platform::ReadKeyOrClick().code;
             Game.GameOver = 1;
             FinishGame(Outcome::ComputerWon);
             return false;

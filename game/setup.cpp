@@ -45,17 +45,25 @@ void DrawSetupScreen() {
     platform::OutTextXY(x, (19 * H) / 2, "POUR DEBUTER ");
 }
 
+// A tap on the lines that say how to begin (from the line above them to the
+// one below, right of the board) begins, as Enter does.
+bool OnBeginLines(const platform::KeyOrClick& input) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    return input.x > 10 * W && input.y >= (17 * H) / 2 && input.y < (21 * H) / 2;
+}
+
 }  // namespace
 
 void SetupScreen() {
     namespace keys = platform::keys;
     do {
         DrawSetupScreen();
-        // An extended key arrives as 0 and then its own code, which is the
-        // one kept; the flag tells F1..F3 from the plain keys of those codes.
-        Game.KeyCode = platform::ReadKey();
-        const bool extended = Game.KeyCode == keys::Extended;
-        if (extended) Game.KeyCode = platform::ReadKey();
+        // An extended key's own code is the one kept; the flag tells F1..F3
+        // from the plain keys of those codes. Other taps change nothing.
+        const platform::KeyOrClick input = platform::ReadKeyOrClick();
+        if (input.clicked && !OnBeginLines(input)) continue;
+        Game.KeyCode = input.clicked ? keys::Enter : input.code;
+        const bool extended = input.extended;
 
         if (!extended) {
             if (Game.KeyCode >= '0' && Game.KeyCode <= '5') {

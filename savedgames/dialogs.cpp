@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "platform/pointer.h"
 #include "savedgames/pdn_files.h"
 #include "savedgames/savedgames.h"
 
@@ -72,10 +73,8 @@ void DrawDialog(const Area& box, std::string_view text) {
     platform::OutTextXY(4 * display::Layout.CellWidth, 5 * display::Layout.CellHeight + 2, text);
 }
 
-// Waits for a key; an extended key is taken whole.
-void WaitForAnyKey() {
-    if (platform::ReadKey() == platform::keys::Extended) platform::ReadKey();
-}
+// Waits for a key, taken whole, or a tap.
+void WaitForAnyKey() { platform::ReadKeyOrClick(); }
 
 // Shows a message in the dialog box until a key, then puts the screen back.
 void ShowMessage(std::string_view text) {
@@ -171,6 +170,19 @@ int ChooserRight() {
     return std::min<int>(right, display::Layout.ScreenMaxX - 2);
 }
 
+namespace {
+
+// The line of the list's page (1 to ListLines) at a point inside the box,
+// 0 elsewhere.
+int LineAt(int x, int y, int left, int right) {
+    const int top = (3 * display::Layout.CellHeight) / 2;
+    if (x < left - 5 || x > right || y < top + 10) return 0;
+    const int line = (y - top) / 10;
+    return line <= ListLines ? line : 0;
+}
+
+}  // namespace
+
 void ChooseFromList() {
     using platform::Bar;
     using platform::FloodFill;
@@ -217,6 +229,7 @@ void ChooseFromList() {
     Chooser.ListTop = 1;
     Chooser.ListCursor = 1;
     int shown = 0;
+    bool chosenByTap = false;
     for (;;) {
         if (Chooser.ListTop + Chooser.ListCursor != shown) {
             // The lines' bars only. A flood fill seeded on each of them would
@@ -247,7 +260,20 @@ void ChooseFromList() {
         }
         shown = Chooser.ListTop + Chooser.ListCursor;
 
-        if (platform::KeyPressed()) game::Game.KeyCode = platform::ReadKey();
+        // A tap on a line of the page chooses its entry, shown chosen first.
+        std::int16_t tapX = 0, tapY = 0;
+        if (chosenByTap) {
+            game::Game.KeyCode = platform::keys::Enter;
+        } else if (platform::PointerClicked(tapX, tapY)) {
+            const int line = LineAt(tapX, tapY, left, right);
+            if (line > 0 && Chooser.ListTop + line - 1 <= Chooser.FileCount) {
+                Chooser.ListCursor = static_cast<std::uint8_t>(line);
+                chosenByTap = true;
+            }
+            continue;
+        } else if (platform::KeyPressed()) {
+            game::Game.KeyCode = platform::ReadKey();
+        }
         const std::uint8_t key = game::Game.KeyCode;
         if (key == platform::keys::Escape) {
             Chooser.ChoiceCancelled = true;
@@ -344,7 +370,7 @@ bool ReadGameFile(std::string_view fileName) {
             if (y + 8 > 10 * h) break;
             platform::OutTextXY(w + 5, y, lines[i]);
         }
-        game::Game.KeyCode = platform::ReadKey();
+        game::Game.KeyCode = platform::ReadCodeOrClick().code;
     }
     return true;
 }

@@ -283,6 +283,12 @@ TEST_F(ComputerTurnTest, NoLegalMoveIsTheComputersDefeat) {
     game::Game.GameOver = 0;
     EXPECT_THROW(PlayComputerTurn(), platform::ScriptEnded);
     EXPECT_EQ(game::Game.GameOver, 1);
+
+    // A tap goes on as a key does.
+    game::Game.GameOver = 0;
+    platform::headless::PushClick(5 * W, 5 * H);
+    PlayComputerTurn();
+    EXPECT_EQ(game::Game.GameOver, 1);
 }
 
 TEST_F(ComputerTurnTest, NoRecordPastTheLastMoveNumber) {
