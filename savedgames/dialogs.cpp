@@ -181,6 +181,16 @@ int LineAt(int x, int y, int left, int right) {
     return line <= ListLines ? line : 0;
 }
 
+// A tap on a line of the page that holds an entry puts the cursor there.
+bool TapOnEntry(int left, int right) {
+    std::int16_t x = 0, y = 0;
+    if (!platform::PointerClicked(x, y)) return false;
+    const int line = LineAt(x, y, left, right);
+    if (line == 0 || Chooser.ListTop + line - 1 > Chooser.FileCount) return false;
+    Chooser.ListCursor = static_cast<std::uint8_t>(line);
+    return true;
+}
+
 }  // namespace
 
 void ChooseFromList() {
@@ -261,15 +271,10 @@ void ChooseFromList() {
         shown = Chooser.ListTop + Chooser.ListCursor;
 
         // A tap on a line of the page chooses its entry, shown chosen first.
-        std::int16_t tapX = 0, tapY = 0;
         if (chosenByTap) {
             game::Game.KeyCode = platform::keys::Enter;
-        } else if (platform::PointerClicked(tapX, tapY)) {
-            const int line = LineAt(tapX, tapY, left, right);
-            if (line > 0 && Chooser.ListTop + line - 1 <= Chooser.FileCount) {
-                Chooser.ListCursor = static_cast<std::uint8_t>(line);
-                chosenByTap = true;
-            }
+        } else if (TapOnEntry(left, right)) {
+            chosenByTap = true;
             continue;
         } else if (platform::KeyPressed()) {
             game::Game.KeyCode = platform::ReadKey();
