@@ -327,6 +327,7 @@
   const path = (name) => Folder + '/' + name;
   const exists = (name) => FS.analyzePath(path(name)).exists;
   function names() {
+    if (!FS.analyzePath(Folder).exists) return [];  // not made yet
     return FS.readdir(Folder).filter((n) => !n.startsWith('.') &&
       FS.isFile(FS.stat(path(n)).mode)).sort();
   }

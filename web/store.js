@@ -87,8 +87,9 @@
         settle(value);
       };
       const timer = setTimeout(() => end(reject, new Error('pas de réponse de la base')), Patience);
+      let tx = null;
       try {
-        const tx = database.transaction(Records, mode);
+        tx = database.transaction(Records, mode);
         tx.oncomplete = () => end(resolve, result);
         tx.onabort = () => end(reject, tx.error || new Error('écriture annulée'));
         work(tx.objectStore(Records), result);
@@ -96,6 +97,8 @@
         // committed at once.
         if (store.leaving && tx.commit) tx.commit();
       } catch (e) {
+        // Nothing of a transaction that failed on the way is kept.
+        try { if (tx) tx.abort(); } catch (ignored) { /* already over */ }
         end(reject, e);
       }
     });

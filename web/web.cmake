@@ -34,6 +34,5 @@ endforeach()
 add_custom_command(TARGET orvande POST_BUILD
   ${ORVANDE_WEB_COPIES}
   COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${ORVANDE_WEB}/sw.js
-          "-DFILES=index.html;orvande.js;orvande.wasm;manifest.webmanifest;icon-192.png;icon-512.png"
           -P ${ORVANDE_WEB}/version.cmake
   VERBATIM)

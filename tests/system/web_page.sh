@@ -30,7 +30,18 @@ for icon in icon-192.png icon-512.png; do
   cmp -s "$icon" "$root/web/$icon" || fail "web/$icon is not the game's icon (orvande_draw_icon)"
   cmp -s "$icon" "$web/$icon" || fail "the page's $icon is not web/$icon"
 done
-grep -q "^const Version = '[0-9a-f]\{16\}';" "$web/sw.js" || fail "sw.js has no version of the files"
+# The service worker's version follows the files it keeps: a file that
+# changes gives another.
+version() { sed -n "s/^const Version = '\([0-9a-f]\{16\}\)';$/\1/p" "$1/sw.js"; }
+[ -n "$(version "$web")" ] || fail "sw.js has no version of the files"
+mkdir kept
+cp "$web"/*.html "$web"/*.js "$web"/*.wasm "$web"/*.webmanifest "$web"/*.png kept/
+rewrite() { cmake -DDIR=kept -DTEMPLATE="$root/web/sw.js" -P "$root/web/version.cmake"; }
+rewrite
+[ "$(version kept)" = "$(version "$web")" ] || fail "the version of the same files differs"
+echo >>kept/orvande.js
+rewrite
+[ "$(version kept)" != "$(version "$web")" ] || fail "a changed orvande.js keeps the version"
 
 mkdir page
 node "$root/tests/web/drive.js" "$web" page || fail "the page's run failed"
