@@ -155,7 +155,7 @@ TEST_F(HumanTurnTest, QuitPromptTapsAnswerWhereTheyFall) {
     const int quit = platform::TextWidth("Entrée") / 2;
     const int restart = platform::TextWidth("Entrée : quitter, Echap") - 4;
     const int other = platform::TextWidth("Entrée : quitter, Echap : recommencer, Autre") - 4;
-    const auto prompt = [this](int x, int y) {
+    const auto prompt = [](int x, int y) {
         SetPosition({{31, HumanMan}, {5, ComputerMan}});
         GeneratePersonCaptures();
         game::Game.GameOver = 0;

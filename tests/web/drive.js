@@ -25,7 +25,6 @@ const puppeteer = require('puppeteer-core');
 const [web, out] = process.argv.slice(2).map((p) => path.resolve(p));
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const figures = {};
-const log = (text) => console.log('web_page: ' + text);
 const check = (ok, why) => { if (!ok) throw new Error(why); };
 
 function chromium() {
