@@ -36,6 +36,21 @@ void ClearHumanClockLine(const Match& match) {
     else display::BlankArea(10 * W + 1, 10 * H + 20, display::Layout.ScreenMaxX - 2, 10 * H + 27);
 }
 
+// The quit prompt's answer: a key, with the second code of an extended one,
+// or a tap. On the prompt's line or a line next to it, a tap on "Entrée :
+// quitter" is Enter and one on "Echap : recommencer" Esc; any other goes on
+// as F10's own code, which the square prompt passes over like the other
+// commands' codes.
+std::uint8_t PromptAnswer(std::string_view prompt, int line) {
+    const platform::KeyOrClick input = platform::ReadKeyOrClick();
+    if (!input.clicked) return input.code;
+    if (input.y < line - 8 || input.y >= line + 16) return keys::F10;
+    const std::size_t quit = prompt.find(','), restart = prompt.find(',', quit + 1);
+    if (input.x < platform::TextWidth(prompt.substr(0, quit))) return keys::Enter;
+    if (input.x < platform::TextWidth(prompt.substr(0, restart))) return keys::Escape;
+    return keys::F10;
+}
+
 }  // namespace
 
 bool LoadChosenGame(Session& session) {
@@ -95,7 +110,7 @@ void QuitPrompt(Session& session) {
     const bool overLabel = pastBoard && line < 10 * H + 7;
     if (overLabel) display::ClearBottomLabel();
     platform::OutTextXY(0, line, prompt);
-    session.KeyCode = ReadWholeKey();
+    session.KeyCode = PromptAnswer(prompt, line);
     if (session.KeyCode == keys::Escape) {
         FinishGame(session, Outcome::Unfinished);
         platform::ClrScr();
@@ -178,6 +193,8 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
         case keys::F10: QuitPrompt(session); break;
         default: break;
     }
+    // F5 began the history again, F6 took moves out of it, F7 put another in.
+    ReportGameInProgress(m);
 }
 
 }  // namespace game

@@ -91,8 +91,8 @@ void PlayComputerTurn(Session& session) {
         platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2,
                             display::OnLine(" VOUS AVEZ GAGNE !", "VOUS AVEZ GAGNE !", 10 * W));
         m.GameOver = 1;
-        session.KeyCode = platform::ReadKey();
-        if (session.KeyCode == platform::keys::Extended) session.KeyCode = platform::ReadKey();
+        // A key or a tap goes on to the next game.
+        session.KeyCode = platform::ReadKeyOrClick().code;
         FinishGame(session, Outcome::PersonWon);
         return;
     }
@@ -110,6 +110,7 @@ void PlayComputerTurn(Session& session) {
     // are those a saved game writes.
     session.engine.NoteGameMove(m.Board, chosen);
     m.Play(ComputerSide, chosen);
+    ReportGameInProgress(m);
 
     platform::SetFillPattern(display::SolidPattern, 0);
     platform::Bar(10 * W + 4, 6 * H, display::Layout.ScreenMaxX - 2, 9 * H - 1);

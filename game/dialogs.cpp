@@ -10,6 +10,7 @@
 #include "display/layout.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/pointer.h"
 #include "savedgames/savedgames.h"
 
 namespace game {
@@ -71,10 +72,8 @@ void DrawDialog(const Area& box, std::string_view text) {
     platform::OutTextXY(4 * display::Layout.CellWidth, 5 * display::Layout.CellHeight + 2, text);
 }
 
-// Waits for a key; an extended key is taken whole.
-void WaitForAnyKey() {
-    if (platform::ReadKey() == platform::keys::Extended) platform::ReadKey();
-}
+// Waits for a key, taken whole, or a tap.
+void WaitForAnyKey() { platform::ReadKeyOrClick(); }
 
 }  // namespace
 
@@ -167,6 +166,29 @@ int ChooserRight() {
     return std::min<int>(right, display::Layout.ScreenMaxX - 2);
 }
 
+namespace {
+
+// The line of the list's page (1 to ListLines) at a point inside the box,
+// 0 elsewhere.
+int LineAt(int x, int y, int left, int right) {
+    const int top = (3 * display::Layout.CellHeight) / 2;
+    if (x < left - 5 || x > right || y < top + 10) return 0;
+    const int line = (y - top) / 10;
+    return line <= ListLines ? line : 0;
+}
+
+// A tap on a line of the page that holds an entry puts the cursor there.
+bool TapOnEntry(FileChooser& chooser, int left, int right) {
+    std::int16_t x = 0, y = 0;
+    if (!platform::PointerClicked(x, y)) return false;
+    const int line = LineAt(x, y, left, right);
+    if (line == 0 || chooser.ListTop + line - 1 > chooser.FileCount) return false;
+    chooser.ListCursor = static_cast<std::uint8_t>(line);
+    return true;
+}
+
+}  // namespace
+
 void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     using platform::Bar;
     using platform::FloodFill;
@@ -213,6 +235,7 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     chooser.ListTop = 1;
     chooser.ListCursor = 1;
     int shown = 0;
+    bool chosenByTap = false;
     for (;;) {
         if (chooser.ListTop + chooser.ListCursor != shown) {
             // The lines' bars only. A flood fill seeded on each of them would
@@ -243,7 +266,15 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
         }
         shown = chooser.ListTop + chooser.ListCursor;
 
-        if (platform::KeyPressed()) keyCode = platform::ReadKey();
+        // A tap on a line of the page chooses its entry, shown chosen first.
+        if (chosenByTap) {
+            keyCode = platform::keys::Enter;
+        } else if (TapOnEntry(chooser, left, right)) {
+            chosenByTap = true;
+            continue;
+        } else if (platform::KeyPressed()) {
+            keyCode = platform::ReadKey();
+        }
         const std::uint8_t key = keyCode;
         if (key == platform::keys::Escape) {
             chooser.ChoiceCancelled = true;

@@ -22,8 +22,8 @@ bool EndIfDrawn(Session& session, std::uint8_t side) {
                         " PARTIE NULLE !");
     m.GameOver = 1;
     m.GameDrawn = 1;
-    session.KeyCode = platform::ReadKey();
-    if (session.KeyCode == platform::keys::Extended) session.KeyCode = platform::ReadKey();
+    // A key or a tap goes on to the next game.
+    session.KeyCode = platform::ReadKeyOrClick().code;
     FinishGame(session, Outcome::Draw);
     return true;
 }

@@ -70,6 +70,7 @@ void PlayMove(Session& session, const rules::Move& move) {
     display::ShowBoardSquare(final, session.View());
 
     m.Play(rules::HumanSide, move);
+    ReportGameInProgress(m);
     for (int p = 1; p <= slots; ++p)
         if (path[p] != 0) display::ShowBoardSquare(path[p], session.View());
     display::ShowBoardSquare(final, session.View());
@@ -110,7 +111,8 @@ bool PrepareTurn(Session& session) {
         platform::OutTextXY(10 * display::Layout.CellWidth, (display::Layout.ScreenMaxY - H) / 2,
                             display::OnLine(" VOUS AVEZ PERDU ! ", "VOUS AVEZ PERDU !",
                                             10 * display::Layout.CellWidth));
-        session.KeyCode = ReadWholeKey();
+        // A key or a tap goes on to the next game.
+        session.KeyCode = platform::ReadKeyOrClick().code;
         m.GameOver = 1;
         FinishGame(session, Outcome::ComputerWon);
         return false;

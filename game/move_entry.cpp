@@ -45,8 +45,25 @@ bool IsDigit(std::uint8_t code) { return code >= '0' && code <= '9'; }
 
 std::uint8_t SquareAtPoint(const Match& match, int x, int y) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    if (x < 0 || y < 0 || x >= 10 * W || y >= 10 * H) return 0;
-    const int screen = (y / H) * 5 + x / (2 * W) + 1;
+    // In half pixels, so that the centres of the cells are whole; the
+    // distances across scaled by the cell's height and along by its width,
+    // so that a cell counts as square.
+    const long px = 2L * x + 1, py = 2L * y + 1;
+    int screen = 0;
+    long nearest = 0;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = row % 2 == 0 ? 1 : 0; column < 10; column += 2) {
+            const long dx = px - (2L * column + 1) * W, dy = py - (2L * row + 1) * H;
+            // Within half a square of its edges: less than a square from its centre.
+            if (dx <= -2L * W || dx >= 2L * W || dy <= -2L * H || dy >= 2L * H) continue;
+            const long distance = dx * dx * H * H + dy * dy * W * W;
+            if (screen == 0 || distance < nearest) {
+                screen = row * 5 + column / 2 + 1;
+                nearest = distance;
+            }
+        }
+    }
+    if (screen == 0) return 0;
     return static_cast<std::uint8_t>(match.Settings.ComputerAtBottom ? 51 - screen : screen);
 }
 

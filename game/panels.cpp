@@ -48,12 +48,6 @@ void ClearSidePanel(const Match& match) {
     display::DrawSideLabels(match.Settings.ComputerAtBottom != 0);
 }
 
-std::uint8_t ReadWholeKey() {
-    std::uint8_t code = platform::ReadKey();
-    if (code == platform::keys::Extended) code = platform::ReadKey();
-    return code;
-}
-
 std::int32_t TimeOfDay() {
     const platform::ClockTime t = platform::GetTime();
     return 3600 * static_cast<std::int32_t>(t.hour) + 60 * static_cast<std::int32_t>(t.minute) +

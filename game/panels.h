@@ -28,8 +28,6 @@ void ShowEditorPanel(Session& session);
 // player labels.
 void ClearSidePanel(const Match& match);
 
-// A key, with the second code of an extended one.
-std::uint8_t ReadWholeKey();
 // The time of day in seconds, as the person's clock reads it.
 std::int32_t TimeOfDay();
 

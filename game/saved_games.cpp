@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "game/dialogs.h"
+#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -23,6 +24,12 @@ savedgames::PdnGame CurrentPdnGame(Session& session, std::string_view result) {
     return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts != 0, level, result);
 }
 
+void ReportGameInProgress(const Match& match) {
+    const savedgames::GameHistory& h = match.History;
+    platform::SetGameInProgress(h.active && !h.finished &&
+                                static_cast<int>(h.moves.size()) > h.loadedMoves);
+}
+
 void FinishGame(Session& session, Outcome outcome) {
     savedgames::GameHistory& h = session.match.History;
     if (h.finished) return;
@@ -30,6 +37,7 @@ void FinishGame(Session& session, Outcome outcome) {
         (!h.active || static_cast<int>(h.moves.size()) <= h.loadedMoves))
         return;
     h.finished = true;
+    ReportGameInProgress(session.match);
     if (!session.options.AppendFinishedGames) return;
     // The federation's scores, White's first.
     const bool personIsWhite = !h.computerIsWhite;
@@ -208,7 +216,8 @@ bool ReadGameFile(Session& session, std::string_view fileName) {
             if (y + 8 > 10 * h) break;
             platform::OutTextXY(w + 5, y, lines[i]);
         }
-        session.KeyCode = platform::ReadKey();
+        // One code, as a key gives it, or a tap.
+        session.KeyCode = platform::ReadCodeOrClick().code;
     }
     return true;
 }

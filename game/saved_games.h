@@ -23,6 +23,10 @@ void ApplyPdnGame(Session& session, const savedgames::CheckedGame& checked);
 // The match as PDN with this result ("2-0", "0-2", "1-1" or "*").
 savedgames::PdnGame CurrentPdnGame(Session& session, std::string_view result);
 
+// Tells the platform whether ending the program now would cut short moves
+// played in this game (the page then asks before it is left).
+void ReportGameInProgress(const Match& match);
+
 // How a game ended. A draw is "1-1".
 enum class Outcome { PersonWon, ComputerWon, Draw, Unfinished };
 // The game ends: it is appended to the games file (an unfinished one only

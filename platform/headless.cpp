@@ -274,8 +274,9 @@ bool HeadlessIdle(bool blocking) {
 
 void HeadlessDelay(int milliseconds) { Pass(milliseconds); }
 
-void HeadlessPointerRead(int buttons) {
+bool HeadlessPointerRead(int buttons) {
     if (clickActive && buttons != 0) {
+        const bool first = !clickSeen;
         clickSeen = true;
         // A program that waits for the release reading nothing but the
         // pointer gets it after a while, as from a hand.
@@ -284,10 +285,11 @@ void HeadlessPointerRead(int buttons) {
             clickActive = false;
             script.pop_front();
         }
-        return;
+        return first;
     }
     // Nothing more will ever move the pointer: a loop reading only it ends.
     if (script.empty() && !KeyWaiting() && ++exhaustedReads > ExhaustedReads) throw ScriptEnded();
+    return false;
 }
 
 void HeadlessForgetClick() {

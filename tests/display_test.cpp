@@ -736,6 +736,36 @@ TEST_F(Title, AKeyDuringTheAnimationEndsItAfterTheCurrentStep) {
     EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded) << "the key was read by the title";
 }
 
+// A tap is taken as a key: during the animation it ends the title with it;
+// once the box is up it ends the wait. The keys after it still wait.
+TEST_F(Title, ATapEndsTheTitleAsAKeyDoes) {
+    Open("vga");
+    const double afterOneStep = RandomAfter(7, 2);
+    platform::Randomize(7);
+    platform::headless::PushClick(100, 100);
+    platform::headless::PushKey('y');
+    RunTitleScreen();
+    EXPECT_EQ(platform::RandomReal(), afterOneStep) << "one step, then the title ends";
+    ASSERT_TRUE(platform::KeyPressed());
+    EXPECT_EQ(platform::ReadKey(), 'y');
+
+    Open("vga");
+    platform::headless::PushWait(60000);  // the animation runs to its end
+    platform::headless::PushClick(300, 200, 1);
+    platform::headless::PushKey('z');
+    RunTitleScreen();
+    ASSERT_TRUE(platform::KeyPressed());
+    EXPECT_EQ(platform::ReadKey(), 'z');
+
+    // Another button is no tap: the key after it ends the title.
+    Open("vga");
+    platform::headless::PushWait(60000);
+    platform::headless::PushClick(300, 200, 2);
+    platform::headless::PushKey('w');
+    RunTitleScreen();
+    EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded) << "the key was read by the title";
+}
+
 TEST_F(Title, AnExtendedKeyLeavesItsSecondCodeWaiting) {
     Open("vga");
     platform::headless::PushExtendedKey(platform::keys::F3);

@@ -265,6 +265,12 @@ TEST_F(ComputerTurnTest, NoLegalMoveIsTheComputersDefeat) {
     match.GameOver = 0;
     EXPECT_THROW(PlayComputerTurn(*session), platform::ScriptEnded);
     EXPECT_EQ(match.GameOver, 1);
+
+    // A tap goes on as a key does.
+    match.GameOver = 0;
+    platform::headless::PushClick(5 * W, 5 * H);
+    PlayComputerTurn(*session);
+    EXPECT_EQ(match.GameOver, 1);
 }
 
 TEST_F(ComputerTurnTest, NoRecordPastTheLastMoveNumber) {

@@ -140,6 +140,43 @@ TEST_F(HumanTurnTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
     EXPECT_EQ(CountText("Entrée : quitter, Echap : recommencer, Autre : continuer"), 1);
 }
 
+// A tap answers the quit prompt where it falls: on "Entrée : quitter" it
+// ends the program, on "Echap : recommencer" the game; anywhere else, the
+// board included, the turn goes on and the tap enters no square.
+TEST_F(HumanTurnTest, QuitPromptTapsAnswerWhereTheyFall) {
+    const int line = game::MessageLine() + 4;  // the middle of the prompt's line
+    const int quit = platform::TextWidth("Entrée") / 2;
+    const int restart = platform::TextWidth("Entrée : quitter, Echap") - 4;
+    const int other = platform::TextWidth("Entrée : quitter, Echap : recommencer, Autre") - 4;
+    const auto prompt = [this](int x, int y) {
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        match.GameOver = 0;
+        match.CursorSquare = 31;
+        platform::headless::PushExtendedKey(keys::F10);
+        platform::headless::PushClick(x, y);
+    };
+
+    prompt(quit, line);
+    EXPECT_THROW(PlayHumanTurn(*session), platform::ProgramExit);
+    prompt(quit, line + 8);  // the line under the prompt
+    EXPECT_THROW(PlayHumanTurn(*session), platform::ProgramExit);
+
+    prompt(restart, line);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(match.GameOver, 1);
+    EXPECT_EQ(match.Board[31], HumanMan);
+
+    for (const auto& [x, y] : {std::pair{other, line}, PointOf(31), std::pair{quit, line + 40}}) {
+        prompt(x, y);
+        TypeSquare(31);
+        TypeSquare(27);
+        ASSERT_TRUE(RunHumanTurn()) << x << "," << y;
+        EXPECT_EQ(match.GameOver, 0) << x << "," << y;
+        EXPECT_EQ(match.Board[27], HumanMan) << x << "," << y;
+        EXPECT_EQ(CountText("COUP INTERDIT"), 0) << x << "," << y;
+    }
+}
+
 TEST_F(HumanTurnTest, QuitPromptEscapeEndsTheGameAndOtherKeysGoOn) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     platform::headless::PushExtendedKey(keys::F10);

@@ -53,6 +53,28 @@ class SetupScreenTest : public GameFlowTest {
     }
 };
 
+// A tap begins as Enter does on the lines that say so, and nowhere else: on
+// the board, on the mode's lines or the level's it changes nothing.
+TEST_F(SetupScreenTest, ATapOnTheLinesThatSayHowToBeginBegins) {
+    const auto tapsElsewhere = [this] {
+        platform::headless::PushClick(5 * W, 5 * H);
+        platform::headless::PushClick(10 * W + 20, 4 * H + 3);
+        platform::headless::PushClick(10 * W + 20, H / 2 + 3);
+    };
+    tapsElsewhere();
+    EXPECT_FALSE(RunSetup({})) << "a tap elsewhere began the game";
+
+    for (int y : {9 * H + 3, (19 * H) / 2 + 3}) {
+        tapsElsewhere();
+        platform::headless::PushClick(10 * W + 40, y);
+        ASSERT_TRUE(RunSetup({})) << y;
+        EXPECT_EQ(match.Settings.SetupDone, 1);
+        EXPECT_EQ(match.Settings.GameMode, 1);
+        EXPECT_EQ(match.Settings.ComputerStarts, 1);
+        EXPECT_EQ(search.SearchDepth, 3);
+    }
+}
+
 TEST_F(SetupScreenTest, EnterAtOnceGivesTheDefaultGame) {
     for (Key start : {Plain(keys::Enter), Plain(keys::Space)}) {
         platform::ClearTextLog();

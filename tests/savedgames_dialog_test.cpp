@@ -285,6 +285,41 @@ TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
     EXPECT_EQ(ChooserCursor(), 1);
 }
 
+// A tap on a line of the page chooses its entry at once; taps outside the
+// box, or on a line with no entry, choose nothing.
+TEST_F(Dialogs, ATapOnALineChoosesItsEntry) {
+    Write("deux.orv", GameText(BoardWith(30, '4')));
+    Write("trois.orv", GameText(BoardWith(25, '3')));
+    Write("un.orv", GameText(Opening));
+    const int x = 12 * W + 10;
+    const auto lineY = [this](int line) { return (3 * H) / 2 + line * 10 + 4; };
+    headless::PushClick(5 * W, 5 * H);  // the board
+    headless::PushClick(x, lineY(4));   // under the last entry
+    headless::PushClick(x, lineY(2));
+    EXPECT_TRUE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserCursor(), 2);
+    EXPECT_EQ(match.Board[25], rules::HumanKing);
+
+    SetDistinctiveGame(*session);
+    headless::PushClick(x, lineY(5));
+    headless::PushClick(x, lineY(0));  // the box's top, above the first line
+    headless::PushKey(keys::Escape);
+    session->KeyCode = keys::F7;
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserCursor(), 1);
+    EXPECT_EQ(match.Settings.GameLoaded, 0);
+}
+
+// A message goes at a tap, as at a key, and the screen under it comes back.
+TEST_F(Dialogs, ATapPutsAMessageAway) {
+    const auto before = Pixels();
+    headless::PushClick(5 * W, 5 * H);
+    game::ShowMessage(game::BadFileMessage);
+    EXPECT_TRUE(Shown(game::BadFileMessage));
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded);
+}
+
 TEST_F(Dialogs, ChooserActsOnTheKeyItWasEnteredWith) {
     Write("seul.orv", GameText(BoardWith(30, '4')));
     session->KeyCode = keys::Enter;  // no key pressed: the first entry is taken
