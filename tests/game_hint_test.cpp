@@ -154,6 +154,34 @@ TEST_F(HintTest, F1AgainHidesTheHint) {
     EXPECT_FALSE(MessageLineBlank());
 }
 
+// Any other key takes the hint away, a plain key that enters no square too
+// (a letter past F, the space bar, a digit that starts a number): F1 after
+// it shows the hint again, and F1 once more takes it away.
+TEST_F(HintTest, AnyOtherKeyHidesTheHint) {
+    match.Settings.NumbersInverted = 0;
+    for (std::uint8_t plain : {std::uint8_t{'x'}, std::uint8_t{' '}, std::uint8_t{'3'}}) {
+        SetPosition(ShotPosition);
+        ResetRecord(match);
+        platform::headless::Reset();
+        platform::headless::PushExtendedKey(keys::F1);
+        platform::headless::PushKey(plain);
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        EXPECT_TRUE(MessageLineBlank()) << "after '" << plain << "'";
+
+        platform::headless::Reset();
+        platform::headless::PushExtendedKey(keys::F1);
+        platform::headless::PushKey(plain);
+        platform::headless::PushExtendedKey(keys::F1);
+        platform::headless::PushExtendedKey(keys::F1);
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"CONSEIL : 33 29", "CONSEIL : 33 29"}))
+            << "after '" << plain << "'";
+        EXPECT_TRUE(MessageLineBlank()) << "after '" << plain << "'";
+    }
+}
+
 // Begun from an exercise, the first F1 gives the statement's last line; the
 // next the hint, then it hides, and the solution does not come back.
 TEST_F(HintTest, AnExerciseShowsItsSolutionFirst) {
