@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "engine/settings.h"
 #include "game/commands.h"
 #include "game/draws.h"
 #include "game/hint.h"
@@ -181,7 +182,10 @@ EntryStep EnterPathSquare(Session& session, int landings) {
 }  // namespace
 
 void PlayHumanTurn(Session& session) {
-    for (;;) {  // the turn, started again after F5, F6 and F7
+    Match& m = session.match;
+    for (bool again = false;; again = true) {  // the turn, started again after F5, F6 and F7
+        // The seconds already spent in the turn stay on the person's clock.
+        if (again) m.HumanTimeBefore += engine::ElapsedSeconds(m.HumanTurnStart, TimeOfDay());
         if (!PrepareTurn(session)) return;
         const int landings = (session.Turn.Moves.front().length + 1) / 2;
         session.Turn.EntryIndex = 0;

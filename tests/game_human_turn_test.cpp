@@ -413,6 +413,33 @@ TEST_F(HumanFilesTest, F7LeavesTheMoveListWhole) {
     }
 }
 
+// The turn that F6, F5 or F7 starts again goes on with the person's clock
+// where it stood: the ten seconds spent before the key stay on it.
+TEST_F(HumanFilesTest, TheClockKeepsItsSecondsWhenTheTurnStartsAgain) {
+    rules::Board loaded;
+    rules::ClearBoard(loaded);
+    loaded[31] = HumanMan;
+    loaded[12] = ComputerMan;
+    WriteGame("suite.orv", loaded, 7, "00011101000", {loaded});
+    for (const std::uint8_t key : {keys::F6, keys::F5, keys::F7}) {
+        SCOPED_TRACE(key == keys::F6 ? "F6" : key == keys::F5 ? "F5" : "F7");
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        match.HumanClock = match.HumanTimeBefore = 0;
+        session->Turn.TakeBackDone = 0;
+        platform::headless::Reset();
+        platform::headless::FreezeClock(false);
+        platform::headless::PushWait(10000);
+        platform::headless::PushExtendedKey(key);
+        if (key == keys::F7) platform::headless::PushKey(keys::Enter);
+        platform::headless::PushWait(1500);
+        EXPECT_FALSE(RunHumanTurn());  // the script ends in the restarted turn
+        // Ten seconds, then the last wait and the idle polls that end the script.
+        EXPECT_GE(match.HumanClock, 11);
+        EXPECT_LE(match.HumanClock, 14);
+        platform::headless::FreezeClock(true);
+    }
+}
+
 TEST_F(HumanFilesTest, AGameSavedInItsTurnLoadsWithoutADoubleTakeBack) {
     // Saved in the person's turn: entry 0 is the board itself.
     rules::Board now, before;
