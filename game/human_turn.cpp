@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "display/display.h"
 #include "display/layout.h"
@@ -24,7 +26,35 @@ namespace keys = platform::keys;
 
 namespace {
 
-void WriteIllegal() { platform::OutTextXY(0, MessageLine(), "COUP INTERDIT"); }
+// The refusals of a path entered, on the message line.
+constexpr std::string_view IllegalText = "COUP INTERDIT";
+constexpr std::string_view CaptureDueText = "PRISE OBLIGATOIRE";
+constexpr std::string_view LongestCaptureText = "PRISE MAXIMALE : ";
+constexpr std::string_view LongestCaptureShort = "PRISE MAX : ";
+constexpr std::string_view PiecesText = " PIECES";
+
+// Why the path entered fits no move: when a capture must be played, the
+// origin's piece takes nothing, or fewer pieces than the longest capture
+// (or takes them by another way); else the move is not one of the game.
+std::string Refusal(const Session& session) {
+    const std::vector<rules::Move>& moves = session.Turn.Moves;
+    if (moves.empty() || !moves.front().IsCapture()) return std::string(IllegalText);
+    const rules::Position position = session.match.PersonToMove();
+    const rules::Square origin = session.Turn.EnteredPath[0];
+    const char piece = position.board[origin];
+    if (piece != HumanMan && piece != HumanKing) return std::string(IllegalText);
+    const int most = moves.front().Taken();
+    if (rules::LongestCaptureFrom(position, origin) == 0) return std::string(CaptureDueText);
+    if (most < 2) return std::string(IllegalText);
+    const std::string count = std::to_string(most) + std::string(PiecesText);
+    const std::string text = std::string(LongestCaptureText) + count;
+    const std::string shorter = std::string(LongestCaptureShort) + count;
+    return std::string(OnMessageLine(text, shorter));
+}
+
+void WriteRefusal(const Session& session) {
+    platform::OutTextXY(0, MessageLine(), Refusal(session));
+}
 
 void WriteHelpLines(const Match& match) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight, x = 10 * W + 7;
@@ -160,7 +190,7 @@ EntryStep EnterPathSquare(Session& session, int landings) {
     if (!turn.SquareEntered) return EntryStep::NextSquare;
     if (turn.EntryIndex == 0) RemoveComputerMoveFrame(session);
     if (turn.EntryIndex < landings && CompletePath(session) == 0) {
-        WriteIllegal();
+        WriteRefusal(session);
         turn.EntryIndex = 0;
         return EntryStep::NextSquare;
     }
@@ -170,7 +200,7 @@ EntryStep EnterPathSquare(Session& session, int landings) {
     }
     const int chosen = MatchEnteredPath(turn, landings);
     if (chosen < 0) {
-        WriteIllegal();
+        WriteRefusal(session);
         turn.EntryIndex = 0;
         return EntryStep::NextSquare;
     }

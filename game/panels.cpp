@@ -24,6 +24,10 @@ void ClearMessageLine(int right) {
     display::BlankArea(0, MessageLine(), right, std::max((43 * H) / 4, MessageLine() + 7));
 }
 
+std::string_view OnMessageLine(std::string_view text, std::string_view shorter) {
+    return platform::TextWidth(text) <= 10 * display::Layout.CellWidth ? text : shorter;
+}
+
 std::string ClockText(std::int32_t seconds) {
     const std::int32_t hours = seconds / 3600;
     const std::int32_t minutes = (seconds - 3600 * hours) / 60;

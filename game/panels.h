@@ -16,6 +16,9 @@ namespace game {
 // line; and the bottom of the strip that clears it, left of `right`.
 int MessageLine();
 void ClearMessageLine(int right);
+// The text, or its shorter form where the text would run past the board's
+// edge on the message line (the 320-wide screen).
+std::string_view OnMessageLine(std::string_view text, std::string_view shorter);
 // The line of the person's clock: under its label, at the top or the bottom.
 int HumanClockLine(const Match& match);
 // "0 h 2 mn 7 s".

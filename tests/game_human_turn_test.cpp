@@ -69,6 +69,36 @@ TEST_F(HumanTurnTest, WrongSquareAndWrongPathAreRefusedAndTheEntryStartsAgain) {
     EXPECT_EQ(match.Board[31], EmptySquare);
 }
 
+// When a capture must be played, a refusal says why: a piece that takes
+// nothing, "PRISE OBLIGATOIRE"; one that takes fewer than the longest
+// capture, the pieces that must be taken. A square with no piece of the
+// person's is a move that does not exist.
+TEST_F(HumanTurnTest, ARefusedMoveSaysWhichCaptureMustBePlayed) {
+    // The man on 32 takes 27 and 17; the king on 46 only 41; 45 nothing.
+    const struct Case {
+        Square typed;
+        const char* refusal;
+    } cases[] = {{45, "PRISE OBLIGATOIRE"},
+                 {46, "PRISE MAXIMALE : 2 PIECES"},
+                 {27, "COUP INTERDIT"},
+                 {30, "COUP INTERDIT"}};
+    for (const Case& c : cases) {
+        SetPosition({{32, HumanMan},
+                     {45, HumanMan},
+                     {27, ComputerMan},
+                     {17, ComputerMan},
+                     {46, HumanKing},
+                     {41, ComputerMan},
+                     {5, ComputerMan}});
+        platform::ClearTextLog();
+        TypeSquare(c.typed);
+        TypeSquare(32);
+        ASSERT_TRUE(RunHumanTurn()) << c.refusal;
+        EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.refusal}) << c.typed;
+        EXPECT_EQ(match.Board[12], HumanMan) << c.typed;
+    }
+}
+
 TEST_F(HumanTurnTest, EscapeAfterATypedSquareStartsTheEntryAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     platform::headless::PushText(std::to_string(match.ShownNumber(31)));
