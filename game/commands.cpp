@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "game/dialogs.h"
+#include "game/hint.h"
 #include "game/panels.h"
 #include "game/saved_games.h"
 #include "platform/backend.h"
@@ -17,6 +18,9 @@ namespace game {
 namespace keys = platform::keys;
 
 namespace {
+
+// F6 at the game's first position, or past the positions kept.
+constexpr std::string_view NothingToTakeBackNotice = "RIEN A REPRENDRE";
 
 // The line of the clock at the top of the panel, cleared over the panel's
 // whole width with the editor panel's level line (at H/2) that it meets: in
@@ -86,8 +90,10 @@ void SwapPlayers(Session& session) {
     display::RedrawBoard(session.View());
 }
 
-void TakeBack(Session& session) {
-    if (session.match.TakeBack()) display::RedrawBoard(session.View());
+bool TakeBack(Session& session) {
+    if (!session.match.TakeBack()) return false;
+    display::RedrawBoard(session.View());
+    return true;
 }
 
 void QuitPrompt(Session& session) {
@@ -160,7 +166,7 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             turn.TakeBackDone = 1;
             break;
         case keys::F6:
-            TakeBack(session);
+            if (!TakeBack(session)) PostNotice(session, NothingToTakeBackNotice);
             m.FollowTakeBack();
             // The moves taken back leave the list at once.
             if (!m.Settings.ShowThinking) ShowMoveList(session);

@@ -91,6 +91,22 @@ void ShowMessage(std::string_view text) {
     platform::PutImage(box.x1, box.y1, under, CopyPut);
 }
 
+bool AskYesNo(std::string_view question) {
+    const Area box = DialogBox(question);
+    platform::Image under;
+    platform::GetImage(box.x1, box.y1, box.x2, box.y2, under);
+    DrawDialog(box, question);
+    const platform::KeyOrClick answer = platform::ReadKeyOrClick();
+    platform::SetColor(15);
+    platform::PutImage(box.x1, box.y1, under, CopyPut);
+    return !answer.clicked && !answer.extended &&
+           (answer.code == 'O' || answer.code == 'o' || answer.code == platform::keys::Enter);
+}
+
+std::string ReplacePrompt(std::string_view name) {
+    return " Remplacer " + std::string(name) + " ? (O/N)";
+}
+
 namespace {
 
 // Where the typed name is echoed: inside the box under the prompt when it

@@ -42,6 +42,9 @@ int ChooserRight();
 
 // A message in the box over the board until a key; the screen is put back.
 void ShowMessage(std::string_view text);
+// A question in the same box, answered by a key: O or Enter is yes, any
+// other key or a tap no; the screen is put back.
+bool AskYesNo(std::string_view question);
 // F8's box: " Nom du fichier ?" and the name typed, its first 8 characters;
 // the screen is put back.
 std::string AskFileName();
@@ -52,7 +55,13 @@ std::vector<std::string> BrokenLines(const std::vector<std::string>& lines, int 
 
 // The short messages shown in the boxes.
 constexpr std::string_view NamePrompt = " Nom du fichier ?";
-constexpr std::string_view NameRefusedMessage = " Nom refusé";
+// F8's refused names: the games files' own, and any other than a plain name.
+constexpr std::string_view ReservedNameMessage = " Nom réservé";
+constexpr std::string_view NameRulesMessage = " 8 lettres, chiffres, - ou _";
+// F8 over the files of a saved game: " Remplacer NAME ? (O/N)".
+std::string ReplacePrompt(std::string_view name);
+// On the message line after F8 has written the game.
+constexpr std::string_view SavedNotice = " Partie sauvée";
 constexpr std::string_view SaveFailedMessage = " Erreur d'écriture";
 constexpr std::string_view NotRegularMessage = " Pas un fichier ordinaire";
 // The message of a write that failed for this reason.

@@ -6,6 +6,7 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/commands.h"
+#include "game/hint.h"
 #include "game/move_entry.h"
 #include "game/panels.h"
 #include "game/saved_games.h"
@@ -95,6 +96,9 @@ void PositionEditor(Session& session) {
     std::uint8_t cursor = 1;
     display::MarkBoardSquare(cursor, session.View());
     for (;;) {
+        // What the last command said, on the message line until the next
+        // input or for a moment.
+        ShowPostedNotice(session);
         display::MouseShow();
         display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY,
                            display::Mouse.MouseButtons);
@@ -115,6 +119,10 @@ void PositionEditor(Session& session) {
             key = platform::ReadKey();
         }
         if (key != NoInput) display::MarkBoardSquare(cursor, session.View());
+        if (session.Hint.Shown == HintShown::Notice && (key != NoInput || NoticeExpired(session))) {
+            HideHint();
+            session.Hint.Shown = HintShown::Nothing;
+        }
 
         if (key == keys::Space) {
             m.Board[cursor] = NextPiece(m.Board[cursor]);

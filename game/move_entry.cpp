@@ -155,14 +155,25 @@ void WaitForInput(Session& session) {
     std::string shownSeconds = "0";
     display::Mouse.MouseButtons = 0;
     bool clicked = false;
-    // The hint or solution the last input showed goes with this one.
-    const HintShown hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
+    // The hint, solution or notice the last input showed goes with this one;
+    // a notice goes after a moment too.
+    ShowPostedNotice(session);
+    HintShown hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
 
     while (!clicked && !platform::KeyPressed()) {
         m.HumanClock = engine::ElapsedSeconds(m.HumanTurnStart, TimeOfDay()) + m.HumanTimeBefore;
         clicked = TakeBoardClick(session, newCursor);
         ShowHumanClock(m, shownSeconds);
+        if (ShowPostedNotice(session))
+            hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
+        if (hintBefore == HintShown::Notice && NoticeExpired(session)) {
+            HideHint();
+            hintBefore = HintShown::Nothing;
+        }
     }
+    // A screenshot taken just before the input: this input goes after it.
+    if (ShowPostedNotice(session))
+        hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
     if (hintBefore != HintShown::Nothing) HideHint();
 
     if (!clicked) {
@@ -186,7 +197,10 @@ void WaitForInput(Session& session) {
                 // quit prompt's key goes on to the square prompt.
                 if (command != keys::F10) session.KeyCode = command;
                 // Saving redraws nothing of the board: the entry restarts.
-                if (command == keys::F8) return;
+                if (command == keys::F8) {
+                    ShowPostedNotice(session);
+                    return;
+                }
             } else {
                 newCursor = StepCursor(m, newCursor, session.KeyCode);
             }
@@ -200,6 +214,8 @@ void WaitForInput(Session& session) {
             if (!m.GameOver && turn.EntryIndex != RestartEntry && !turn.TakeBackDone &&
                 !m.Settings.GameReloaded)
                 platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
+            // What the command said, on the line cleared for it.
+            if (!m.GameOver) ShowPostedNotice(session);
         }
     }
 

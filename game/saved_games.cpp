@@ -9,6 +9,8 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "game/dialogs.h"
+#include "game/hint.h"
+#include "game/panels.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -60,17 +62,53 @@ void SaveGame(Session& session) {
     if (name.empty()) return;
     // The name chooses a path: only a plain name may, and nothing is written
     // for any other.
-    if (!savedgames::IsPlainName(name) || savedgames::IsGamesFileName(name)) {
-        ShowMessage(NameRefusedMessage);
+    if (!savedgames::IsPlainName(name)) {
+        ShowMessage(NameRulesMessage);
         return;
     }
+    if (savedgames::IsGamesFileName(name)) {
+        ShowMessage(ReservedNameMessage);
+        return;
+    }
+    if (savedgames::SavedGameExists(name) && !AskYesNo(ReplacePrompt(name))) return;
     std::string why;
     if (!savedgames::WriteSavedGame(name, savedgames::GameFileText(SavedGameOf(session)),
-                                    savedgames::WritePdnGame(CurrentPdnGame(session, "*")), &why))
+                                    savedgames::WritePdnGame(CurrentPdnGame(session, "*")), &why)) {
         ShowMessage(WriteFailureMessage(why));
+        return;
+    }
+    PostNotice(session, SavedNotice);
 }
 
 namespace {
+
+// Where a file refused as invalid goes wrong, on the message line.
+constexpr std::string_view FaultLineText = "ERREUR LIGNE ";
+constexpr std::string_view RefusedMoveText = "COUP INTERDIT : ";
+constexpr std::string_view RefusedMoveShort = "INTERDIT : ";
+constexpr std::string_view RefusedStartText = "POSITION DE DEPART INVALIDE";
+constexpr std::string_view RefusedStartShort = "DEPART INVALIDE";
+
+void PostFaultLine(Session& session, int line) {
+    if (line > 0) PostNotice(session, std::string(FaultLineText) + std::to_string(line));
+}
+
+// The move refused as the file writes it, "12... 19-23", or the start.
+void PostRefusedMove(Session& session, const savedgames::PdnGame& game, int index) {
+    if (index < 0 || index >= static_cast<int>(game.moves.size())) {
+        PostNotice(session, OnMessageLine(RefusedStartText, RefusedStartShort));
+        return;
+    }
+    savedgames::FenPosition start;
+    savedgames::GameStart(game, start);
+    const int half = index + (start.whiteToMove ? 0 : 1);
+    const std::string move = std::to_string(game.firstMoveNumber + half / 2) +
+                             (half % 2 == 0 ? ". " : "... ") +
+                             savedgames::PdnMoveText(game.moves[static_cast<std::size_t>(index)]);
+    const std::string text = std::string(RefusedMoveText) + move;
+    const std::string shorter = std::string(RefusedMoveShort) + move;
+    PostNotice(session, OnMessageLine(text, shorter));
+}
 
 // The .pdn files of the folder that have no saved game (or exercise) of the
 // same name listed.
@@ -127,10 +165,14 @@ int ChooseGame(Session& session, const std::vector<savedgames::PdnGame>& games) 
 // several) is checked and loaded; a message when it cannot be.
 bool ReadPdnGame(Session& session, const std::string& fileName) {
     std::vector<savedgames::PdnGame> games;
-    switch (savedgames::ReadPdnFile(fileName, games)) {
+    int faultLine = 0;
+    switch (savedgames::ReadPdnFile(fileName, games, &faultLine)) {
         case savedgames::PdnStatus::CannotOpen: ShowMessage(CannotOpenMessage); return false;
         case savedgames::PdnStatus::TooLong: ShowMessage(TooLongMessage); return false;
-        case savedgames::PdnStatus::Invalid: ShowMessage(BadFileMessage); return false;
+        case savedgames::PdnStatus::Invalid:
+            ShowMessage(BadFileMessage);
+            PostFaultLine(session, faultLine);
+            return false;
         case savedgames::PdnStatus::Loaded: break;
     }
     int index = 0;
@@ -139,8 +181,11 @@ bool ReadPdnGame(Session& session, const std::string& fileName) {
         if (index < 0) return false;
     }
     savedgames::CheckedGame checked;
-    if (!savedgames::CheckPdnGame(games[static_cast<std::size_t>(index)], checked)) {
+    const savedgames::PdnGame& game = games[static_cast<std::size_t>(index)];
+    int refused = 0;
+    if (!savedgames::CheckPdnGame(game, checked, nullptr, &refused)) {
         ShowMessage(BadFileMessage);
+        PostRefusedMove(session, game, refused);
         return false;
     }
     ApplyPdnGame(session, checked);
@@ -188,10 +233,16 @@ bool ChooseAndLoadFile(Session& session) {
 bool ReadGameFile(Session& session, std::string_view fileName) {
     if (savedgames::IsPdnFileName(fileName)) return ReadPdnGame(session, std::string(fileName));
     GameFile file;
-    const savedgames::ReadStatus status = savedgames::ReadGameFile(std::string(fileName), file);
+    int faultLine = 0;
+    const savedgames::ReadStatus status =
+        savedgames::ReadGameFile(std::string(fileName), file, &faultLine);
+    if (status == savedgames::ReadStatus::CannotOpen) {
+        ShowMessage(CannotOpenMessage);
+        return false;
+    }
     if (status != savedgames::ReadStatus::Loaded) {
-        ShowMessage(status == savedgames::ReadStatus::CannotOpen ? CannotOpenMessage
-                                                                 : BadFileMessage);
+        ShowMessage(BadFileMessage);
+        PostFaultLine(session, faultLine);
         return false;
     }
     ApplyGameFile(session, file);

@@ -50,13 +50,18 @@ struct TurnState {
 };
 constexpr std::uint8_t RestartEntry = 255;
 
-enum class HintShown : std::uint8_t { Nothing, Solution, Move };
+enum class HintShown : std::uint8_t { Nothing, Solution, Move, Notice };
 struct HintState {
-    // What the last F1 put on the message line; the next input, F1 or any
-    // other, finds it there and takes it away.
+    // What the last F1, or a notice, put on the message line; the next
+    // input, F1 or any other, finds it there and takes it away.
     HintShown Shown = HintShown::Nothing;
     // The exercise's solution has been shown once in this game.
     bool SolutionGiven = false;
+    // A notice for the message line (a game saved, why a file was refused)
+    // that the next wait for input shows; and the time of day the one shown
+    // went up, so that it goes after a moment.
+    std::string Notice;
+    std::int32_t NoticeSince = 0;
 };
 
 // The last key or click: a plain key's character, an extended key's second

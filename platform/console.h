@@ -55,5 +55,8 @@ std::string ReadLine(int maxLength = 80);
 // A screenshot of the framebuffer into the current directory under a new
 // name; returns the name, or an empty text on failure.
 std::string SaveScreenshot();
+// Whether a screenshot was asked for (F12) since the last call, with the
+// name it was saved under, empty when it could not be.
+bool TakeScreenshotReport(std::string& name);
 
 }  // namespace platform

@@ -382,6 +382,9 @@ void Reset() {
     exhausted = exhaustedReads = 0;
     clickReads = 0;
     detail::ResetPointer();
+    // A screenshot of the script before is not reported to the next one.
+    std::string shot;
+    TakeScreenshotReport(shot);
 }
 
 bool Start(std::string_view adapter) {

@@ -94,8 +94,9 @@ struct PdnGame {
 // "1-0", "0-1", "1/2-1/2" and "*". Comments {..}, ;.. and %.. lines,
 // variations (..) at any depth, NAGs ($n) and move strengths (! ?) are
 // skipped. Lines end in LF, CR LF or CR alone. On failure `games` is
-// unchanged and `error` tells the line and why.
-bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error = nullptr);
+// unchanged and `error` tells the line and why; `faultLine` gets the line.
+bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error = nullptr,
+             int* faultLine = nullptr);
 
 // The position a game starts from: its FEN tag, or the opening.
 bool GameStart(const PdnGame& game, FenPosition& start, std::string* error = nullptr);

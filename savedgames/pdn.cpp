@@ -25,9 +25,10 @@ class Reader {
   public:
     explicit Reader(std::string_view text) : text_(text) {}
 
-    bool Run(std::vector<PdnGame>& games, std::string* error) {
+    bool Run(std::vector<PdnGame>& games, std::string* error, int* faultLine) {
         if (!ReadAll()) {
             if (error) *error = "line " + std::to_string(line_) + ": " + reason_;
+            if (faultLine) *faultLine = line_;
             return false;
         }
         games = std::move(games_);
@@ -390,9 +391,10 @@ const std::string* PdnGame::Tag(std::string_view name) const {
     return nullptr;
 }
 
-bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error) {
+bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error,
+             int* faultLine) {
     Reader reader(text);
-    return reader.Run(games, error);
+    return reader.Run(games, error, faultLine);
 }
 
 bool GameStart(const PdnGame& game, FenPosition& start, std::string* error) {

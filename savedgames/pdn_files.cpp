@@ -3,6 +3,8 @@
 // through the chooser.
 #include "savedgames/pdn_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -125,6 +127,12 @@ std::string KeptGamesFileName(int number) {
 
 }  // namespace
 
+bool SavedGameExists(const std::string& name) {
+    struct stat info {};
+    return ::lstat((name + std::string(SavedGameExtension)).c_str(), &info) == 0 ||
+           ::lstat((name + std::string(PdnExtension)).c_str(), &info) == 0;
+}
+
 bool AppendToGamesFile(std::string_view text, std::string* error) {
     FileRotation rotation;
     // Set aside before the games in it would be ones that F7 refuses: past
@@ -171,11 +179,11 @@ std::vector<std::string> PdnFileNames() {
     return names;
 }
 
-PdnStatus ReadPdnFile(const std::string& fileName, std::vector<PdnGame>& games) {
+PdnStatus ReadPdnFile(const std::string& fileName, std::vector<PdnGame>& games, int* faultLine) {
     std::string content;
     if (!ReadFileUpTo(fileName, MaxPdnSize, content)) return PdnStatus::CannotOpen;
     if (content.size() > MaxPdnSize) return PdnStatus::TooLong;
-    if (!ReadPdn(content, games)) return PdnStatus::Invalid;
+    if (!ReadPdn(content, games, nullptr, faultLine)) return PdnStatus::Invalid;
     return PdnStatus::Loaded;
 }
 

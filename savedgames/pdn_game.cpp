@@ -16,9 +16,12 @@ bool Fail(std::string* error, std::string reason) {
 
 }  // namespace
 
-bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error) {
+bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error, int* refusedMove) {
     FenPosition start;
-    if (!GameStart(game, start, error)) return false;
+    if (!GameStart(game, start, error)) {
+        if (refusedMove) *refusedMove = -1;
+        return false;
+    }
     // The side to move after the last move is the person's.
     const bool whiteMovesLast = start.whiteToMove == (game.moves.size() % 2 == 0);
     const bool computerIsWhite = !whiteMovesLast;
@@ -40,9 +43,11 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
         const std::vector<rules::Move> list = rules::LegalMoves(position);
         std::string why;
         const int found = MatchMove(game.moves[i], list, mapping, &why);
-        if (found < 0)
+        if (found < 0) {
+            if (refusedMove) *refusedMove = static_cast<int>(i);
             return Fail(error, "move " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
                                    ") : " + why);
+        }
         const rules::Move& move = list[static_cast<std::size_t>(found)];
         h.moves.push_back({board, side, move});
         board = rules::Play(position, move).board;

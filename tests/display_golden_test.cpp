@@ -20,6 +20,7 @@
 
 #include "display_support.h"
 #include "game/main_loop.h"
+#include "game/panels.h"
 #include "game/session.h"
 #include "platform/headless.h"
 #include "platform/random.h"
@@ -374,10 +375,52 @@ TEST_P(Mended, EmptyBoardFromTheEditor) {
                                   "text P\nkey Enter\nwait 300\nkey Enter\nwait 300"));
 }
 
+// A position where a capture of two pieces must be played (the man on 32
+// takes 27 and 17) and the king on 46 takes one: the person to move, the
+// numbers from the person's side (46 is shown as 5).
+void WriteCapturePosition(const std::string& name) {
+    std::string board(50, '0');
+    for (auto [square, piece] :
+         {std::pair{32, '1'}, {45, '1'}, {46, '3'}, {27, '2'}, {17, '2'}, {41, '2'}, {5, '2'}})
+        board[static_cast<std::size_t>(square - 1)] = piece;
+    std::ofstream out(name, std::ios::binary);
+    out << board << "7\r\n3\r\n18\r\n12\r\n3\r\n0\r\n9\r\n0\r\n00011100100\r\n*\r\n";
+}
+
+// A refused capture says which one must be played (on the 320-wide screen
+// in a shorter form).
+TEST_P(Mended, RefusedCaptureSaysWhy) {
+    const ScratchFolder folder(false);
+    WriteCapturePosition("prise.orv");
+    EXPECT_TRUE(GameScreenMatches(Name("mend-capture-refused"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300\n"
+                                  "text 5\nkey Enter\nwait 300"));
+}
+
+// A save says so on the message line; F8 under the name of a saved game
+// asks first.
+TEST_P(Mended, ASaveSaysSo) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-saved-notice"),
+                                  "key Enter\nwait 3000\nkey F8\nwait 200\ntext essai\n"
+                                  "key Enter\nwait 300"));
+}
+
+TEST_P(Mended, SavingOverAGameAsksFirst) {
+    const ScratchFolder folder(false);
+    std::ofstream("essai.orv", std::ios::binary) << "ancienne partie";
+    EXPECT_TRUE(GameScreenMatches(Name("mend-replace-question"),
+                                  "key Enter\nwait 3000\nkey F8\nwait 200\ntext essai\n"
+                                  "key Enter\nwait 300"));
+}
+
 // Every text a script's screens wrote that runs past the screen's right
 // edge, past the side panel's frame for a text inside the panel, or past
-// the board's edge for a text over the board (an exercise's statement), as
-// "text" at (x, y), each once. Trailing blanks draw nothing and are not
+// the board's edge for a text over the board (an exercise's statement; a
+// message box grows to hold its text and must only stay on the screen), or
+// past the board's edge on the message line, where the labels and the
+// person's clock stand (but for the quit prompt, before which they give
+// way), as "text" at (x, y), each once. Trailing blanks draw nothing and are not
 // measured.
 std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
     platform::ClearTextLog();
@@ -390,10 +433,13 @@ std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
         std::string_view text = e.text;
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
         const bool inPanel = e.x > 10 * W && e.y <= 10 * H + 1;
-        const bool overBoard = e.x < 10 * W && e.y < 10 * H;
-        const int right = inPanel     ? std::min(display::Layout.ScreenMaxX - 2, screenRight)
-                          : overBoard ? 10 * W
-                                      : screenRight;
+        const bool inBox = e.x == 4 * W && e.y == 5 * H + 2;
+        const bool overBoard = e.x < 10 * W && e.y < 10 * H && !inBox;
+        const bool onMessageLine =
+            e.x == 0 && e.y == game::MessageLine() && !text.starts_with("Entrée : quitter");
+        const int right = inPanel ? std::min(display::Layout.ScreenMaxX - 2, screenRight)
+                          : overBoard || onMessageLine ? 10 * W
+                                                       : screenRight;
         if (!text.empty() && e.x + platform::TextWidth(text) - 1 > right)
             past.insert("\"" + e.text + "\" at (" + std::to_string(e.x) + ", " +
                         std::to_string(e.y) + ")");
@@ -409,6 +455,8 @@ class TextsFit : public Golden {};
 
 TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
     const ScratchFolder folder(true);
+    WriteCapturePosition("a-prise.orv");
+    std::ofstream("b-coup.pdn", std::ios::binary) << "1. 32-28 19-23 2. 33-29 *\n";
     struct Case {
         const char* what;
         const char* script;
@@ -427,6 +475,19 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
         {"the thinking display", "text 7\nkey Enter\nwait 20000"},
         {"an exercise", "key F3\nwait 100\nkey Enter\nwait 100\nkey Enter\nwait 3000"},
         {"an empty board's result", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
+        // The files of the folder, a-prise.orv and b-coup.pdn, before essai.orv.
+        {"an invalid file's line",
+         "key Enter\nwait 3000\nkey F7\nwait 100\nkey Down\n"
+         "key Enter\nwait 100\nkey Esc\nwait 100"},
+        {"the refusals of a capture",
+         "key Enter\nwait 3000\nkey F7\nwait 100\nkey Enter\n"
+         "wait 100\ntext 5\nkey Enter\ntext 6\nkey Enter\nwait 100"},
+        {"a save over a saved game, the notices of F8, F6 and F12",
+         "key Enter\nwait 3000\nkey F8\ntext essai\nkey Enter\nwait 100\nkey F8\ntext essai\n"
+         "key Enter\nwait 100\nkey Enter\nwait 100\nkey F6\nwait 100\nkey F12\nwait 100"},
+        {"F8's refused names",
+         "key Enter\nwait 3000\nkey F8\ntext a.b\nkey Enter\nkey Esc\n"
+         "key F8\ntext parties\nkey Enter\nkey Esc\nwait 100"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextsPastTheEdge(c.script), std::set<std::string>{}) << c.what;

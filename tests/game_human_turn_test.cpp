@@ -504,6 +504,86 @@ TEST_F(HumanFilesTest, F8SavesAndTheEntryStartsAgain) {
     EXPECT_EQ(match.Board[26], HumanMan);
 }
 
+// What a command did, or why it did nothing, on the message line once it is
+// over: a game saved, nothing to take back at the game's first position, a
+// screenshot's name. The next input takes it away, and so does a moment
+// without one.
+TEST_F(HumanFilesTest, CommandsSayWhatTheyDidOnTheMessageLine) {
+    const auto messageLineBlank = [this] {
+        for (int y = MessageLine(); y < MessageLine() + 8; ++y)
+            for (int x = 0; x < 10 * W; ++x)
+                if (platform::GetPixel(x, y) != 0) return false;
+        return true;
+    };
+    const struct Case {
+        const char* what;
+        const char* script;
+        const char* notice;
+        const char* written;
+    } cases[] = {
+        {"F8", "key F8\ntext essai\nkey Enter\n", " Partie sauvée", "essai.orv"},
+        {"F6", "key F6\n", "RIEN A REPRENDRE", nullptr},
+        {"F12", "key F12\n", " Copie d'écran : orvande-001.png", "orvande-001.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* after : {"", "text x\n", "wait 5000\n"}) {
+            for (const char* file : {"orvande-001.png", "essai.orv", "essai.pdn"})
+                std::filesystem::remove(file);
+            SetPosition({{31, HumanMan}, {5, ComputerMan}});
+            match.MoveNumber = 1;
+            platform::headless::Reset();
+            platform::headless::FreezeClock(false);
+            std::string error;
+            ASSERT_TRUE(platform::headless::LoadScript(std::string(c.script) + after, &error))
+                << error;
+            platform::ClearTextLog();
+            EXPECT_FALSE(RunHumanTurn());
+            platform::headless::FreezeClock(true);
+            EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.notice});
+            EXPECT_EQ(messageLineBlank(), *after != 0) << "after " << after;
+            if (c.written) {
+                EXPECT_TRUE(std::filesystem::exists(c.written));
+            }
+        }
+    }
+}
+
+// A file refused as invalid: the box says so, and the message line where
+// it goes wrong, the line of the file or the move of the game refused.
+TEST_F(HumanFilesTest, AnInvalidFileSaysWhereItGoesWrong) {
+    const struct Case {
+        const char* name;
+        std::string content;
+        const char* where;
+    } cases[] = {
+        {"horizon.orv",
+         std::string(50, '0') + "7\r\n3\r\n99\r\n12\r\n3\r\n0\r\n1\r\n0\r\n00011101000\r\n*\r\n",
+         "ERREUR LIGNE 3"},
+        {"syntaxe.pdn", "[Event \"x\"]\n[White \"a\"\n1. 32-28 *\n", "ERREUR LIGNE 2"},
+        {"coup.pdn", "1. 32-28 19-23 2. 33-29 *\n", "COUP INTERDIT : 2. 33-29"},
+        {"noirs.pdn", "[FEN \"B:W31-50:B1-20\"]\n1... 20-24 2. 31-26 24-19 *\n",
+         "COUP INTERDIT : 2... 24-19"},
+        {"depart.pdn", "[FEN \"W:W1,31:B20\"]\n*\n", "POSITION DE DEPART INVALIDE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry.path());
+        std::ofstream(c.name, std::ios::binary) << c.content;
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        platform::headless::Reset();
+        platform::headless::PushExtendedKey(keys::F7);
+        platform::headless::PushKey(keys::Enter);
+        platform::headless::PushKey(' ');  // the box's key
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        EXPECT_EQ(CountText(game::BadFileMessage), 1);
+        EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.where});
+        EXPECT_EQ(match.Board[31], HumanMan);
+    }
+}
+
 TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
     // F3: the numbers printed are no longer inverted, so "31" is square 31.
     SetPosition({{31, HumanMan}, {5, ComputerMan}});

@@ -147,10 +147,52 @@ TEST_F(Dialogs, NamesThatAreNotPlainAreRefusedAndNothingIsWritten) {
         TypeName(name);
         headless::PushKey(' ');  // dismisses the message
         game::SaveGame(*session);
-        EXPECT_TRUE(Shown(game::NameRefusedMessage));
+        EXPECT_TRUE(Shown(game::NameRulesMessage));
         EXPECT_TRUE(AllFiles().empty());
         EXPECT_EQ(Pixels(), before);
         EXPECT_EQ(GameSnapshot::Take(*session), state);
+    }
+}
+
+// F8 over a name already saved, as NAME.orv or as NAME.pdn alone, asks
+// first: O or Enter writes both files again, N, Esc or a tap leaves them.
+// A new name asks nothing.
+TEST_F(Dialogs, SavingOverAGameAsksFirst) {
+    const std::string question = game::ReplacePrompt("jeu");
+    EXPECT_EQ(question, " Remplacer jeu ? (O/N)");
+    TypeName("jeu");
+    game::SaveGame(*session);
+    EXPECT_FALSE(Shown(question));
+    const std::string saved = SavedGameText(*session);
+    EXPECT_EQ(AllFiles(), (std::vector<std::string>{"play/jeu.orv", "play/jeu.pdn"}));
+    for (const char* kept : {"jeu.orv", "jeu.pdn"}) {
+        SCOPED_TRACE(kept);
+        fs::remove("jeu.orv");
+        fs::remove("jeu.pdn");
+        Write(kept, "ancien");
+        const auto before = Pixels();
+        for (const std::uint8_t no : {std::uint8_t{'N'}, std::uint8_t{'n'}, keys::Escape}) {
+            platform::ClearTextLog();
+            TypeName("jeu");
+            headless::PushKey(no);
+            game::SaveGame(*session);
+            EXPECT_TRUE(Shown(question));
+            EXPECT_EQ(Pixels(), before);
+            EXPECT_EQ(AllFiles(), (std::vector<std::string>{std::string("play/") + kept}));
+        }
+        TypeName("jeu");
+        headless::PushClick(5 * W, 5 * H);
+        game::SaveGame(*session);
+        EXPECT_EQ(AllFiles(), (std::vector<std::string>{std::string("play/") + kept}));
+        for (const std::uint8_t yes : {std::uint8_t{'O'}, std::uint8_t{'o'}, keys::Enter}) {
+            Write(kept, "ancien");
+            TypeName("jeu");
+            headless::PushKey(yes);
+            game::SaveGame(*session);
+            EXPECT_EQ(ReadBytes("jeu.orv"), saved);
+            EXPECT_EQ(AllFiles(), (std::vector<std::string>{"play/jeu.orv", "play/jeu.pdn"}));
+            EXPECT_EQ(Pixels(), before);
+        }
     }
 }
 
@@ -168,6 +210,7 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     small.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     TypeName("jeu");
+    headless::PushKey(keys::Enter);  // "Remplacer jeu ?"
     headless::PushKey(' ');
     game::SaveGame(*session);
     ::setrlimit(RLIMIT_FSIZE, &limit);

@@ -68,10 +68,16 @@ class PdnFiles : public humantest::HumanTest {
         return games;
     }
     // The name typed in F8's box, and a key for the message that may follow.
+    // F8 under a name, "O" to the question when a file of that name is
+    // there, and a key for the message after it.
     void SaveNamed(std::string_view name) {
         platform::ClearTextLog();
         headless::PushText(name);
         headless::PushKey(Enter);
+        const std::string base(name);
+        if (fs::exists(fs::symlink_status(base + ".orv")) ||
+            fs::exists(fs::symlink_status(base + ".pdn")))
+            headless::PushKey('O');
         headless::PushKey(' ');
         game::SaveGame(*session);
     }
@@ -339,7 +345,7 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     EXPECT_EQ(ReadBytes("jeu.pdn"), "ancien pdn");
 
     SaveNamed("Parties");
-    EXPECT_TRUE(Shown(game::NameRefusedMessage));
+    EXPECT_TRUE(Shown(game::ReservedNameMessage));
     EXPECT_FALSE(fs::exists("Parties.pdn"));
     // Nothing but the two files and the folder is left.
     int entries = 0;
