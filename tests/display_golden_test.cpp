@@ -378,20 +378,19 @@ TEST_P(Mended, EmptyBoardFromTheEditor) {
 // A position where a capture of two pieces must be played (the man on 32
 // takes 27 and 17) and the king on 46 takes one: the person to move, the
 // numbers from the person's side (46 is shown as 5).
-void WriteCapturePosition(const std::string& name) {
+std::string CapturePosition() {
     std::string board(50, '0');
     for (auto [square, piece] :
          {std::pair{32, '1'}, {45, '1'}, {46, '3'}, {27, '2'}, {17, '2'}, {41, '2'}, {5, '2'}})
         board[static_cast<std::size_t>(square - 1)] = piece;
-    std::ofstream out(name, std::ios::binary);
-    out << board << "7\r\n3\r\n18\r\n12\r\n3\r\n0\r\n9\r\n0\r\n00011100100\r\n*\r\n";
+    return board + "7\r\n3\r\n18\r\n12\r\n3\r\n0\r\n9\r\n0\r\n00011100100\r\n*\r\n";
 }
 
 // A refused capture says which one must be played (on the 320-wide screen
 // in a shorter form).
 TEST_P(Mended, RefusedCaptureSaysWhy) {
     const ScratchFolder folder(false);
-    WriteCapturePosition("prise.orv");
+    std::ofstream("prise.orv", std::ios::binary) << CapturePosition();
     EXPECT_TRUE(GameScreenMatches(Name("mend-capture-refused"),
                                   "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300\n"
                                   "text 5\nkey Enter\nwait 300"));
@@ -455,8 +454,6 @@ class TextsFit : public Golden {};
 
 TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
     const ScratchFolder folder(true);
-    WriteCapturePosition("a-prise.orv");
-    std::ofstream("b-coup.pdn", std::ios::binary) << "1. 32-28 19-23 2. 33-29 *\n";
     struct Case {
         const char* what;
         const char* script;
@@ -475,13 +472,6 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
         {"the thinking display", "text 7\nkey Enter\nwait 20000"},
         {"an exercise", "key F3\nwait 100\nkey Enter\nwait 100\nkey Enter\nwait 3000"},
         {"an empty board's result", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
-        // The files of the folder, a-prise.orv and b-coup.pdn, before essai.orv.
-        {"an invalid file's line",
-         "key Enter\nwait 3000\nkey F7\nwait 100\nkey Down\n"
-         "key Enter\nwait 100\nkey Esc\nwait 100"},
-        {"the refusals of a capture",
-         "key Enter\nwait 3000\nkey F7\nwait 100\nkey Enter\n"
-         "wait 100\ntext 5\nkey Enter\ntext 6\nkey Enter\nwait 100"},
         {"a save over a saved game, the notices of F8, F6 and F12",
          "key Enter\nwait 3000\nkey F8\ntext essai\nkey Enter\nwait 100\nkey F8\ntext essai\n"
          "key Enter\nwait 100\nkey Enter\nwait 100\nkey F6\nwait 100\nkey F12\nwait 100"},
@@ -491,6 +481,29 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextsPastTheEdge(c.script), std::set<std::string>{}) << c.what;
+
+    // A file loaded by F7 in the person's turn, the only one it lists.
+    struct FileCase {
+        const char* what;
+        const char* file;
+        std::string content;
+        const char* script;  // after the load
+    };
+    const FileCase fileCases[] = {
+        {"an invalid file's line", "ligne.orv", "\r\n", "key Esc\nwait 100"},
+        {"an invalid file's move", "coup.pdn", "1. 32-28 19-23 2. 33-29 *\n", "key Esc\nwait 100"},
+        {"an invalid file's start", "depart.pdn", "[FEN \"W:W1:B2\"]\n*\n", "key Esc\nwait 100"},
+        {"the refusals of a capture", "prise.orv", CapturePosition(),
+         "text 5\nkey Enter\ntext 6\nkey Enter\nwait 100"},
+    };
+    for (const FileCase& c : fileCases) {
+        std::ofstream(c.file, std::ios::binary) << c.content;
+        EXPECT_EQ(TextsPastTheEdge("key Enter\nwait 3000\nkey F7\nwait 100\nkey Enter\nwait 100\n" +
+                                   std::string(c.script)),
+                  std::set<std::string>{})
+            << c.what;
+        std::filesystem::remove(c.file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, TextsFit, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
