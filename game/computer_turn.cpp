@@ -8,6 +8,7 @@
 #include "display/layout.h"
 #include "engine/engine.h"
 #include "game/draws.h"
+#include "game/game_end.h"
 #include "game/hint.h"
 #include "game/panels.h"
 #include "game/saved_games.h"
@@ -88,12 +89,7 @@ void PlayComputerTurn(Session& session) {
     m.Settings.RandomFirstMove = 0;
 
     if (candidates.empty()) {
-        platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2,
-                            display::OnLine(" VOUS AVEZ GAGNE !", "VOUS AVEZ GAGNE !", 10 * W));
-        m.GameOver = 1;
-        // A key or a tap goes on to the next game.
-        session.KeyCode = platform::ReadKeyOrClick().code;
-        FinishGame(session, Outcome::PersonWon);
+        EndGame(session, Outcome::PersonWon, display::OnLine(WonText, WonShort, 10 * W));
         return;
     }
 

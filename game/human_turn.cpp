@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "game/commands.h"
 #include "game/draws.h"
+#include "game/game_end.h"
 #include "game/hint.h"
 #include "game/move_entry.h"
 #include "game/panels.h"
@@ -125,7 +126,6 @@ namespace {
 bool PrepareTurn(Session& session) {
     Match& m = session.match;
     TurnState& turn = session.Turn;
-    const int H = display::Layout.CellHeight;
     platform::TextColor(3);
     m.HumanTurnStart = TimeOfDay();
     platform::FlushKeys();
@@ -139,13 +139,8 @@ bool PrepareTurn(Session& session) {
 
     turn.Moves = rules::LegalMoves(m.PersonToMove());
     if (turn.Moves.empty()) {
-        platform::OutTextXY(10 * display::Layout.CellWidth, (display::Layout.ScreenMaxY - H) / 2,
-                            display::OnLine(" VOUS AVEZ PERDU ! ", "VOUS AVEZ PERDU !",
-                                            10 * display::Layout.CellWidth));
-        // A key or a tap goes on to the next game.
-        session.KeyCode = platform::ReadKeyOrClick().code;
-        m.GameOver = 1;
-        FinishGame(session, Outcome::ComputerWon);
+        EndGame(session, Outcome::ComputerWon,
+                display::OnLine(LostText, LostShort, 10 * display::Layout.CellWidth));
         return false;
     }
     WriteHelpLines(m);

@@ -24,6 +24,7 @@
 #include "game/session.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+#include "rules/board.h"
 
 using namespace display_test;
 
@@ -386,6 +387,42 @@ std::string CapturePosition() {
     return board + "7\r\n3\r\n18\r\n12\r\n3\r\n0\r\n9\r\n0\r\n00011100100\r\n*\r\n";
 }
 
+// "X Y", the middle of internal square s on the editor's board, which is
+// turned (the computer's side at the bottom).
+std::string ClickOn(int s) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int row = 9 - rules::RowOfSquare[s], column = 9 - rules::ColumnOfSquare[s];
+    return std::to_string(column * W + W / 2) + " " + std::to_string(row * H + H / 2);
+}
+
+// Two kings each, 49 half-moves of kings alone counted: the person's king
+// move from 28 (shown as 23) to 23 draws by the 25 moves of kings.
+std::string KingsDrawnAtTheNextMove() {
+    std::string board(50, '0');
+    for (auto [square, piece] : {std::pair{28, '3'}, {30, '3'}, {3, '4'}, {5, '4'}})
+        board[static_cast<std::size_t>(square - 1)] = piece;
+    board += '7';
+    return board + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n" + board +
+           "\r\n\r\n=\r\n49 0 1\r\n" + board + " 0\r\n";
+}
+
+// The end of a game: the result, the entry's lines gone, and the way on;
+// a game drawn by the 25 moves of kings names its rule.
+TEST_P(Mended, TheEndOfAGameSaysHowToGoOn) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(GameScreenMatches(
+        Name("mend-game-won"),
+        "text P\nkey Enter\nwait 300\nclick " + ClickOn(32) +
+            "\nkey Space\nkey Space\nkey Space\n"
+            "click " +
+            ClickOn(27) +
+            "\nkey Space\nkey F2\nkey Enter\nwait 300\ntext 19\nkey Enter\nwait 500"));
+    std::ofstream("dames.orv", std::ios::binary) << KingsDrawnAtTheNextMove();
+    EXPECT_TRUE(GameScreenMatches(Name("mend-game-drawn"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300\n"
+                                  "text 23\nkey Enter\ntext 28\nkey Enter\nwait 300"));
+}
+
 // A refused capture says which one must be played (on the 320-wide screen
 // in a shorter form).
 TEST_P(Mended, RefusedCaptureSaysWhy) {
@@ -495,6 +532,8 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
         {"an invalid file's start", "depart.pdn", "[FEN \"W:W1:B2\"]\n*\n", "key Esc\nwait 100"},
         {"the refusals of a capture", "prise.orv", CapturePosition(),
          "text 5\nkey Enter\ntext 6\nkey Enter\nwait 100"},
+        {"a game drawn by its kings' moves", "dames.orv", KingsDrawnAtTheNextMove(),
+         "text 23\nkey Enter\ntext 28\nkey Enter\nwait 100"},
     };
     for (const FileCase& c : fileCases) {
         std::ofstream(c.file, std::ios::binary) << c.content;

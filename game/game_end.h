@@ -1,0 +1,34 @@
+// The end of a game on the screen: the result beside the board, the entry's
+// lines under it cleared, the game recorded at once, and the key that goes
+// on to the next game.
+#pragma once
+
+#include <string_view>
+
+#include "game/saved_games.h"
+#include "game/session.h"
+#include "rules/draws.h"
+
+namespace game {
+
+// The results, and their shorter forms where the screen is narrower.
+constexpr std::string_view WonText = " VOUS AVEZ GAGNE !";
+constexpr std::string_view WonShort = "VOUS AVEZ GAGNE !";
+constexpr std::string_view LostText = " VOUS AVEZ PERDU ! ";
+constexpr std::string_view LostShort = "VOUS AVEZ PERDU !";
+constexpr std::string_view DrawnText = " PARTIE NULLE !";
+
+// The result (" VOUS AVEZ GAGNE !"...) in the side panel, and under it the
+// rule that ended the game when it was drawn; the game goes to the games
+// file as it ended, so that whatever ends the program next (the key, the
+// window closed) finds it there with its result; then "Une touche : partie
+// suivante" under the board, and the key or tap, which stays the last key.
+// The game is over.
+void EndGame(Session& session, Outcome outcome, std::string_view result,
+             std::string_view reason = {});
+
+// The rule of a draw as the end of a game names it, fitted to the panel from
+// x: "(répétition)", "(25 coups de dames)", "(16 coups)", "(5 coups)".
+std::string_view DrawReasonText(rules::DrawReason reason, int x);
+
+}  // namespace game
