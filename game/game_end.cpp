@@ -28,8 +28,7 @@ std::string_view DrawReasonText(rules::DrawReason reason, int x) {
     return {};
 }
 
-void EndGame(Session& session, Outcome outcome, std::string_view result,
-             std::string_view reason) {
+void EndGame(Session& session, Outcome outcome, std::string_view result, std::string_view reason) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     // The prompt, the path last entered and any message go with the game.
     display::BlankArea(0, MessageLine(), 10 * W, display::Layout.ScreenMaxY);

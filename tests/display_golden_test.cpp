@@ -194,8 +194,7 @@ TEST_P(Golden, EditorPanel) {
     platform::headless::PushKey('P');
     platform::headless::PushKey(platform::keys::Enter);
     platform::headless::PushScreenshot(shot);
-    platform::headless::PushKey(platform::keys::Enter);
-    game::BeginGame(*session);
+    EXPECT_THROW(game::BeginGame(*session), platform::ScriptEnded);
     RgbImage screen;
     ASSERT_TRUE(ReadPng(shot, screen)) << "the editor never waited for input";
     std::remove(shot.c_str());
@@ -369,8 +368,8 @@ TEST_P(Mended, ThinkingDisplayOfALoadedGame) {
                                   "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 20000"));
 }
 
-// An empty board validated in the editor: neither side can move; the
-// computer's turn comes first and only its result is shown.
+// An empty board validated in the editor: no game begins, and the editor
+// says why.
 TEST_P(Mended, EmptyBoardFromTheEditor) {
     EXPECT_TRUE(GameScreenMatches(Name("mend-empty-board"),
                                   "text P\nkey Enter\nwait 300\nkey Enter\nwait 300"));
@@ -508,7 +507,10 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
          "text T\nkey Enter\nwait 300\ntext 32\nkey Enter\ntext 28\nkey Enter\nwait 5000"},
         {"the thinking display", "text 7\nkey Enter\nwait 20000"},
         {"an exercise", "key F3\nwait 100\nkey Enter\nwait 100\nkey Enter\nwait 3000"},
-        {"an empty board's result", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
+        {"an empty board's refusal", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
+        {"a refusal of the person's side",
+         "text P\nkey Enter\nwait 100\nkey F2\nkey Enter\n"
+         "wait 300"},
         {"a save over a saved game, the notices of F8, F6 and F12",
          "key Enter\nwait 3000\nkey F8\ntext essai\nkey Enter\nwait 100\nkey F8\ntext essai\n"
          "key Enter\nwait 100\nkey Enter\nwait 100\nkey F6\nwait 100\nkey F12\nwait 100"},

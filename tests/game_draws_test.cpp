@@ -327,12 +327,13 @@ TEST_F(DrawnGameRun, AnEditedPositionStartsTheCountsWhateverTheGameBeforeLeft) {
     platform::headless::PushKey('P');          // problem mode
     platform::headless::PushKey(keys::Enter);  // the editor opens on an empty board
     // Space on square 1 twice: the computer's king. A click on square 50,
-    // drawn turned at the top left, and space four times: the person's king.
+    // drawn turned at the top left, and space three times (on its crowning
+    // row the computer's man is passed over): the person's king.
     platform::headless::PushKey(keys::Space);
     platform::headless::PushKey(keys::Space);
     const int row = 9 - rules::RowOfSquare[50], column = 9 - rules::ColumnOfSquare[50];
     platform::headless::PushClick(column * W + W / 2, row * H + H / 2);
-    for (int i = 0; i < 4; ++i) platform::headless::PushKey(keys::Space);
+    for (int i = 0; i < 3; ++i) platform::headless::PushKey(keys::Space);
     platform::headless::PushKey(keys::Enter);  // play; the computer starts
     RunUntilScriptEnds(*session);
     ASSERT_EQ(CountText("JE JOUE : "), 1);

@@ -106,12 +106,24 @@ TEST_F(GameLoopTest, EnterAtOnceAndTheComputerOpens) {
 }
 
 // A game in which the computer cannot move ends, and the next one starts
-// from the defaults.
+// from the defaults. In the editor (the board turned) the person's man on
+// 32 and the computer's on 27, the person to begin: 32x21, shown 19, takes
+// the computer's last piece.
 TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
+    const auto click = [this](int s) {
+        const int row = 9 - rules::RowOfSquare[s], column = 9 - rules::ColumnOfSquare[s];
+        platform::headless::PushClick(column * W + W / 2, row * H + H / 2);
+    };
     platform::headless::PushKey(' ');          // the title screen
     platform::headless::PushKey('P');          // problem mode
     platform::headless::PushKey(keys::Enter);  // leaves the setup screen
-    platform::headless::PushKey(keys::Enter);  // the empty position is validated
+    click(32);
+    platform::headless::PushText("   ");
+    click(27);
+    platform::headless::PushKey(' ');
+    platform::headless::PushExtendedKey(keys::F2);
+    platform::headless::PushKey(keys::Enter);  // the position is validated
+    platform::headless::PushText("19\r");
     platform::headless::PushKey('a');          // after " VOUS AVEZ GAGNE !"
     platform::headless::PushKey(keys::Enter);  // the next game's setup screen
     RunUntilScriptEnds();
