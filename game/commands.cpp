@@ -9,6 +9,7 @@
 #include "game/hint.h"
 #include "game/panels.h"
 #include "game/saved_games.h"
+#include "game/turn_screen.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -21,6 +22,8 @@ namespace {
 
 // F6 at the game's first position, or past the positions kept.
 constexpr std::string_view NothingToTakeBackNotice = "RIEN A REPRENDRE";
+// F5 in the turn.
+constexpr std::string_view PlayersSwappedNotice = "Joueurs inversés";
 
 // The line of the clock at the top of the panel, cleared over the panel's
 // whole width with the editor panel's level line (at H/2) that it meets: in
@@ -137,32 +140,45 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
     Match& m = session.match;
     TurnState& turn = session.Turn;
     switch (code) {
-        case keys::F2:
+        // F2, F4 and F5 draw the turn's screen again, as they leave it, and
+        // say what they changed.
+        case keys::F2: {
             m.Settings.ComputerStarts = !m.Settings.ComputerStarts;
             if (m.Settings.ComputerStarts == turn.StartsAtTurn)
                 m.MoveNumber = turn.MoveNumberAtTurn;
             else m.KeepRecordSlotsFree();
-            ShowEditorPanel(session);
-            ClearPanelTopLine();
-            display::RedrawBoard(session.View());
-            // The redrawn board has lost the cursor's mark; the turn goes on.
-            display::MarkBoardSquare(m.CursorSquare, session.View());
+            RedrawTurnBoard(session);
+            DrawTurnPanel(session);
+            // In the form the panel gives it, which leaves out the colour
+            // where the pieces are not yellow (the four-colour screen).
+            const display::TextForms starter = display::StarterTexts(m.Settings.ComputerStarts);
+            const std::string_view text =
+                display::StarterText(m.Settings.ComputerStarts, 10 * display::Layout.CellWidth + 5);
+            PostNotice(session, OnMessageLine(text, starter.shorter));
             break;
+        }
         case keys::F3:
-            InvertNumbers(session);
-            display::MarkBoardSquare(m.CursorSquare, session.View());
+            m.Settings.NumbersInverted = !m.Settings.NumbersInverted;
+            RedrawTurnBoard(session);
             break;
-        case keys::F4:
-            TurnBoard(session);
-            ClearPanelTopLine();
-            display::MarkBoardSquare(m.CursorSquare, session.View());
+        case keys::F4: {
+            m.Settings.ComputerAtBottom = !m.Settings.ComputerAtBottom;
+            RedrawTurnBoard(session);
+            DrawTurnPanel(session);
+            const display::TextForms side = display::OrientationTexts(m.Settings.ComputerAtBottom);
+            PostNotice(session, OnMessageLine(side.text, side.shorter));
             break;
+        }
         case keys::F5:
-            SwapPlayers(session);
+            m.SwapPlayers();
+            // Another position: the computer's move before it, its history
+            // and its draw counts are no longer this game's.
+            session.LastMove = {};
             m.BeginHistory(rules::HumanSide);
-            // Another position: nothing before it can repeat.
             m.StartDrawCounts(rules::HumanSide);
-            ClearPanelTopLine();
+            RedrawTurnBoard(session);
+            DrawTurnPanel(session);
+            PostNotice(session, PlayersSwappedNotice);
             turn.TakeBackDone = 1;
             break;
         case keys::F6:
@@ -172,7 +188,8 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             if (!m.Settings.ShowThinking) ShowMoveList(session);
             turn.TakeBackDone = 1;
             break;
-        case keys::F7:
+        case keys::F7: {
+            const display::LastMoveMark framed = session.LastMove;
             if (LoadChosenGame(session)) {
                 // The record of the game played so far is not the loaded
                 // game's; its take-back positions come with the file.
@@ -181,11 +198,16 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
                 m.TakeBackRecordMarks.fill(0);
                 m.KeepOrBeginHistory(m.HumanPasses ? rules::ComputerSide : rules::HumanSide);
                 m.Settings.GameReloaded = 1;
+            } else {
+                // Nothing loaded: the board as it was, its frames with it.
+                if (framed.Origin != 0) FrameComputerMove(session, framed.Origin, framed.Final);
+                display::MarkBoardSquare(m.CursorSquare, session.View());
             }
-            // The chooser's box was over the list.
-            if (!m.Settings.ShowThinking) ShowMoveList(session);
+            // The chooser's box was over the panel.
+            DrawTurnPanel(session);
             turn.EntryIndex = RestartEntry;
             break;
+        }
         case keys::F8:
             SaveGame(session);
             turn.EntryIndex = RestartEntry;
@@ -193,10 +215,13 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
         case keys::F9:
             m.Settings.ShowThinking = !m.Settings.ShowThinking;
             turn.EntryIndex = RestartEntry;
-            if (m.Settings.ShowThinking) ClearSidePanel(m);
-            else ShowMoveList(session);
+            DrawTurnPanel(session);
             break;
-        case keys::F10: QuitPrompt(session); break;
+        case keys::F10:
+            QuitPrompt(session);
+            // What gave way to the prompt comes back.
+            if (!m.GameOver) DrawPanelFoot(session);
+            break;
         default: break;
     }
     // F5 began the history again, F6 took moves out of it, F7 put another in.

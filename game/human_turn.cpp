@@ -17,6 +17,7 @@
 #include "game/move_entry.h"
 #include "game/panels.h"
 #include "game/saved_games.h"
+#include "game/turn_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -55,24 +56,6 @@ std::string Refusal(const Session& session) {
 
 void WriteRefusal(const Session& session) {
     platform::OutTextXY(0, MessageLine(), Refusal(session));
-}
-
-void WriteHelpLines(const Match& match) {
-    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight, x = 10 * W + 7;
-    // Each on a cleared line: after F5 or F6 the editor panel's lines stand
-    // on the same ones.
-    for (int y : {7 * H, (15 * H) / 2, 8 * H, (17 * H) / 2, 9 * H, (19 * H) / 2})
-        display::BlankArea(x - 2, y, display::Layout.ScreenMaxX - 2, y + 7);
-    using display::InPanel;
-    platform::OutTextXY(x, 7 * H, InPanel("F6 : reprendre coups", "F6 : reprendre", x));
-    platform::OutTextXY(x, (15 * H) / 2, InPanel("F7 : charger partie", "F7 : charger", x));
-    platform::OutTextXY(x, 8 * H, InPanel("F8 : sauver partie", "F8 : sauver", x));
-    platform::OutTextXY(x, 9 * H, "F10 : quitter");
-    platform::OutTextXY(x, (17 * H) / 2,
-                        match.Settings.ShowThinking
-                            ? InPanel("F9 : afficher coups", "F9 : coups", x)
-                            : InPanel("F9 : afficher reflexion", "F9 : reflexion", x));
-    platform::OutTextXY(x, (19 * H) / 2, "F1 : conseil");
 }
 
 // The last move that fits the path entered (moves with the same path differ

@@ -8,6 +8,7 @@
 #include "engine/settings.h"
 #include "game/computer_turn.h"
 #include "game/human_turn.h"
+#include "game/panels.h"
 #include "game/saved_games.h"
 #include "game/setup.h"
 #include "platform/backend.h"
@@ -60,8 +61,10 @@ void BeginGame(Session& session) {
 
     ClearArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY, StripePattern);
     display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
-    // The players are named from the start, whether a move list follows or not.
+    // The players are named from the start, whether a move list follows or
+    // not, and the level in force beside them.
     DrawSideLabels(m.Settings.ComputerAtBottom != 0);
+    ShowPlayLevel(session);
 
     display::Mouse.MouseX = static_cast<std::int16_t>(5 * W);
     display::Mouse.MouseY = static_cast<std::int16_t>(5 * H);

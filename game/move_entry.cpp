@@ -121,16 +121,9 @@ bool TakeBoardClick(Session& session, std::uint8_t& newCursor) {
 
 // The person's clock, drawn again when its seconds changed.
 void ShowHumanClock(const Match& match, std::string& shownSeconds) {
-    const int W = display::Layout.CellWidth;
     const std::string seconds = std::to_string(match.HumanClock % 60);
     if (seconds == shownSeconds) return;
-    const int x = (41 * W) / 4;
-    const int y = HumanClockLine(match);
-    // The strip spans the panel's width (the text is wider than 51W/4 on the
-    // small screens) and the text's height: below it, at the top, stands the
-    // editor panel's second line after F4.
-    display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
-    platform::OutTextXY(x, y, ClockText(match.HumanClock));
+    DrawHumanClock(match);
     shownSeconds = seconds;
 }
 

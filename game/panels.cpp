@@ -36,6 +36,20 @@ std::string ClockText(std::int32_t seconds) {
            " s";
 }
 
+void DrawHumanClock(const Match& match) {
+    const int W = display::Layout.CellWidth;
+    const int y = HumanClockLine(match);
+    // The strip spans the panel's width (the text is wider than 51W/4 on the
+    // small screens) and the text's height: below it, at the top, stands the
+    // editor panel's second line after F4.
+    display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
+    platform::OutTextXY((41 * W) / 4, y, ClockText(match.HumanClock));
+}
+
+void ShowPlayLevel(Session& session) {
+    display::DrawPlayLevel(std::clamp(session.engine.Settings().StartDepth - 1, 0, 5));
+}
+
 void ShowMoveList(Session& session) {
     const Match& m = session.match;
     display::DrawMoveList(m.GameRecord, m.MoveNumber, m.Settings.ComputerAtBottom);

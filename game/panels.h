@@ -23,6 +23,10 @@ std::string_view OnMessageLine(std::string_view text, std::string_view shorter);
 int HumanClockLine(const Match& match);
 // "0 h 2 mn 7 s".
 std::string ClockText(std::int32_t seconds);
+// The person's clock on its line, over the panel's width.
+void DrawHumanClock(const Match& match);
+// The level in force on the panel's top line.
+void ShowPlayLevel(Session& session);
 
 // The side panel's move list, and the editor's panel with the level chosen.
 void ShowMoveList(Session& session);

@@ -79,6 +79,8 @@ struct Session {
     HintState Hint;
     // The computer's last move, kept framed on the board.
     display::LastMoveMark LastMove;
+    // The positions count the last search showed, -1 for none yet.
+    std::int32_t PositionsShown = -1;
     std::uint8_t KeyCode = 0;
     // What watches the computer's search in place of the thinking display,
     // when a tool or a test puts its own.

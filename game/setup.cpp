@@ -110,6 +110,7 @@ void StartNewGame(Session& session) {
     session.match = Match{};
     session.Hint = HintState{};
     session.LastMove = {};
+    session.PositionsShown = -1;
     session.Turn.TakeBackDone = 0;
     engine::SearchSettings& search = session.engine.Settings();
     search = engine::SearchSettings{};

@@ -266,6 +266,27 @@ TEST_P(Mended, MoveListAfterF2InThePersonsTurn) {
                           "key F9\nwait 500"));
 }
 
+// F2 in the person's turn: the turn's own panel drawn again (the list, the
+// help lines, the clocks, the level), and the message line says who starts.
+TEST_P(Mended, F2InThePersonsTurnKeepsTheTurnsPanel) {
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-f2-panel"), "text 5\nkey Enter\nwait 3000\nkey F2\nwait 300"));
+}
+
+// F9 twice: the move list back whole, with the help lines, the clocks and
+// the positions count.
+TEST_P(Mended, F9TwiceGivesTheWholePanelBack) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-f9-back"),
+                                  "key Enter\nwait 3000\nkey F9\nwait 300\nkey F9\nwait 500"));
+}
+
+// The quit prompt answered by a key that goes on: the clocks, the labels
+// and the count it cleared come back.
+TEST_P(Mended, QuitPromptDismissedGivesItsLineBack) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-quit-dismissed"),
+                                  "key Enter\nwait 5000\nkey F10\nwait 500\ntext x\nwait 500"));
+}
+
 // F5 in the person's turn: the help lines of the restarted turn each on a
 // line cleared of the editor panel's.
 TEST_P(Mended, HelpLinesOverTheEditorPanelAfterF5) {
@@ -298,6 +319,17 @@ class ScratchFolder {
   private:
     std::filesystem::path old, dir;
 };
+
+std::string CapturePosition();
+
+// F7 left with Esc: the screen as it was, the help lines, the cursor, the
+// frame of the computer's move and the computer's clock whole.
+TEST_P(Mended, F7CancelledGivesTheScreenBack) {
+    const ScratchFolder folder(false);
+    std::ofstream("essai.orv", std::ios::binary) << CapturePosition();
+    EXPECT_TRUE(GameScreenMatches(Name("mend-f7-cancelled"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Esc\nwait 500"));
+}
 
 // Colours: after F7 in the person's turn the help lines are written in the
 // pen the turn had (white on EGA, not the frame pen's cyan; not black on

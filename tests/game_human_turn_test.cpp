@@ -261,6 +261,41 @@ TEST_F(HumanTurnTest, F5SwapsThePlayersAndTheTurnStartsAgain) {
     EXPECT_EQ(match.GameRecord[1][1][2], 36);
 }
 
+// F2, F4 and F5 keep the turn's own panel: the help lines, the clocks, the
+// list and the level, never the editor's help (whose level keys do nothing
+// here); the message line says what changed.
+TEST_F(HumanTurnTest, F2F4AndF5KeepTheTurnsPanelAndSayWhatChanged) {
+    const struct Case {
+        std::uint8_t key;
+        const char* notice;
+    } cases[] = {{keys::F2, "VOUS (jaune) COMMENCEZ"},
+                 {keys::F4, "Ordinateur en bas"},
+                 {keys::F5, "Joueurs inversés"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        match.Settings = GameSettings{};
+        match.ComputerClock = 75;
+        match.HumanClock = match.HumanTimeBefore = 0;
+        platform::headless::Reset();
+        platform::headless::PushExtendedKey(c.key);
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        const auto after = LogFromLast("NIVEAU 2");
+        ASSERT_FALSE(after.empty()) << "no level on the turn's screen";
+        const auto shown = [&after](std::string_view text) {
+            return std::any_of(after.begin(), after.end(),
+                               [text](const auto& e) { return e.text == text; });
+        };
+        for (const char* text :
+             {"F6 : reprendre coups", "F1 : conseil", "0 h 1 mn 15 s", "0 h 0 mn 0 s", c.notice})
+            EXPECT_TRUE(shown(text)) << text;
+        EXPECT_EQ(CountText("Taper le N° du niveau"), 0);
+        EXPECT_EQ(CountText("Changer : F2"), 0);
+        EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.notice});
+    }
+}
+
 TEST_F(HumanTurnTest, SwapPlayersMirrorsAndExchangesEveryPiece) {
     SetPosition({{1, HumanMan}, {2, ComputerKing}, {20, HumanKing}, {50, ComputerMan}});
     SwapPlayers(*session);
@@ -329,6 +364,48 @@ class HumanFilesTest : public HumanTurnTest {
 
     std::filesystem::path previous, folder;
 };
+
+// Each command that draws over the turn's screen gives it back whole: F7 left
+// with Esc (the chooser's box over the panel and its top line), F9 twice,
+// the quit prompt answered by a key that goes on.
+TEST_F(HumanFilesTest, CommandsGiveTheTurnsScreenBackWhole) {
+    std::ofstream("essai.orv", std::ios::binary) << "une partie";
+    const struct Case {
+        const char* what;
+        const char* script;
+        bool panel;  // drawn over the whole panel, not only its foot
+    } cases[] = {{"F7, Esc", "key F7\nkey Esc\n", true},
+                 {"F9 twice", "key F9\nkey F9\n", true},
+                 {"F10, a key", "key F10\ntext x\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        match.ComputerClock = 75;
+        match.HumanClock = match.HumanTimeBefore = 0;
+        session->PositionsShown = 4321;
+        platform::headless::Reset();
+        std::string error;
+        ASSERT_TRUE(platform::headless::LoadScript(c.script, &error)) << error;
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        const auto& log = platform::TextLog();
+        const auto last = std::find_if(log.rbegin(), log.rend(), [](const auto& e) {
+            return e.text == "Choisissez" || e.text.starts_with("Entrée : quitter") ||
+                   e.text == "F9 : afficher coups";
+        });
+        ASSERT_NE(last, log.rend()) << "the command drew nothing";
+        const std::vector<platform::TextEvent> after(log.rbegin(), last);
+        const auto shown = [&after](std::string_view text) {
+            return std::any_of(after.begin(), after.end(),
+                               [text](const auto& e) { return e.text.starts_with(text); });
+        };
+        for (const char* text : {"0 h 1 mn 15 s", "0 h 0 mn 0 s", "4321", "VOUS", "ORVAND"})
+            EXPECT_TRUE(shown(text)) << text;
+        for (const char* text :
+             {"F6 : reprendre coups", "F9 : afficher reflexion", "F1 : conseil", "NIVEAU 2"})
+            EXPECT_TRUE(!c.panel || shown(text)) << text;
+    }
+}
 
 TEST_F(HumanFilesTest, F7LoadingAGameWithTheComputerToMoveEndsTheTurn) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
