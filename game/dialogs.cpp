@@ -8,6 +8,7 @@
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "game/panels.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
@@ -149,6 +150,19 @@ std::string AskFileName() {
 
 int FileChooser::SelectedEntry() const { return ListTop + ListCursor - 1; }
 
+void FileChooser::Add(std::string shown, std::string name, std::string full) {
+    FileList.push_back(std::move(shown));
+    FileNames.push_back(std::move(name));
+    FullNames.push_back(std::move(full));
+    FileCount = static_cast<int>(FileList.size()) - 1;
+}
+
+std::string_view FileChooser::Line(int i) const {
+    if (FileCount == 0 && i == 1) return Empty;
+    return i >= 1 && i <= FileCount ? std::string_view(FileList[static_cast<std::size_t>(i)])
+                                    : std::string_view();
+}
+
 int ChooserBottom() {
     const int h = display::Layout.CellHeight;
     // The fifth line's bar ends 62 pixels under the box's top.
@@ -184,6 +198,23 @@ int ChooserRight() {
 
 namespace {
 
+// The whole name of the entry highlighted on the message line, when the box
+// shows it shortened; the line cleared again when the next one is whole.
+void ShowFullName(const FileChooser& chooser, bool& shown) {
+    const int entry = chooser.SelectedEntry();
+    const std::string_view full =
+        entry >= 1 && entry <= chooser.FileCount
+            ? std::string_view(chooser.FullNames[static_cast<std::size_t>(entry)])
+            : std::string_view();
+    if (full.empty() && !shown) return;
+    ClearMessageLine(10 * display::Layout.CellWidth);
+    shown = !full.empty();
+    if (shown)
+        platform::OutTextXY(
+            0, MessageLine(),
+            savedgames::CutToCharacters(full, (10 * display::Layout.CellWidth) / 8));
+}
+
 // The line of the list's page (1 to ListLines) at a point inside the box,
 // 0 elsewhere.
 int LineAt(int x, int y, int left, int right) {
@@ -199,7 +230,7 @@ bool TapOnEntry(FileChooser& chooser, int left, int right) {
     if (!platform::PointerClicked(x, y)) return false;
     const int line = LineAt(x, y, left, right);
     if (line == 0 || chooser.ListTop + line - 1 > chooser.FileCount) return false;
-    chooser.ListCursor = static_cast<std::uint8_t>(line);
+    chooser.ListCursor = line;
     return true;
 }
 
@@ -252,6 +283,7 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     chooser.ListCursor = 1;
     int shown = 0;
     bool chosenByTap = false;
+    bool fullNameShown = false;
     for (;;) {
         if (chooser.ListTop + chooser.ListCursor != shown) {
             // The lines' bars only. A flood fill seeded on each of them would
@@ -269,14 +301,16 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
             drawFrame();
             SetColor(0);
             for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i)
-                OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.FileList[i]);
+                OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.Line(i));
             const int y = (3 * h) / 2 + chooser.ListCursor * 10;
             SetColor(2);
             SetFillPattern(display::SolidPattern, 2);
             Bar(left, y, right - 10, y + 6);
             FloodFill(left + 1, y + 6, 2);
             SetColor(15);
-            OutTextXY(left, y, chooser.FileList[chooser.SelectedEntry()]);
+            OutTextXY(left, y, chooser.Line(chooser.SelectedEntry()));
+            // A name shortened to fit the box is given whole on the message line.
+            ShowFullName(chooser, fullNameShown);
             display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
             SetColor(display::Drawing.FrameColour);
         }
@@ -292,13 +326,16 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
             keyCode = platform::ReadKey();
         }
         const std::uint8_t key = keyCode;
+        if (key == platform::keys::Escape || key == platform::keys::Enter) {
+            if (fullNameShown) ClearMessageLine(10 * w);
+        }
         if (key == platform::keys::Escape) {
             chooser.ChoiceCancelled = true;
             return;
         }
         if (key == platform::keys::Enter) {
             OutTextXY(left, (3 * h) / 2 + chooser.ListCursor * 10,
-                      chooser.FileList[chooser.SelectedEntry()] + std::string(8, ' '));
+                      std::string(chooser.Line(chooser.SelectedEntry())) + std::string(8, ' '));
             return;
         }
         if (key != platform::keys::Extended) continue;
@@ -313,10 +350,10 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
             int cursor = std::max(1, std::min<int>(chooser.ListCursor + 1, chooser.FileCount));
             if (cursor == ListLines + 1) {
                 cursor = ListLines;
-                chooser.ListTop = static_cast<std::uint8_t>(std::max(
-                    1, std::min<int>(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1))));
+                chooser.ListTop =
+                    std::max(1, std::min(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1)));
             }
-            chooser.ListCursor = static_cast<std::uint8_t>(cursor);
+            chooser.ListCursor = cursor;
         }
     }
 }

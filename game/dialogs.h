@@ -10,25 +10,36 @@
 
 namespace game {
 
+// The games of a file listed at most, its latest ones.
 constexpr int FileListSize = 200;
 constexpr int ListLines = 5;
 
 // The list of a chooser and where it stands.
 struct FileChooser {
-    // Entries 1..FileCount: the base names shown; FileNames the names to open.
-    std::array<std::string, FileListSize + 1> FileList{};
-    std::array<std::string, FileListSize + 1> FileNames{};
+    // Entries 1..FileCount: the texts shown; FileNames the names to open;
+    // FullNames, where the text shown is shortened, the whole name, which
+    // the message line gives while the entry is highlighted.
+    std::vector<std::string> FileList{""}, FileNames{""}, FullNames{""};
     int FileCount = 0;
-    std::uint8_t ListTop = 1;
-    std::uint8_t ListCursor = 1;
+    int ListTop = 1;
+    int ListCursor = 1;
     // The left edge of the list's text when wider than the standard box.
     int ListLeft = 0;
+    // What the first line says when there is no entry.
+    std::string_view Empty;
     // Set by ChooseFromList when the person left with Escape.
     bool ChoiceCancelled = false;
 
     // The entry under the highlight: ListTop + ListCursor - 1.
     int SelectedEntry() const;
+    // One more entry.
+    void Add(std::string shown, std::string name = {}, std::string full = {});
+    // The text of line i of the list: the entry's, empty past the last.
+    std::string_view Line(int i) const;
 };
+
+// The chooser of files with none to list.
+constexpr std::string_view NoFileText = " Aucun fichier";
 
 // Draws the "Choisissez" box and handles the keys until Enter or Escape.
 // `keyCode` is the last key read, taken as pressed again while no other key

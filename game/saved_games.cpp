@@ -110,21 +110,87 @@ void PostRefusedMove(Session& session, const savedgames::PdnGame& game, int inde
     PostNotice(session, OnMessageLine(text, shorter));
 }
 
-// The .pdn files of the folder that have no saved game (or exercise) of the
-// same name listed.
-void AddPdnFiles(FileChooser& chooser) {
-    for (const std::string& name : savedgames::PdnFileNames()) {
-        if (chooser.FileCount >= FileListSize) break;
-        const std::string base = name.substr(0, name.size() - savedgames::PdnExtension.size());
-        // NAME.pdn written beside NAME.orv holds the same game: one entry.
-        bool twin = false;
-        for (int i = 1; i <= chooser.FileCount && !twin; ++i)
-            twin = savedgames::SameNameIgnoringCase(chooser.FileList[i], base);
-        if (twin) continue;
-        ++chooser.FileCount;
-        chooser.FileList[chooser.FileCount] = base;
-        chooser.FileNames[chooser.FileCount] = name;
+// Whether a name of the folder can be listed as it is: valid UTF-8 with no
+// control character, so that what is shown is what is opened.
+bool ShowableName(std::string_view name) {
+    return savedgames::IsValidUtf8(name) && std::none_of(name.begin(), name.end(), [](char c) {
+               const auto u = static_cast<unsigned char>(c);
+               return u < 0x20 || u == 0x7F;
+           });
+}
+
+// Whether `name` ends in `extension` in any case (files from
+// the old system carry their names in capitals) and has a base before it.
+bool EndsInExtension(std::string_view name, std::string_view extension) {
+    return name.size() > extension.size() &&
+           savedgames::SameNameIgnoringCase(name.substr(name.size() - extension.size()), extension);
+}
+
+// Characters, not bytes: the names are UTF-8.
+std::size_t Characters(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The end of a name that does not fit, after "..".
+std::string LastCharacters(std::string_view text, std::size_t columns) {
+    std::size_t keep = columns > 2 ? columns - 2 : 0, start = text.size();
+    while (start > 0 && keep > 0) {
+        --start;
+        if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) --keep;
     }
+    return ".." + std::string(text.substr(start));
+}
+
+// Every file of the folder the chooser offers, by name: those ending in the
+// chooser's own extension (.orv, or .dat for the exercises) or in .pdn,
+// whose names can be shown; NAME.pdn beside a NAME.orv listed holds the same
+// game and is one entry, the saved game. A box too narrow for the longest
+// name is widened to the left as far as the list of a file's games; a name
+// still longer is shown by its end, and whole on the message line.
+void ListFiles(FileChooser& chooser, std::string_view own) {
+    std::vector<std::string> found = platform::FindFiles("*");
+    std::sort(found.begin(), found.end());
+    struct Listed {
+        std::string base, name;
+    };
+    std::vector<Listed> listed;
+    std::vector<std::string> ownBases;
+    for (const std::string& name : found)
+        if (ShowableName(name) && EndsInExtension(name, own))
+            ownBases.push_back(name.substr(0, name.size() - own.size()));
+    for (const std::string& name : found) {
+        if (!ShowableName(name)) continue;
+        const std::string_view extension = EndsInExtension(name, own) ? own
+                                           : EndsInExtension(name, savedgames::PdnExtension)
+                                               ? savedgames::PdnExtension
+                                               : std::string_view();
+        if (extension.empty()) continue;
+        const std::string base = name.substr(0, name.size() - extension.size());
+        const bool twin =
+            extension == savedgames::PdnExtension &&
+            std::any_of(ownBases.begin(), ownBases.end(), [&](const std::string& other) {
+                return savedgames::SameNameIgnoringCase(other, base);
+            });
+        if (!twin) listed.push_back({base, name});
+    }
+
+    // With none, the box holds what it says instead.
+    std::size_t longest = listed.empty() ? Characters(NoFileText) : 0;
+    for (const Listed& l : listed) longest = std::max(longest, Characters(l.base));
+    std::size_t columns = savedgames::NameLength;
+    if (longest > columns) {
+        const int w = display::Layout.CellWidth;
+        const int right = (27 * w) / 2;
+        chooser.ListLeft = std::max(8, right - 10 - 8 * static_cast<int>(longest));
+        columns = static_cast<std::size_t>((right - 10 - chooser.ListLeft) / 8);
+    }
+    for (const Listed& l : listed) {
+        if (Characters(l.base) <= columns) chooser.Add(l.base, l.name);
+        else chooser.Add(LastCharacters(l.base, columns), l.name, l.base);
+    }
+    chooser.Empty = NoFileText;
 }
 
 // The list of the file's games in a wider box of the same chooser, the
@@ -140,10 +206,9 @@ int ChooseGame(Session& session, const std::vector<savedgames::PdnGame>& games) 
     const int count = std::min<int>(static_cast<int>(games.size()), FileListSize);
     const int first = static_cast<int>(games.size()) - count;
     for (int i = 1; i <= count; ++i)
-        chooser.FileList[i] = savedgames::CutToCharacters(
+        chooser.Add(savedgames::CutToCharacters(
             savedgames::GameEntry(first + i, games[static_cast<std::size_t>(first + i - 1)]),
-            characters);
-    chooser.FileCount = count;
+            characters));
     chooser.ListLeft = left;
 
     // The box, its title's strip and the clear after the choice.
@@ -196,38 +261,12 @@ bool ReadPdnGame(Session& session, const std::string& fileName) {
 
 bool ChooseAndLoadFile(Session& session) {
     FileChooser chooser;
-    const std::string_view extension = session.match.Settings.ExerciseChosen
-                                           ? savedgames::ExerciseExtension
-                                           : savedgames::SavedGameExtension;
-
-    // Only names the program could have written are listed, so that every
-    // entry shown opens exactly the file it names.
-    std::string pattern = "*";
-    pattern += extension;
-    // The directory gives its names in no useful order: the list is by name.
-    std::vector<std::string> found = platform::FindFiles(pattern);
-    std::sort(found.begin(), found.end());
-    for (const std::string& name : found) {
-        if (chooser.FileCount >= FileListSize) break;
-        // Files from the old system carry their names in capitals.
-        if (name.size() <= extension.size() ||
-            !std::equal(
-                extension.begin(), extension.end(),
-                name.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
-            continue;
-        const std::string base = name.substr(0, name.size() - extension.size());
-        if (!savedgames::IsPlainName(base)) continue;
-        ++chooser.FileCount;
-        chooser.FileList[chooser.FileCount] = base;
-        chooser.FileNames[chooser.FileCount] = name;
-    }
-    AddPdnFiles(chooser);
-
+    ListFiles(chooser, session.match.Settings.ExerciseChosen ? savedgames::ExerciseExtension
+                                                             : savedgames::SavedGameExtension);
     ChooseFromList(chooser, session.KeyCode);
     const int chosen = chooser.SelectedEntry();
     if (chooser.ChoiceCancelled || chosen < 1 || chosen > chooser.FileCount) return false;
-    return ReadGameFile(session, chooser.FileNames[chosen]);
+    return ReadGameFile(session, chooser.FileNames[static_cast<std::size_t>(chosen)]);
 }
 
 bool ReadGameFile(Session& session, std::string_view fileName) {

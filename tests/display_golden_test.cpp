@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "display_support.h"
+#include "game/dialogs.h"
 #include "game/main_loop.h"
 #include "game/panels.h"
 #include "game/session.h"
@@ -331,6 +332,23 @@ TEST_P(Mended, F7CancelledGivesTheScreenBack) {
                                   "key Enter\nwait 3000\nkey F7\nwait 300\nkey Esc\nwait 500"));
 }
 
+// F7's list with names of every kind: a box widened for the longest, a name
+// still longer shown by its end and whole on the message line; and with no
+// file, the box says so.
+TEST_P(Mended, TheChooserListsEveryName) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-chooser-empty"), "key Enter\nwait 3000\nkey F7\nwait 300"));
+    for (const char* name :
+         {"ab cd.pdn", "abcdefghi.orv", "été.pdn",
+          "lidraughts_2021.03.04_alice_vs_bob_the_final_of_the_club_championship_after_extra_time"
+          ".pdn"})
+        std::ofstream(name, std::ios::binary) << "1. 32-28 *\n";
+    EXPECT_TRUE(GameScreenMatches(Name("mend-chooser-names"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Down\nkey Down\n"
+                                  "wait 300"));
+}
+
 // Colours: after F7 in the person's turn the help lines are written in the
 // pen the turn had (white on EGA, not the frame pen's cyan; not black on
 // black on the two- and four-colour screens).
@@ -484,7 +502,8 @@ TEST_P(Mended, SavingOverAGameAsksFirst) {
 // Every text a script's screens wrote that runs past the screen's right
 // edge, past the side panel's frame for a text inside the panel, or past
 // the board's edge for a text over the board (an exercise's statement; a
-// message box grows to hold its text and must only stay on the screen), or
+// message box grows to hold its text, and the chooser's list to hold its
+// names, and must only stay on the screen), or
 // past the board's edge on the message line, where the labels and the
 // person's clock stand (but for the quit prompt, before which they give
 // way), as "text" at (x, y), each once. Trailing blanks draw nothing and are not
@@ -500,7 +519,11 @@ std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
         std::string_view text = e.text;
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
         const bool inPanel = e.x > 10 * W && e.y <= 10 * H + 1;
-        const bool inBox = e.x == 4 * W && e.y == 5 * H + 2;
+        const int listLine = (e.y - (3 * H) / 2) / 10;
+        const bool inList =
+            ((e.y - (3 * H) / 2) % 10 == 0 && listLine >= 1 && listLine <= game::ListLines) ||
+            (e.y == H + 5 && e.text == "Choisissez");
+        const bool inBox = (e.x == 4 * W && e.y == 5 * H + 2) || inList;
         const bool overBoard = e.x < 10 * W && e.y < 10 * H && !inBox;
         const bool onMessageLine =
             e.x == 0 && e.y == game::MessageLine() && !text.starts_with("Entrée : quitter");
@@ -568,6 +591,9 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
          "text 5\nkey Enter\ntext 6\nkey Enter\nwait 100"},
         {"a game drawn by its kings' moves", "dames.orv", KingsDrawnAtTheNextMove(),
          "text 23\nkey Enter\ntext 28\nkey Enter\nwait 100"},
+        {"a name longer than the widest box",
+         "lidraughts_2021.03.04_alice_vs_bob_the_final_of_the_club_championship.pdn",
+         "1. 32-28 *\n", "wait 100"},
     };
     for (const FileCase& c : fileCases) {
         std::ofstream(c.file, std::ios::binary) << c.content;

@@ -17,6 +17,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "game/dialogs.h"
+#include "game/panels.h"
 #include "game/saved_games.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -233,28 +234,29 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     EXPECT_EQ(GameSnapshot::Take(*session), state);
 }
 
+// With no file to list the box says so, as wide as its words.
 TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     Write("ignore.dat", GameText(Opening));
     const auto before = Pixels();
     headless::PushKey(keys::Enter);
     EXPECT_FALSE(game::ChooseAndLoadFile(*session));
     EXPECT_TRUE(Shown("Choisissez"));
+    const int left = ChooserLeft();
+    EXPECT_LE(left + platform::TextWidth(game::NoFileText), (27 * W) / 2);
     // Nothing is painted outside the title's strip and the box.
     const auto after = Pixels();
     const int width = platform::Screen().width;
     int outside = 0;
     for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
         for (int x = 0; x <= display::Layout.ScreenMaxX; ++x) {
-            const bool title =
-                x >= 12 * W - 5 && x <= game::ChooserRight() && y >= H && y <= H + 12;
-            const bool box = x >= 12 * W - 5 && x <= (27 * W) / 2 && y >= (3 * H) / 2 && y <= 3 * H;
+            const bool title = x >= left - 5 && x <= game::ChooserRight() && y >= H && y <= H + 12;
+            const bool box = x >= left - 5 && x <= (27 * W) / 2 && y >= (3 * H) / 2 && y <= 3 * H;
             if (!title && !box && after[y * width + x] != before[y * width + x]) ++outside;
         }
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(platform::GetPixel(12 * W + 2, (3 * H) / 2 + 2), 3);  // the box is filled
-    EXPECT_EQ(platform::GetPixel(12 * W, 3 * H), 1);                // and framed
-    // No entry on the page.
-    EXPECT_EQ(ChooserPage(), std::vector<std::string>(5, ""));
+    EXPECT_EQ(platform::GetPixel(left + 2, (3 * H) / 2 + 2), 3);  // the box is filled
+    EXPECT_EQ(platform::GetPixel(left, 3 * H), 1);                // and framed
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{" Aucun fichier", "", "", "", ""}));
     EXPECT_EQ(match.Settings.GameLoaded, 0);
 }
 
@@ -375,13 +377,47 @@ TEST_F(Dialogs, ChooserActsOnTheKeyItWasEnteredWith) {
     EXPECT_EQ(match.Settings.GameLoaded, 0);
 }
 
-TEST_F(Dialogs, OnlyNamesThatOpenWhatTheyShowAreListed) {
-    for (const char* name : {"bon.orv", "beaucoup-trop.orv", "a.b.orv", "blanc x.orv", ".orv"})
+// Every file of the folder whose name can be shown is listed, by name,
+// whatever name it was given (a download's, with blanks, accents, dots): not
+// a folder, a hidden file, nor a name with a control character or bytes
+// that are not UTF-8. NAME.pdn beside NAME.orv is one entry.
+TEST_F(Dialogs, EveryFileWhoseNameCanBeShownIsListed) {
+    for (const char* name : {"bon.orv", "beaucoup-trop.orv", "a.b.orv", "ab cd.pdn", "été.pdn",
+                             ".orv", "bon.pdn", "tab\there.orv", "\xff\xfe.orv", "notes.txt"})
         Write(name, GameText(Opening));
     fs::create_directory("dossier.orv");
     headless::PushKey(keys::Escape);
     EXPECT_FALSE(game::ChooseAndLoadFile(*session));
-    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"bon", "", "", "", ""}));
+    EXPECT_EQ(ChooserPage(),
+              (std::vector<std::string>{"a.b", "ab cd", "beaucoup-trop", "bon", "été"}));
+}
+
+// A name longer than the box widens it to the left; one longer still is
+// shown by its end, and whole on the message line while it is highlighted.
+TEST_F(Dialogs, ALongNameIsShownByItsEndAndWholeOnTheMessageLine) {
+    const std::string longName =
+        "lidraughts_2021.03.04_alice_vs_bob_the_final_of_the_club_championship_after_extra_time";
+    Write(longName + ".pdn", "[Event \"x\"]\n1. 32-28 *\n");
+    Write("abcdefghi.pdn", "[Event \"y\"]\n1. 31-26 *\n");
+    platform::ClearTextLog();
+    headless::PushExtendedKey(keys::Down);
+    headless::PushExtendedKey(keys::Up);
+    headless::PushKey(keys::Enter);
+    EXPECT_TRUE(game::ChooseAndLoadFile(*session));
+    const int left = ChooserLeft();
+    EXPECT_LT(left, 12 * W) << "the box was not widened";
+    const std::vector<std::string> page = ChooserPage();
+    EXPECT_EQ(page[0], "abcdefghi");
+    ASSERT_TRUE(page[1].starts_with(".."));
+    EXPECT_TRUE(longName.ends_with(page[1].substr(2)));
+    EXPECT_LE(left + platform::TextWidth(page[1]), (27 * W) / 2 - 10);
+    // The long name's line was highlighted once, the message line saying it
+    // whole (as far as the line goes); then cleared for the short one.
+    const auto onMessageLine = TextsAt(0, game::MessageLine());
+    ASSERT_EQ(onMessageLine.size(), 1u);
+    EXPECT_TRUE(longName.starts_with(onMessageLine[0]));
+    EXPECT_GE(onMessageLine[0].size(), 40u);
+    EXPECT_EQ(match.Board[51 - 26], rules::ComputerMan) << "abcdefghi's game was loaded";
 }
 
 TEST_F(Dialogs, ANameInCapitalsFromTheOldSystemOpens) {

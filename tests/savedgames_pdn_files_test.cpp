@@ -186,7 +186,7 @@ TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
     headless::PushKey(Enter);  // its first game
     session->KeyCode = humantest::keys::F7;
     ASSERT_TRUE(game::ChooseAndLoadFile(*session));
-    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"wk", "", "", "", ""}));
+    EXPECT_EQ(ChooserPage(12 * W), (std::vector<std::string>{"wk", "", "", "", ""}));
     EXPECT_TRUE(Shown("1. Jansen,G. - Valneris,G., WK 2003, 2003.05.23"));
     EXPECT_TRUE(Shown("2. ? - ?, Court, ?"));
 
