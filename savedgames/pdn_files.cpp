@@ -167,18 +167,6 @@ std::string GameEntry(int number, const PdnGame& game) {
            tag("Event") + ", " + tag("Date");
 }
 
-std::vector<std::string> PdnFileNames() {
-    std::string pattern = "*";
-    pattern += PdnExtension;
-    std::vector<std::string> names;
-    for (const std::string& name : platform::FindFiles(pattern)) {
-        if (!IsPdnFileName(name)) continue;
-        if (!IsPlainName(name.substr(0, name.size() - PdnExtension.size()))) continue;
-        names.push_back(name);
-    }
-    return names;
-}
-
 PdnStatus ReadPdnFile(const std::string& fileName, std::vector<PdnGame>& games, int* faultLine) {
     std::string content;
     if (!ReadFileUpTo(fileName, MaxPdnSize, content)) return PdnStatus::CannotOpen;

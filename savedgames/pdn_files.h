@@ -65,9 +65,6 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error 
 // The chooser's line for game `number` of a file: "3. White - Black, Event, Date".
 std::string GameEntry(int number, const PdnGame& game);
 
-// The .pdn files of the current folder whose base name is a plain name.
-std::vector<std::string> PdnFileNames();
-
 // Every game of a .pdn file, or why not; the line where an invalid one
 // goes wrong in `faultLine`.
 enum class PdnStatus { Loaded, CannotOpen, TooLong, Invalid };
