@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "game/dialogs.h"
+#include "game/game_end.h"
 #include "game/hint.h"
 #include "game/panels.h"
 #include "game/saved_games.h"
@@ -147,6 +148,8 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             if (m.Settings.ComputerStarts == turn.StartsAtTurn)
                 m.MoveNumber = turn.MoveNumberAtTurn;
             else m.KeepRecordSlotsFree();
+            // White is the starter: the history begins again in its new colours.
+            m.BeginHistory(rules::HumanSide);
             RedrawTurnBoard(session);
             DrawTurnPanel(session);
             // In the form the panel gives it, which leaves out the colour
@@ -191,20 +194,26 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
         case keys::F7: {
             const display::LastMoveMark framed = session.LastMove;
             if (LoadChosenGame(session)) {
-                // The record of the game played so far is not the loaded
-                // game's; its take-back positions come with the file.
-                for (auto& move : m.GameRecord)
-                    for (auto& half : move) half.fill(0);
-                m.TakeBackRecordMarks.fill(0);
+                // The record is the loaded game's: its moves, as far as the
+                // file tells them, and its last one framed; its take-back
+                // positions come with the file.
                 m.KeepOrBeginHistory(m.HumanPasses ? rules::ComputerSide : rules::HumanSide);
+                m.RecordHistory();
+                const auto& moves = m.History.moves;
+                if (!moves.empty() && moves.back().side == rules::ComputerSide)
+                    FrameComputerMove(session, moves.back().move.Origin(),
+                                      moves.back().move.Final());
                 m.Settings.GameReloaded = 1;
+                DrawTurnPanel(session);
+                // A game that had ended shows its result, and the next begins.
+                EndIfLoadedGameOver(session);
             } else {
-                // Nothing loaded: the board as it was, its frames with it.
+                // Nothing loaded: the board as it was, its frames with it,
+                // and the panel the chooser's box was over.
                 if (framed.Origin != 0) FrameComputerMove(session, framed.Origin, framed.Final);
                 display::MarkBoardSquare(m.CursorSquare, session.View());
+                DrawTurnPanel(session);
             }
-            // The chooser's box was over the panel.
-            DrawTurnPanel(session);
             turn.EntryIndex = RestartEntry;
             break;
         }

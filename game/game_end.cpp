@@ -5,6 +5,7 @@
 #include "game/panels.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "rules/position.h"
 
 namespace game {
 
@@ -26,6 +27,40 @@ std::string_view DrawReasonText(rules::DrawReason reason, int x) {
         case rules::DrawReason::None: break;
     }
     return {};
+}
+
+bool EndIfLoadedGameOver(Session& session) {
+    const Match& m = session.match;
+    const savedgames::GameHistory& h = m.History;
+    // White is the side that started: the computer when it starts.
+    const bool computerIsWhite = m.Settings.ComputerStarts != 0;
+    const int x = 10 * display::Layout.CellWidth;
+    const auto won = [&](bool white) {
+        const Outcome outcome =
+            white == computerIsWhite ? Outcome::ComputerWon : Outcome::PersonWon;
+        EndGame(session, outcome,
+                white ? display::OnLine(WhiteWonText, WhiteWonShort, x)
+                      : display::OnLine(BlackWonText, BlackWonShort, x));
+        return true;
+    };
+    if (h.active && h.current == m.Board) {
+        if (h.loadedResult == "2-0") return won(true);
+        if (h.loadedResult == "0-2") return won(false);
+        if (h.loadedResult == "1-1") {
+            EndGame(session, Outcome::Draw, DrawnText);
+            return true;
+        }
+    }
+    const bool computerToMove = m.HumanPasses != 0;
+    if (rules::LegalMoves(computerToMove ? m.ComputerToMove() : m.PersonToMove()).empty())
+        return won(computerToMove != computerIsWhite);
+    const rules::DrawReason reason = rules::Drawn(m.Draws);
+    if (session.options.DrawRules && reason != rules::DrawReason::None) {
+        session.match.GameDrawn = 1;
+        EndGame(session, Outcome::Draw, DrawnText, DrawReasonText(reason, x + 8));
+        return true;
+    }
+    return false;
 }
 
 void EndGame(Session& session, Outcome outcome, std::string_view result, std::string_view reason) {

@@ -17,6 +17,10 @@ constexpr std::string_view WonShort = "VOUS AVEZ GAGNE !";
 constexpr std::string_view LostText = " VOUS AVEZ PERDU ! ";
 constexpr std::string_view LostShort = "VOUS AVEZ PERDU !";
 constexpr std::string_view DrawnText = " PARTIE NULLE !";
+constexpr std::string_view WhiteWonText = " LES BLANCS ONT GAGNE";
+constexpr std::string_view WhiteWonShort = "BLANCS GAGNENT";
+constexpr std::string_view BlackWonText = " LES NOIRS ONT GAGNE";
+constexpr std::string_view BlackWonShort = "NOIRS GAGNENT";
 
 // The result (" VOUS AVEZ GAGNE !"...) in the side panel, and under it the
 // rule that ended the game when it was drawn; the game goes to the games
@@ -26,6 +30,14 @@ constexpr std::string_view DrawnText = " PARTIE NULLE !";
 // The game is over.
 void EndGame(Session& session, Outcome outcome, std::string_view result,
              std::string_view reason = {});
+
+// A game just loaded that had ended: the result its file gives ("2-0",
+// "0-2", "1-1"), or that its side to move has no move, or that its draw
+// counts end it (with the draw rules played). The result is told by the
+// colours, the players being the file's, and the game ends as EndGame ends
+// it (nothing is recorded: no move was played here). Returns whether it
+// ended.
+bool EndIfLoadedGameOver(Session& session);
 
 // The rule of a draw as the end of a game names it, fitted to the panel from
 // x: "(répétition)", "(25 coups de dames)", "(16 coups)", "(5 coups)".

@@ -187,8 +187,9 @@ void WaitForInput(Session& session) {
                 const std::uint8_t command = session.KeyCode;
                 RunTurnCommand(session, command);
                 // The file chooser leaves its own last key behind; only the
-                // quit prompt's key goes on to the square prompt.
-                if (command != keys::F10) session.KeyCode = command;
+                // quit prompt's key goes on to the square prompt, and the key
+                // that ended a game stays the last key.
+                if (command != keys::F10 && !m.GameOver) session.KeyCode = command;
                 // Saving redraws nothing of the board: the entry restarts.
                 if (command == keys::F8) {
                     ShowPostedNotice(session);
@@ -229,8 +230,11 @@ void EnterSquare(Session& session) {
     }
     platform::OutTextXY(40 * k, y0, "?");
 
+    // Until a key of the entry, or the end of the game (a loaded game that
+    // had ended).
     do WaitForInput(session);
-    while (session.KeyCode > HighestSquareKey);
+    while (session.KeyCode > HighestSquareKey && !m.GameOver);
+    if (m.GameOver) return;
 
     // The message line keeps a hint just shown.
     if (session.Hint.Shown == HintShown::Nothing) ClearMessageLine(10 * display::Layout.CellWidth);

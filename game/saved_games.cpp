@@ -35,9 +35,10 @@ void ReportGameInProgress(const Match& match) {
 void FinishGame(Session& session, Outcome outcome) {
     savedgames::GameHistory& h = session.match.History;
     if (h.finished) return;
-    if (outcome == Outcome::Unfinished &&
-        (!h.active || static_cast<int>(h.moves.size()) <= h.loadedMoves))
-        return;
+    // A game left before a move was played here goes to no file, and so
+    // does a game loaded that ended before it (its file had ended it).
+    const bool played = h.active && static_cast<int>(h.moves.size()) > h.loadedMoves;
+    if (!played && (outcome == Outcome::Unfinished || session.match.Settings.GameLoaded)) return;
     h.finished = true;
     ReportGameInProgress(session.match);
     if (!session.options.AppendFinishedGames) return;
@@ -193,6 +194,44 @@ void ListFiles(FileChooser& chooser, std::string_view own) {
     chooser.Empty = NoFileText;
 }
 
+// The exercise's statement over the board until a key or a tap.
+void ShowStatement(Session& session) {
+    const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
+    platform::SetFillPattern(display::SolidPattern, 2);
+    platform::Bar(w, h, 10 * w, 10 * h);
+    platform::SetColor(15);
+    // Where a line is wider than the box (the 320-wide screen), the lines
+    // are broken between words and set ten pixels apart.
+    const int width = 10 * w - (w + 5);
+    const auto& text = session.match.ExerciseText;
+    std::vector<std::string> lines(text.begin() + 1,
+                                   text.begin() + 1 + savedgames::ExerciseLinesShown);
+    const bool broken = std::any_of(lines.begin(), lines.end(), [width](const auto& line) {
+        return platform::TextWidth(line) > width;
+    });
+    if (broken) lines = BrokenLines(lines, width);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int y = broken ? h + 5 + 10 * static_cast<int>(i) : h * static_cast<int>(i + 1) + 5;
+        if (y + 8 > 10 * h) break;
+        platform::OutTextXY(w + 5, y, lines[i]);
+    }
+    // One code, as a key gives it, or a tap.
+    session.KeyCode = platform::ReadCodeOrClick().code;
+}
+
+// A PDN game chosen as an exercise: its first comment, or else its Event,
+// as the statement's lines of an exercise (no solution line).
+void StatementOfGame(Match& m, const savedgames::PdnGame& game) {
+    std::string text = game.comment;
+    if (const std::string* event = game.Tag("Event"); text.empty() && event && *event != "?")
+        text = *event;
+    m.ExerciseText = {};
+    const std::vector<std::string> lines = BrokenLines({text}, 8 * savedgames::ExerciseLineLength);
+    for (std::size_t i = 0; i < lines.size() && i < savedgames::ExerciseLinesShown; ++i)
+        m.ExerciseText[i + 1] =
+            savedgames::CutToCharacters(lines[i], savedgames::ExerciseLineLength);
+}
+
 // The list of the file's games in a wider box of the same chooser, the
 // screen under it put back afterwards. Returns the index chosen, or -1.
 int ChooseGame(Session& session, const std::vector<savedgames::PdnGame>& games) {
@@ -254,6 +293,10 @@ bool ReadPdnGame(Session& session, const std::string& fileName) {
         return false;
     }
     ApplyPdnGame(session, checked);
+    if (session.match.Settings.ExerciseChosen) {
+        StatementOfGame(session.match, game);
+        if (!session.match.ExerciseText[1].empty()) ShowStatement(session);
+    }
     return true;
 }
 
@@ -285,30 +328,7 @@ bool ReadGameFile(Session& session, std::string_view fileName) {
         return false;
     }
     ApplyGameFile(session, file);
-    if (file.marker == savedgames::Marker::Exercise) {
-        const int w = display::Layout.CellWidth, h = display::Layout.CellHeight;
-        platform::SetFillPattern(display::SolidPattern, 2);
-        platform::Bar(w, h, 10 * w, 10 * h);
-        platform::SetColor(15);
-        // Where a line is wider than the box (the 320-wide screen), the
-        // lines are broken between words and set ten pixels apart.
-        const int width = 10 * w - (w + 5);
-        const auto& text = session.match.ExerciseText;
-        std::vector<std::string> lines(text.begin() + 1,
-                                       text.begin() + 1 + savedgames::ExerciseLinesShown);
-        const bool broken = std::any_of(lines.begin(), lines.end(), [width](const auto& line) {
-            return platform::TextWidth(line) > width;
-        });
-        if (broken) lines = BrokenLines(lines, width);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const int y =
-                broken ? h + 5 + 10 * static_cast<int>(i) : h * static_cast<int>(i + 1) + 5;
-            if (y + 8 > 10 * h) break;
-            platform::OutTextXY(w + 5, y, lines[i]);
-        }
-        // One code, as a key gives it, or a tap.
-        session.KeyCode = platform::ReadCodeOrClick().code;
-    }
+    if (file.marker == savedgames::Marker::Exercise) ShowStatement(session);
     return true;
 }
 

@@ -85,10 +85,15 @@ struct PdnGame {
     std::vector<PdnMove> moves;  // the main line
     std::string result;          // the terminator, empty when there is none
     int firstMoveNumber = 1;
+    // The game's first comment {..} outside variations, blanks and line ends
+    // made single blanks, its first MaxCommentKept bytes.
+    std::string comment;
 
     // The value of the tag, or nullptr.
     const std::string* Tag(std::string_view name) const;
 };
+
+constexpr std::size_t MaxCommentKept = 1000;
 
 // Reads every game of a file. Accepted results: "2-0", "0-2", "1-1", "0-0",
 // "1-0", "0-1", "1/2-1/2" and "*". Comments {..}, ;.. and %.. lines,

@@ -74,7 +74,9 @@ PdnGame GameAsPdn(const GameHistory& history, const rules::Board& board, bool co
     bool computerIsWhite = history.computerIsWhite;
     rules::Board start = history.start;
     std::uint8_t side = history.startSide;
-    if (!(history.active && history.current == board && HistoryMoves(history, out.moves))) {
+    const bool fromHistory =
+        history.active && history.current == board && HistoryMoves(history, out.moves);
+    if (!fromHistory) {
         // No history of this position (the editor): the position alone, with
         // the side that will move first.
         out.moves.clear();
@@ -86,8 +88,13 @@ PdnGame GameAsPdn(const GameHistory& history, const rules::Board& board, bool co
     }
     out.tags.push_back({"Event", "Orvande, niveau " + std::to_string(level)});
     out.tags.push_back({"Date", Today()});
-    out.tags.push_back({"White", std::string(computerIsWhite ? ComputerName : PersonName)});
-    out.tags.push_back({"Black", std::string(computerIsWhite ? PersonName : ComputerName)});
+    // A game loaded from a file keeps its players' names.
+    const auto name = [&](const std::string& loaded, bool white) {
+        if (fromHistory && !loaded.empty()) return loaded;
+        return std::string(computerIsWhite == white ? ComputerName : PersonName);
+    };
+    out.tags.push_back({"White", name(history.whiteName, true)});
+    out.tags.push_back({"Black", name(history.blackName, false)});
     out.tags.push_back({"Result", std::string(result)});
     const FenPosition fen = FenFromBoard(start, computerIsWhite, side);
     if (!(fen == OpeningFen())) out.tags.push_back({"FEN", WriteFen(fen)});

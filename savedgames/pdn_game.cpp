@@ -55,6 +55,15 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error,
     }
     h.current = board;
     h.loadedMoves = static_cast<int>(h.moves.size());
+    const auto named = [&game](std::string_view tag) {
+        const std::string* value = game.Tag(tag);
+        return value && *value != "?" ? *value : std::string();
+    };
+    h.whiteName = named("White");
+    h.blackName = named("Black");
+    const std::string* tag = game.Tag("Result");
+    const std::string result = tag ? *tag : game.result;
+    if (result == "2-0" || result == "0-2" || result == "1-1") h.loadedResult = result;
 
     out.board = board;
     // The draw counts follow the game from its start, as they would have in play.

@@ -349,6 +349,21 @@ TEST_P(Mended, TheChooserListsEveryName) {
                                   "wait 300"));
 }
 
+// A PDN game loaded with F7: its last moves in the list under the file's
+// numbers, its last move framed; one that had ended shows its result.
+TEST_P(Mended, ALoadedGameShowsItsMovesOrItsResult) {
+    const ScratchFolder folder(false);
+    std::ofstream("partie.pdn", std::ios::binary)
+        << "[White \"alice\"]\n[Black \"bob\"]\n"
+           "1. 32-28 19-23 2. 28x19 14x23 3. 37-32 10-14 4. 41-37 5-10 5. 46-41 *\n";
+    EXPECT_TRUE(GameScreenMatches(Name("mend-loaded-moves"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300"));
+    std::filesystem::remove("partie.pdn");
+    std::ofstream("finie.pdn", std::ios::binary) << "[Result \"0-2\"]\n1. 32-28 19-23 0-2\n";
+    EXPECT_TRUE(GameScreenMatches(Name("mend-loaded-ended"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300"));
+}
+
 // Colours: after F7 in the person's turn the help lines are written in the
 // pen the turn had (white on EGA, not the frame pen's cyan; not black on
 // black on the two- and four-colour screens).
@@ -591,6 +606,8 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
          "text 5\nkey Enter\ntext 6\nkey Enter\nwait 100"},
         {"a game drawn by its kings' moves", "dames.orv", KingsDrawnAtTheNextMove(),
          "text 23\nkey Enter\ntext 28\nkey Enter\nwait 100"},
+        {"a game that had ended", "finie.pdn", "[Result \"2-0\"]\n1. 32-28 19-23 2-0\n",
+         "wait 100"},
         {"a name longer than the widest box",
          "lidraughts_2021.03.04_alice_vs_bob_the_final_of_the_club_championship.pdn",
          "1. 32-28 *\n", "wait 100"},

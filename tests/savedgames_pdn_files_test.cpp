@@ -211,7 +211,9 @@ TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
     ASSERT_EQ(games[0].moves.size(), 102u);
     const auto published = ReadGames("wk.pdn");
     for (std::size_t i = 0; i < 101; ++i) EXPECT_EQ(games[0].moves[i], published[0].moves[i]) << i;
-    EXPECT_TRUE(IsWhiteTheComputer(games[0]));
+    // The players are the file's, not the game's own.
+    EXPECT_EQ(*games[0].Tag("White"), "Jansen,G.");
+    EXPECT_EQ(*games[0].Tag("Black"), "Valneris,G.");
 }
 
 // A file of more games than the list holds lists its latest ones, under
