@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/choices.h"
 #include "game/computer_turn.h"
 #include "game/human_turn.h"
 #include "game/panels.h"
@@ -51,6 +52,8 @@ void BeginGame(Session& session) {
     // Left through the editor's quit prompt: the next game starts over.
     if (m.GameOver) return;
     BeginPlay(session);
+    // What was chosen is kept at once: a page may be left without a word.
+    KeepChoices(session);
     for (int s = 1; s <= 50; ++s) {
         const char code[2] = {m.Board[s], 0};
         display::ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s], session.View());
@@ -135,11 +138,17 @@ int RunGame(Session& session) {
         for (;;) {
             BeginGame(session);
             while (!session.match.GameOver) PlayCycle(session);
+            // The next game's set-up starts from what this one came to.
+            KeepChoices(session);
         }
     } catch (const platform::ProgramExit&) {
         // The window closed in the middle of a game: the game goes to the
         // games file as if left with F10 (nothing when it was already written).
         FinishGame(session, Outcome::Unfinished);
+        KeepChoices(session);
+        throw;
+    } catch (const platform::ScriptEnded&) {
+        KeepChoices(session);
         throw;
     }
 }

@@ -16,6 +16,17 @@
 
 namespace game {
 
+// The choices a new game's set-up starts from: those the last game came to,
+// the seed's defaults at first.
+struct SetupChoices {
+    int level = 2;
+    bool computerStarts = true;
+    bool gameMode = true;
+    bool numbersInverted = true;
+    bool computerAtBottom = false;
+    bool operator==(const SetupChoices&) const = default;
+};
+
 // Chosen at start-up, kept from game to game.
 struct Options {
     // Whether a game ends drawn by the draw rules; off, only a side without a
@@ -23,6 +34,8 @@ struct Options {
     bool DrawRules = true;
     // Whether finished games go to the games file (off with --no-history).
     bool AppendFinishedGames = false;
+    // Where the set-up's choices are kept across runs; empty: nowhere.
+    std::string ChoicesFile;
 };
 
 // The state of the person's turn and of the entry of a path.
@@ -85,6 +98,8 @@ struct Session {
     // What watches the computer's search in place of the thinking display,
     // when a tool or a test puts its own.
     engine::SearchObserver* ComputerObserver = nullptr;
+    // What the next game's set-up starts from.
+    SetupChoices Choices;
 
     // How the board stands on the screen in this game.
     display::BoardView View() { return match.View(&LastMove); }

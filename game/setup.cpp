@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/choices.h"
 #include "game/dialogs.h"
 #include "game/editor.h"
 #include "game/panels.h"
@@ -114,6 +115,8 @@ void StartNewGame(Session& session) {
     session.Turn.TakeBackDone = 0;
     engine::SearchSettings& search = session.engine.Settings();
     search = engine::SearchSettings{};
+    // The set-up starts from the choices the last game came to.
+    ApplyChoices(session, session.Choices);
 
     SetupScreen(session);
 

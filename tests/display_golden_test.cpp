@@ -204,6 +204,8 @@ TEST_P(Golden, EditorPanel) {
 
 bool Golden::PlayScript(const std::string& script, std::string* error) {
     ClearScreen();
+    // Each script from the seed's choices, whatever the one before came to.
+    session->Choices = {};
     if (!platform::headless::LoadScript(script, error)) return false;
     platform::Randomize(TitleSeed);
     try {

@@ -92,6 +92,8 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFolder folder;
+        // Each case a run of its own, from the seed's choices.
+        session->Choices = {};
         session->options.DrawRules = c.rules;
         match.GameDrawn = 0;
         platform::ClearTextLog();

@@ -298,12 +298,15 @@ TEST_F(EditorTest, TheEditorsMoveListHoldsNothingOfTheGameBefore) {
     EXPECT_EQ(match.MoveNumber, 0);
 }
 
-// Esc at the editor's quit prompt leads to the next game's setup screen, the
-// same screen, pixel for pixel, as the program's first.
+// Esc at the editor's quit prompt leads to the next game's setup screen, in
+// the problem mode it came from, the same screen, pixel for pixel, as the
+// program's first in that mode.
 TEST_F(EditorTest, QuitPromptEscapeInTheEditorShowsTheSetupScreenWhole) {
     platform::headless::PushKey(' ');
+    platform::headless::PushKey('P');
     ASSERT_TRUE(RunProgramUntilTheScriptEnds());
     const auto first = platform::Screen().pixels;
+    session->Choices = {};
 
     platform::headless::PushKey(' ');
     PushProblemMode();
@@ -315,7 +318,7 @@ TEST_F(EditorTest, QuitPromptEscapeInTheEditorShowsTheSetupScreenWhole) {
     const int prompt = FindText("Entrée : quitter, Echap : recommencer, Autre : continuer");
     ASSERT_GE(prompt, 0);
     EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
-    EXPECT_EQ(match.Settings.GameMode, 1);
+    EXPECT_EQ(match.Settings.GameMode, 0);
     EXPECT_TRUE(platform::Screen().pixels == first) << "the setup screen is not drawn whole";
 }
 

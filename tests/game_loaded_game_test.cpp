@@ -181,8 +181,8 @@ TEST_F(LoadedGame, AGameThatHadEndedShowsItsResultAndIsNotRecorded) {
             b[36] = HumanKing;
             b[5] = ComputerKing;
             const std::string board(b.Text());
-            content = board + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n" + board +
-                      "\r\n\r\n=\r\n10 10 1\r\n" + board + " 0\r\n";
+            content = board + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n" +
+                      board + "\r\n\r\n=\r\n10 10 1\r\n" + board + " 0\r\n";
         }
         Write(c.file, content);
         match = Match{};

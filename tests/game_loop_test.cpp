@@ -106,9 +106,9 @@ TEST_F(GameLoopTest, EnterAtOnceAndTheComputerOpens) {
 }
 
 // A game in which the computer cannot move ends, and the next one starts
-// from the defaults. In the editor (the board turned) the person's man on
-// 32 and the computer's on 27, the person to begin: 32x21, shown 19, takes
-// the computer's last piece.
+// afresh from the choices the last one came to. In the editor (the board
+// turned) the person's man on 32 and the computer's on 27, the person to
+// begin: 32x21, shown 19, takes the computer's last piece.
 TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
     const auto click = [this](int s) {
         const int row = 9 - rules::RowOfSquare[s], column = 9 - rules::ColumnOfSquare[s];
@@ -124,8 +124,12 @@ TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
     platform::headless::PushExtendedKey(keys::F2);
     platform::headless::PushKey(keys::Enter);  // the position is validated
     platform::headless::PushText("19\r");
-    platform::headless::PushKey('a');          // after " VOUS AVEZ GAGNE !"
-    platform::headless::PushKey(keys::Enter);  // the next game's setup screen
+    platform::headless::PushKey('a');  // after " VOUS AVEZ GAGNE !"
+    // The next game's setup screen starts in problem mode with the person to
+    // start: back to the game mode and the computer starting.
+    platform::headless::PushKey('J');
+    platform::headless::PushKey('T');
+    platform::headless::PushKey(keys::Enter);
     RunUntilScriptEnds();
 
     EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
@@ -135,7 +139,8 @@ TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
     EXPECT_EQ(CountText("JE JOUE : "), 1) << "the second game's first move";
     EXPECT_EQ(match.Settings.GameMode, 1);
     EXPECT_EQ(match.Settings.PositionPrepared, 0);
-    EXPECT_EQ(match.Settings.ComputerAtBottom, 0);
+    // The orientation the editor gave is kept; T gave the numbers back.
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
     EXPECT_EQ(match.Settings.NumbersInverted, 1);
     EXPECT_EQ(match.GameOver, 0);
     EXPECT_EQ(match.MoveNumber, 1);

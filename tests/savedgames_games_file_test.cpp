@@ -237,6 +237,7 @@ TEST_F(GamesFile, AnEndedGameIsRecordedWithItsResultHoweverTheProgramEnds) {
     for (const char* end : {"close\n", "key Space\nwait 300\nclose\n"}) {
         SCOPED_TRACE(end);
         fs::remove(Games);
+        fs::remove("orvande.ini");  // each run from the seed's choices
         Write("fin.script", won + end);
         const std::string command =
             std::string(ORVANDE_BINARY) + " --headless --script fin.script >out.txt 2>&1";

@@ -510,7 +510,9 @@ TEST_F(PdnFiles, TheProgramWritesTheGamesFileUnlessToldNotTo) {
           "key Space\ntext t\nkey Enter\ntext 32\nkey Enter\ntext 28\nkey Enter\n"
           "key F10\nkey Enter\n");
     for (const bool history : {false, true}) {
+        // Each run from the seed's choices: the first one's are not kept.
         fs::remove(std::string(GamesFileName));
+        fs::remove("orvande.ini");
         const std::string command = std::string(ORVANDE_BINARY) +
                                     " --headless --script jeu.script" +
                                     (history ? "" : " --no-history") + " >/dev/null 2>&1";

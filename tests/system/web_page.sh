@@ -51,6 +51,9 @@ node "$root/tests/web/drive.js" "$web" page || fail "the page's run failed"
 headless() {
   local folder="${3:-folder}"
   mkdir -p "$folder"
+  # Each run from the seed's choices, as the page's runs compared with it:
+  # what an earlier run in the folder came to (a game loaded) is not kept.
+  rm -f "$folder/orvande.ini"
   printf '%b' "$1" >"$2.script"
   (cd "$folder" && "$orvande" --headless --clock 12:00:00 --script "../$2.script" --screenshot "../$2") \
     >/dev/null 2>&1 || fail "headless run for $2 failed"
@@ -61,6 +64,7 @@ headless() {
 readonly_headless() {
   local folder="$3"
   mkdir -p "$folder"
+  rm -f "$folder/orvande.ini"
   printf '%b' "$1" >"$2.script"
   if [ "$(id -u)" -ne 0 ]; then
     chmod a-w "$folder"
@@ -138,7 +142,7 @@ z = zipfile.ZipFile(sys.argv[1])
 bad = z.testzip()
 names = sorted(z.namelist())
 want = sorted(["autre.orv", "big.pdn", "essai.orv", "essai.pdn", "exerc1.dat", "exerc2.dat",
-               "exerc3.dat", "orvande-001.png", "parties.pdn", "été.pdn"])
+               "exerc3.dat", "orvande-001.png", "orvande.ini", "parties.pdn", "été.pdn"])
 if bad or names != want:
     sys.exit(f"web_page: the zip holds {names} (damaged: {bad}), not {want}")
 plain = [i.filename for i in z.infolist() if not i.flag_bits & 0x800]

@@ -479,13 +479,15 @@ async function failingStorage(browser, url) {
   await h.save('refus');
   await h.settle();
   const first = await page.evaluate(() => Array.from(FS.readFile('/orvande/refus.orv')));
-  // The game goes on: a move, its reply, then a save over the first that
-  // the storage aborts.
+  // The game goes on: a move, its reply, then a save over the first (its
+  // question answered O) that the storage aborts.
   await h.click(66, 266);
   await h.click(22, 225);
   await h.settle();
   await breakStorage('abort');
   await h.save('refus');
+  await h.settle();
+  await page.keyboard.type('o');
   await h.settle('aborted.png');
   await h.key('Space');
   await h.settle();
