@@ -93,6 +93,9 @@ void BlankArea(int x1, int y1, int x2, int y2);
 void DrawSideLabels(bool computerAtBottom);
 // The bottom label's strip cleared; DrawSideLabels writes it again.
 void ClearBottomLabel();
+// "NIVEAU 2" on the panel's top line, right of the label there: the level in
+// force during play.
+void DrawPlayLevel(int level);
 // One line of the game's record: half-moves 1 and 2, each with its shown
 // origin (1) and final square (2); 0 for no move.
 using RecordLine = std::array<std::array<std::uint8_t, 3>, 3>;
@@ -109,7 +112,15 @@ std::string_view InPanel(std::string_view text, std::string_view shorter, int x)
 std::string_view OnLine(std::string_view text, std::string_view shorter, int x);
 // The three lines on choosing the level, at 1, 3/2 and 2 units down.
 void WriteLevelHelp(int x);
-// "ORVAND (jaune) COMMENCE" or "VOUS (jaune) COMMENCEZ", fitted to the panel.
+// A text and its shorter form for the narrower screens.
+struct TextForms {
+    std::string_view text, shorter;
+};
+// "ORVAND (jaune) COMMENCE" or "VOUS (jaune) COMMENCEZ"; "Ordinateur en bas"
+// or "Ordinateur en haut".
+TextForms StarterTexts(bool computerStarts);
+TextForms OrientationTexts(bool computerAtBottom);
+// The same fitted to the panel from x.
 std::string_view StarterText(bool computerStarts, int x);
 
 // The thinking display of the computer's turn: the indicator drawn before

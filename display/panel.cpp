@@ -36,13 +36,19 @@ std::string_view OnLine(std::string_view text, std::string_view shorter, int x) 
 
 namespace {
 
+// The right end of a label's strip: past the longer label even where 12
+// units are too short for it (320 x 200), so that no letter of an old label
+// is left.
+int LabelStripRight() {
+    const int cellWidth = Layout.CellWidth;
+    return std::max(12 * cellWidth, (41 * cellWidth) / 4 + 8 * 6 - 1);
+}
+
 // The strip of the label at y cleared.
 void ClearLabelStrip(int y) {
     const int cellWidth = Layout.CellWidth;
     const int x = (41 * cellWidth) / 4;
-    // The strips reach past the longer label even where 12 units are too
-    // short for it (320 x 200), so that no letter of an old label is left.
-    const int right = std::max(12 * cellWidth, x + 8 * 6 - 1);
+    const int right = LabelStripRight();
     // Never over the board's right edge (at 10 units; 41/4 units less 5 pixels
     // reach it on the 320-wide screen).
     const int left = std::max(x - 5, 10 * cellWidth + 1);
@@ -61,6 +67,13 @@ void DrawSideLabels(bool computerAtBottom) {
 }
 
 void ClearBottomLabel() { ClearLabelStrip(10 * Layout.CellHeight); }
+
+void DrawPlayLevel(int level) {
+    const int x = LabelStripRight() + 9;
+    // In the frame's top edge, as the label beside it.
+    BlankArea(x - 1, 0, Layout.ScreenMaxX - 2, 6);
+    OutTextXY(x, 0, "NIVEAU " + std::to_string(level));
+}
 
 void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool computerAtBottom) {
     const int W = Layout.CellWidth, H = Layout.CellHeight;
@@ -110,11 +123,21 @@ void WriteLevelHelp(int x) {
     OutTextXY(x, 2 * U, "(0 à 5)");
 }
 
-std::string_view StarterText(bool computerStarts, int x) {
+TextForms StarterTexts(bool computerStarts) {
     // The short form drops the colour: on the four-colour screen the
     // starter's pieces are not yellow.
-    return computerStarts ? InPanel("ORVAND (jaune) COMMENCE", "ORVAND COMMENCE", x)
-                          : InPanel("VOUS (jaune) COMMENCEZ", "VOUS COMMENCEZ", x);
+    return computerStarts ? TextForms{"ORVAND (jaune) COMMENCE", "ORVAND COMMENCE"}
+                          : TextForms{"VOUS (jaune) COMMENCEZ", "VOUS COMMENCEZ"};
+}
+
+TextForms OrientationTexts(bool computerAtBottom) {
+    return computerAtBottom ? TextForms{"Ordinateur en bas", "ORVAND en bas"}
+                            : TextForms{"Ordinateur en haut", "ORVAND en haut"};
+}
+
+std::string_view StarterText(bool computerStarts, int x) {
+    const TextForms forms = StarterTexts(computerStarts);
+    return InPanel(forms.text, forms.shorter, x);
 }
 
 void ShowEditorPanel(int level, const BoardView& view) {
@@ -128,9 +151,8 @@ void ShowEditorPanel(int level, const BoardView& view) {
     OutTextXY(X + 5, (7 * U) / 2, StarterText(view.computerStarts, X + 5));
     OutTextXY(X + 5, 4 * U, "Changer : F2");
     OutTextXY(X + 5, 5 * U, InPanel("Inverser numeros : F3", "Numeros : F3", X + 5));
-    OutTextXY(X + 5, 6 * U,
-              view.computerAtBottom ? InPanel("Ordinateur en bas", "ORVAND en bas", X + 5)
-                                    : InPanel("Ordinateur en haut", "ORVAND en haut", X + 5));
+    const TextForms orientation = OrientationTexts(view.computerAtBottom);
+    OutTextXY(X + 5, 6 * U, InPanel(orientation.text, orientation.shorter, X + 5));
     OutTextXY(X + 5, (13 * U) / 2, "F4 pour changer");
     OutTextXY(X + 5, (15 * U) / 2, InPanel("Inverser joueurs : F5", "Joueurs : F5", X + 5));
     OutTextXY(X + 5, (17 * U) / 2, InPanel("Charger partie : F7", "Charger : F7", X + 5));

@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/pointer.h"
 #include "platform/random.h"
 #include "rules/board.h"
 
@@ -33,8 +34,14 @@ void TitleScreen() {
     platform::Rectangle(1, 1, screenMaxX, screenMaxY);
     platform::FloodFill(1, 1, Drawing.StarterColour);
 
+    // A key, or a tap, ends the falling pieces and the title together.
+    bool tapped = false;
     for (int step = 1; step <= AnimationSteps; ++step) {
-        const bool last = platform::KeyPressed();
+        bool last = platform::KeyPressed();
+        if (!last) {
+            std::int16_t x = 0, y = 0;
+            last = tapped = platform::PointerClicked(x, y);
+        }
         const int s = static_cast<int>(platform::RandomReal() * 50) + 1;
         int v = static_cast<int>(platform::RandomReal() * 15);
         if (v > 8) v = 0;
@@ -68,7 +75,7 @@ void TitleScreen() {
     const int versionX = std::min((23 * W) / 4, 11 * W - 2 - platform::TextWidth(Version));
     platform::OutTextXY(versionX, 5 * H, Version);
 
-    platform::ReadKey();
+    if (!tapped) platform::ReadCodeOrClick();
 }
 
 }  // namespace display

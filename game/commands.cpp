@@ -6,9 +6,12 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "game/dialogs.h"
+#include "game/game_end.h"
+#include "game/hint.h"
 #include "game/panels.h"
 #include "game/review.h"
 #include "game/saved_games.h"
+#include "game/turn_screen.h"
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -18,6 +21,11 @@ namespace game {
 namespace keys = platform::keys;
 
 namespace {
+
+// F6 at the game's first position, or past the positions kept.
+constexpr std::string_view NothingToTakeBackNotice = "RIEN A REPRENDRE";
+// F5 in the turn.
+constexpr std::string_view PlayersSwappedNotice = "Joueurs inversés";
 
 // The line of the clock at the top of the panel, cleared over the panel's
 // whole width with the editor panel's level line (at H/2) that it meets: in
@@ -35,6 +43,21 @@ void ClearHumanClockLine(const Match& match) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     if (match.Settings.ComputerAtBottom) ClearPanelTopLine();
     else display::BlankArea(10 * W + 1, 10 * H + 20, display::Layout.ScreenMaxX - 2, 10 * H + 27);
+}
+
+// The quit prompt's answer: a key, with the second code of an extended one,
+// or a tap. On the prompt's line or a line next to it, a tap on "Entrée :
+// quitter" is Enter and one on "Echap : recommencer" Esc; any other goes on
+// as F10's own code, which the square prompt passes over like the other
+// commands' codes.
+std::uint8_t PromptAnswer(std::string_view prompt, int line) {
+    const platform::KeyOrClick input = platform::ReadKeyOrClick();
+    if (!input.clicked) return input.code;
+    if (input.y < line - 8 || input.y >= line + 16) return keys::F10;
+    const std::size_t quit = prompt.find(','), restart = prompt.find(',', quit + 1);
+    if (input.x < platform::TextWidth(prompt.substr(0, quit))) return keys::Enter;
+    if (input.x < platform::TextWidth(prompt.substr(0, restart))) return keys::Escape;
+    return keys::F10;
 }
 
 }  // namespace
@@ -72,8 +95,10 @@ void SwapPlayers(Session& session) {
     display::RedrawBoard(session.View());
 }
 
-void TakeBack(Session& session) {
-    if (session.match.TakeBack()) display::RedrawBoard(session.View());
+bool TakeBack(Session& session) {
+    if (!session.match.TakeBack()) return false;
+    display::RedrawBoard(session.View());
+    return true;
 }
 
 void QuitPrompt(Session& session) {
@@ -96,7 +121,7 @@ void QuitPrompt(Session& session) {
     const bool overLabel = pastBoard && line < 10 * H + 7;
     if (overLabel) display::ClearBottomLabel();
     platform::OutTextXY(0, line, prompt);
-    session.KeyCode = ReadWholeKey();
+    session.KeyCode = PromptAnswer(prompt, line);
     if (session.KeyCode == keys::Escape) {
         FinishGame(session, Outcome::Unfinished);
         platform::ClrScr();
@@ -117,48 +142,81 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
     Match& m = session.match;
     TurnState& turn = session.Turn;
     switch (code) {
-        case keys::F2:
+        // F2, F4 and F5 draw the turn's screen again, as they leave it, and
+        // say what they changed.
+        case keys::F2: {
             m.Settings.ComputerStarts = !m.Settings.ComputerStarts;
             if (m.Settings.ComputerStarts == turn.StartsAtTurn)
                 m.MoveNumber = turn.MoveNumberAtTurn;
             else m.KeepRecordSlotsFree();
-            ShowEditorPanel(session);
-            ClearPanelTopLine();
-            display::RedrawBoard(session.View());
-            // The redrawn board has lost the cursor's mark; the turn goes on.
-            display::MarkBoardSquare(m.CursorSquare, session.View());
-            break;
-        case keys::F3:
-            InvertNumbers(session);
-            display::MarkBoardSquare(m.CursorSquare, session.View());
-            break;
-        case keys::F4:
-            TurnBoard(session);
-            ClearPanelTopLine();
-            display::MarkBoardSquare(m.CursorSquare, session.View());
-            break;
-        case keys::F5:
-            SwapPlayers(session);
+            // White is the starter: the history begins again in its new colours.
             m.BeginHistory(rules::HumanSide);
-            // Another position: nothing before it can repeat.
+            RedrawTurnBoard(session);
+            DrawTurnPanel(session);
+            // In the form the panel gives it, which leaves out the colour
+            // where the pieces are not yellow (the four-colour screen).
+            const display::TextForms starter = display::StarterTexts(m.Settings.ComputerStarts);
+            const std::string_view text =
+                display::StarterText(m.Settings.ComputerStarts, 10 * display::Layout.CellWidth + 5);
+            PostNotice(session, OnMessageLine(text, starter.shorter));
+            break;
+        }
+        case keys::F3:
+            m.Settings.NumbersInverted = !m.Settings.NumbersInverted;
+            RedrawTurnBoard(session);
+            break;
+        case keys::F4: {
+            m.Settings.ComputerAtBottom = !m.Settings.ComputerAtBottom;
+            RedrawTurnBoard(session);
+            DrawTurnPanel(session);
+            const display::TextForms side = display::OrientationTexts(m.Settings.ComputerAtBottom);
+            PostNotice(session, OnMessageLine(side.text, side.shorter));
+            break;
+        }
+        case keys::F5:
+            m.SwapPlayers();
+            // Another position: the computer's move before it, its history
+            // and its draw counts are no longer this game's.
+            session.LastMove = {};
+            m.BeginHistory(rules::HumanSide);
             m.StartDrawCounts(rules::HumanSide);
-            ClearPanelTopLine();
+            RedrawTurnBoard(session);
+            DrawTurnPanel(session);
+            PostNotice(session, PlayersSwappedNotice);
             turn.TakeBackDone = true;
             break;
         case keys::F6:
-            TakeBack(session);
+            if (!TakeBack(session)) PostNotice(session, NothingToTakeBackNotice);
             m.FollowTakeBack();
             // The moves taken back leave the list at once.
             if (!m.Settings.ShowThinking) ShowMoveList(session);
             turn.TakeBackDone = true;
             break;
         case keys::F7: {
-            const bool loaded = LoadChosenGame(session);
-            if (loaded) m.TakeUpLoadedGame();
-            // The chooser's box was over the list.
-            if (!m.Settings.ShowThinking) ShowMoveList(session);
-            // A PDN game's moves come with it: the review shows them first.
-            if (loaded && m.History.loadedMoves > 0) RunReview(session);
+            const display::LastMoveMark framed = session.LastMove;
+            if (LoadChosenGame(session)) {
+                // The record is the loaded game's: its moves, as far as the
+                // file tells them, and its last one framed; its take-back
+                // positions come with the file.
+                m.TakeUpLoadedGame();
+                const auto& moves = m.History.moves;
+                if (!moves.empty() && moves.back().side == rules::ComputerSide)
+                    FrameComputerMove(session, moves.back().move.Origin(),
+                                      moves.back().move.Final());
+                DrawTurnPanel(session);
+                // A game that had ended shows its result, and the next
+                // begins; a PDN game's moves that go on are shown by the
+                // review first.
+                if (!EndIfLoadedGameOver(session) && m.History.pdnMoves &&
+                    m.History.loadedMoves > 0)
+                    RunReview(session);
+            } else {
+                // Nothing loaded: the board as it was, its frames with it,
+                // and the panel the chooser's box was over.
+                if (framed.Origin != 0) FrameComputerMove(session, framed.Origin, framed.Final);
+                display::MarkBoardSquare(m.CursorSquare, session.View());
+                DrawTurnPanel(session);
+            }
             turn.EntryIndex = RestartEntry;
             break;
         }
@@ -169,10 +227,13 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
         case keys::F9:
             m.Settings.ShowThinking = !m.Settings.ShowThinking;
             turn.EntryIndex = RestartEntry;
-            if (m.Settings.ShowThinking) ClearSidePanel(m);
-            else ShowMoveList(session);
+            DrawTurnPanel(session);
             break;
-        case keys::F10: QuitPrompt(session); break;
+        case keys::F10:
+            QuitPrompt(session);
+            // What gave way to the prompt comes back.
+            if (!m.GameOver) DrawPanelFoot(session);
+            break;
         case keys::F11:
             // Esc leaves the screen as it was: the entry starts again on it.
             RunReview(session);
@@ -180,6 +241,8 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             break;
         default: break;
     }
+    // F5 began the history again, F6 took moves out of it, F7 put another in.
+    ReportGameInProgress(m);
 }
 
 }  // namespace game

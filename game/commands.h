@@ -10,8 +10,9 @@ namespace game {
 
 // F10: "Entrée : quitter, Echap : recommencer, Autre : continuer".
 void QuitPrompt(Session& session);
-// F6: one full move back, the board drawn again.
-void TakeBack(Session& session);
+// F6: one full move back, the board drawn again; false, and nothing done,
+// when there is none to go back to.
+bool TakeBack(Session& session);
 // F5: every piece changes side.
 void SwapPlayers(Session& session);
 // F3, F4.

@@ -8,6 +8,7 @@
 #include "display/layout.h"
 #include "engine/engine.h"
 #include "game/draws.h"
+#include "game/game_end.h"
 #include "game/hint.h"
 #include "game/panels.h"
 #include "game/review.h"
@@ -35,7 +36,40 @@ void WriteSquare(const Match& match, int x, int y, rules::Square s) {
     platform::OutTextXY(x, y, std::to_string(match.ShownNumber(s)));
 }
 
+// "JE JOUE : " and the origin under it, on the panel's strip cleared.
+void BeginMoveText(const Match& match, rules::Square origin) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    platform::SetFillPattern(display::SolidPattern, 0);
+    platform::Bar(10 * W + 4, 6 * H, display::Layout.ScreenMaxX - 2, 9 * H - 1);
+    platform::OutTextXY(10 * W + 4, 6 * H, "JE JOUE : ");
+    WriteSquare(match, 10 * W + 15, (13 * H) / 2, origin);
+}
+
+// Landing i (from 1) of the move: three beside the origin, four on each line
+// under it.
+void WriteLandingText(const Match& match, int i, rules::Square landing) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    int x = 0, y = 0;
+    if (i <= 3) {
+        x = 10 * W + 15 + 35 * i;
+        y = (13 * H) / 2;
+    } else if (i <= 7) {
+        x = 10 * W + 15 + 35 * (i - 4);
+        y = (14 * H) / 2;
+    } else {
+        x = 10 * W + 15 + 35 * (i - 8);
+        y = (15 * H) / 2;
+    }
+    WriteSquare(match, x, y, landing);
+}
+
 }  // namespace
+
+void WriteComputerMoveText(const Match& match, const rules::Move& move) {
+    BeginMoveText(match, move.path[0]);
+    for (int i = 1; i <= (move.length + 1) / 2; ++i)
+        WriteLandingText(match, i, move.path[static_cast<std::size_t>(2 * i)]);
+}
 
 void ThinkingDisplay::IterationBegins() {
     const GameSettings& settings = session_.match.Settings;
@@ -58,6 +92,7 @@ void ThinkingDisplay::ClockRead(int i, std::int32_t seconds) {
 
 void ThinkingDisplay::IterationEnds(const engine::IterationReport& report) {
     display::ShowPositionsMade(report.positionsMade);
+    session_.PositionsShown = report.positionsMade;
 }
 
 void ThinkingDisplay::KeepAlive() { platform::PumpEvents(); }
@@ -65,7 +100,7 @@ void ThinkingDisplay::KeepAlive() { platform::PumpEvents(); }
 void PlayComputerTurn(Session& session) {
     using namespace rules;
     Match& m = session.match;
-    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int W = display::Layout.CellWidth;
 
     // The search draws its thinking in the side panel, unless a tool or a
     // test watches it in its own way.
@@ -88,13 +123,9 @@ void PlayComputerTurn(Session& session) {
     m.Settings.RandomFirstMove = false;
 
     if (candidates.empty()) {
-        platform::OutTextXY(10 * W, (display::Layout.ScreenMaxY - H) / 2,
-                            display::OnLine(" VOUS AVEZ GAGNE !", "VOUS AVEZ GAGNE !", 10 * W));
-        m.GameOver = true;
         // The review may take the game up again at an earlier move: the
         // person's turn follows.
-        if (WaitAfterGameEnd(session)) return;
-        FinishGame(session, Outcome::PersonWon);
+        EndGame(session, Outcome::PersonWon, display::OnLine(WonText, WonShort, 10 * W));
         return;
     }
 
@@ -111,30 +142,16 @@ void PlayComputerTurn(Session& session) {
     // are those a saved game writes.
     session.engine.NoteGameMove(m.Board, chosen);
     m.Play(ComputerSide, chosen);
+    ReportGameInProgress(m);
 
-    platform::SetFillPattern(display::SolidPattern, 0);
-    platform::Bar(10 * W + 4, 6 * H, display::Layout.ScreenMaxX - 2, 9 * H - 1);
-    platform::OutTextXY(10 * W + 4, 6 * H, "JE JOUE : ");
-    WriteSquare(m, 10 * W + 15, (13 * H) / 2, origin);
-
+    BeginMoveText(m, origin);
     ShowOn(session, origin, "5");
     for (int p = 1; p <= slots - 1; ++p) ShowOn(session, move[p], "5");
     ShowOn(session, final, "5");
 
     for (int i = 1; i <= landings; ++i) {
         if (move[2 * i - 1] != 0) ShowOn(session, move[2 * i - 1], "0");
-        int x = 0, y = 0;
-        if (i <= 3) {
-            x = 10 * W + 15 + 35 * i;
-            y = (13 * H) / 2;
-        } else if (i <= 7) {
-            x = 10 * W + 15 + 35 * (i - 4);
-            y = (14 * H) / 2;
-        } else {
-            x = 10 * W + 15 + 35 * (i - 8);
-            y = (15 * H) / 2;
-        }
-        WriteSquare(m, x, y, move[2 * i]);
+        WriteLandingText(m, i, move[2 * i]);
         if (move[2 * i] != 0) ShowOn(session, move[2 * i], "0");
     }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/search.h"
+#include "rules/position.h"
 #include "game/session.h"
 
 namespace game {
@@ -11,6 +12,9 @@ namespace game {
 // The move chosen, played on the game position, shown square by square and
 // recorded; " VOUS AVEZ GAGNE !" when the computer has no move.
 void PlayComputerTurn(Session& session);
+// "JE JOUE : " and the squares of the computer's move, as its turn writes
+// them in the side panel.
+void WriteComputerMoveText(const Match& match, const rules::Move& move);
 
 // The side panel's thinking display, drawn from the root of the search.
 class ThinkingDisplay : public engine::SearchObserver {

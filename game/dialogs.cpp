@@ -8,8 +8,10 @@
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "game/panels.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/pointer.h"
 #include "savedgames/savedgames.h"
 
 namespace game {
@@ -71,10 +73,8 @@ void DrawDialog(const Area& box, std::string_view text) {
     platform::OutTextXY(4 * display::Layout.CellWidth, 5 * display::Layout.CellHeight + 2, text);
 }
 
-// Waits for a key; an extended key is taken whole.
-void WaitForAnyKey() {
-    if (platform::ReadKey() == platform::keys::Extended) platform::ReadKey();
-}
+// Waits for a key, taken whole, or a tap.
+void WaitForAnyKey() { platform::ReadKeyOrClick(); }
 
 }  // namespace
 
@@ -90,6 +90,22 @@ void ShowMessage(std::string_view text) {
     WaitForAnyKey();
     platform::SetColor(15);
     platform::PutImage(box.x1, box.y1, under, CopyPut);
+}
+
+bool AskYesNo(std::string_view question) {
+    const Area box = DialogBox(question);
+    platform::Image under;
+    platform::GetImage(box.x1, box.y1, box.x2, box.y2, under);
+    DrawDialog(box, question);
+    const platform::KeyOrClick answer = platform::ReadKeyOrClick();
+    platform::SetColor(15);
+    platform::PutImage(box.x1, box.y1, under, CopyPut);
+    return !answer.clicked && !answer.extended &&
+           (answer.code == 'O' || answer.code == 'o' || answer.code == platform::keys::Enter);
+}
+
+std::string ReplacePrompt(std::string_view name) {
+    return " Remplacer " + std::string(name) + " ? (O/N)";
 }
 
 namespace {
@@ -134,6 +150,19 @@ std::string AskFileName() {
 
 int FileChooser::SelectedEntry() const { return ListTop + ListCursor - 1; }
 
+void FileChooser::Add(std::string shown, std::string name, std::string full) {
+    FileList.push_back(std::move(shown));
+    FileNames.push_back(std::move(name));
+    FullNames.push_back(std::move(full));
+    FileCount = static_cast<int>(FileList.size()) - 1;
+}
+
+std::string_view FileChooser::Line(int i) const {
+    if (FileCount == 0 && i == 1) return Empty;
+    return i >= 1 && i <= FileCount ? std::string_view(FileList[static_cast<std::size_t>(i)])
+                                    : std::string_view();
+}
+
 int ChooserBottom() {
     const int h = display::Layout.CellHeight;
     // The fifth line's bar ends 62 pixels under the box's top.
@@ -166,6 +195,46 @@ int ChooserRight() {
     const int right = std::max(14 * w, 12 * w - 5 + platform::TextWidth(ChooserTitle) - 1);
     return std::min<int>(right, display::Layout.ScreenMaxX - 2);
 }
+
+namespace {
+
+// The whole name of the entry highlighted on the message line, when the box
+// shows it shortened; the line cleared again when the next one is whole.
+void ShowFullName(const FileChooser& chooser, bool& shown) {
+    const int entry = chooser.SelectedEntry();
+    const std::string_view full =
+        entry >= 1 && entry <= chooser.FileCount
+            ? std::string_view(chooser.FullNames[static_cast<std::size_t>(entry)])
+            : std::string_view();
+    if (full.empty() && !shown) return;
+    ClearMessageLine(10 * display::Layout.CellWidth);
+    shown = !full.empty();
+    if (shown)
+        platform::OutTextXY(
+            0, MessageLine(),
+            savedgames::CutToCharacters(full, (10 * display::Layout.CellWidth) / 8));
+}
+
+// The line of the list's page (1 to ListLines) at a point inside the box,
+// 0 elsewhere.
+int LineAt(int x, int y, int left, int right) {
+    const int top = (3 * display::Layout.CellHeight) / 2;
+    if (x < left - 5 || x > right || y < top + 10) return 0;
+    const int line = (y - top) / 10;
+    return line <= ListLines ? line : 0;
+}
+
+// A tap on a line of the page that holds an entry puts the cursor there.
+bool TapOnEntry(FileChooser& chooser, int left, int right) {
+    std::int16_t x = 0, y = 0;
+    if (!platform::PointerClicked(x, y)) return false;
+    const int line = LineAt(x, y, left, right);
+    if (line == 0 || chooser.ListTop + line - 1 > chooser.FileCount) return false;
+    chooser.ListCursor = line;
+    return true;
+}
+
+}  // namespace
 
 void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     using platform::Bar;
@@ -213,6 +282,8 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     chooser.ListTop = 1;
     chooser.ListCursor = 1;
     int shown = 0;
+    bool chosenByTap = false;
+    bool fullNameShown = false;
     for (;;) {
         if (chooser.ListTop + chooser.ListCursor != shown) {
             // The lines' bars only. A flood fill seeded on each of them would
@@ -230,28 +301,41 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
             drawFrame();
             SetColor(0);
             for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i)
-                OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.FileList[i]);
+                OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.Line(i));
             const int y = (3 * h) / 2 + chooser.ListCursor * 10;
             SetColor(2);
             SetFillPattern(display::SolidPattern, 2);
             Bar(left, y, right - 10, y + 6);
             FloodFill(left + 1, y + 6, 2);
             SetColor(15);
-            OutTextXY(left, y, chooser.FileList[chooser.SelectedEntry()]);
+            OutTextXY(left, y, chooser.Line(chooser.SelectedEntry()));
+            // A name shortened to fit the box is given whole on the message line.
+            ShowFullName(chooser, fullNameShown);
             display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
             SetColor(display::Drawing.FrameColour);
         }
         shown = chooser.ListTop + chooser.ListCursor;
 
-        if (platform::KeyPressed()) keyCode = platform::ReadKey();
+        // A tap on a line of the page chooses its entry, shown chosen first.
+        if (chosenByTap) {
+            keyCode = platform::keys::Enter;
+        } else if (TapOnEntry(chooser, left, right)) {
+            chosenByTap = true;
+            continue;
+        } else if (platform::KeyPressed()) {
+            keyCode = platform::ReadKey();
+        }
         const std::uint8_t key = keyCode;
+        if (key == platform::keys::Escape || key == platform::keys::Enter) {
+            if (fullNameShown) ClearMessageLine(10 * w);
+        }
         if (key == platform::keys::Escape) {
             chooser.ChoiceCancelled = true;
             return;
         }
         if (key == platform::keys::Enter) {
             OutTextXY(left, (3 * h) / 2 + chooser.ListCursor * 10,
-                      chooser.FileList[chooser.SelectedEntry()] + std::string(8, ' '));
+                      std::string(chooser.Line(chooser.SelectedEntry())) + std::string(8, ' '));
             return;
         }
         if (key != platform::keys::Extended) continue;
@@ -266,10 +350,10 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
             int cursor = std::max(1, std::min<int>(chooser.ListCursor + 1, chooser.FileCount));
             if (cursor == ListLines + 1) {
                 cursor = ListLines;
-                chooser.ListTop = static_cast<std::uint8_t>(std::max(
-                    1, std::min<int>(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1))));
+                chooser.ListTop =
+                    std::max(1, std::min(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1)));
             }
-            chooser.ListCursor = static_cast<std::uint8_t>(cursor);
+            chooser.ListCursor = cursor;
         }
     }
 }

@@ -10,25 +10,36 @@
 
 namespace game {
 
+// The games of a file listed at most, its latest ones.
 constexpr int FileListSize = 200;
 constexpr int ListLines = 5;
 
 // The list of a chooser and where it stands.
 struct FileChooser {
-    // Entries 1..FileCount: the base names shown; FileNames the names to open.
-    std::array<std::string, FileListSize + 1> FileList{};
-    std::array<std::string, FileListSize + 1> FileNames{};
+    // Entries 1..FileCount: the texts shown; FileNames the names to open;
+    // FullNames, where the text shown is shortened, the whole name, which
+    // the message line gives while the entry is highlighted.
+    std::vector<std::string> FileList{""}, FileNames{""}, FullNames{""};
     int FileCount = 0;
-    std::uint8_t ListTop = 1;
-    std::uint8_t ListCursor = 1;
+    int ListTop = 1;
+    int ListCursor = 1;
     // The left edge of the list's text when wider than the standard box.
     int ListLeft = 0;
+    // What the first line says when there is no entry.
+    std::string_view Empty;
     // Set by ChooseFromList when the person left with Escape.
     bool ChoiceCancelled = false;
 
     // The entry under the highlight: ListTop + ListCursor - 1.
     int SelectedEntry() const;
+    // One more entry.
+    void Add(std::string shown, std::string name = {}, std::string full = {});
+    // The text of line i of the list: the entry's, empty past the last.
+    std::string_view Line(int i) const;
 };
+
+// The chooser of files with none to list.
+constexpr std::string_view NoFileText = " Aucun fichier";
 
 // Draws the "Choisissez" box and handles the keys until Enter or Escape.
 // `keyCode` is the last key read, taken as pressed again while no other key
@@ -42,6 +53,9 @@ int ChooserRight();
 
 // A message in the box over the board until a key; the screen is put back.
 void ShowMessage(std::string_view text);
+// A question in the same box, answered by a key: O or Enter is yes, any
+// other key or a tap no; the screen is put back.
+bool AskYesNo(std::string_view question);
 // F8's box: " Nom du fichier ?" and the name typed, its first 8 characters;
 // the screen is put back.
 std::string AskFileName();
@@ -52,7 +66,13 @@ std::vector<std::string> BrokenLines(const std::vector<std::string>& lines, int 
 
 // The short messages shown in the boxes.
 constexpr std::string_view NamePrompt = " Nom du fichier ?";
-constexpr std::string_view NameRefusedMessage = " Nom refusé";
+// F8's refused names: the games files' own, and any other than a plain name.
+constexpr std::string_view ReservedNameMessage = " Nom réservé";
+constexpr std::string_view NameRulesMessage = " 8 lettres, chiffres, - ou _";
+// F8 over the files of a saved game: " Remplacer NAME ? (O/N)".
+std::string ReplacePrompt(std::string_view name);
+// On the message line after F8 has written the game.
+constexpr std::string_view SavedNotice = " Partie sauvée";
 constexpr std::string_view SaveFailedMessage = " Erreur d'écriture";
 constexpr std::string_view NotRegularMessage = " Pas un fichier ordinaire";
 // The message of a write that failed for this reason.

@@ -2,9 +2,7 @@
 #include "game/draws.h"
 
 #include "display/layout.h"
-#include "game/review.h"
-#include "game/saved_games.h"
-#include "platform/graphics.h"
+#include "game/game_end.h"
 #include "rules/draws.h"
 #include "rules/position.h"
 
@@ -12,19 +10,16 @@ namespace game {
 
 bool EndIfDrawn(Session& session, std::uint8_t side) {
     Match& m = session.match;
-    if (!session.options.DrawRules || rules::Drawn(m.Draws) == rules::DrawReason::None)
-        return false;
+    const rules::DrawReason reason = rules::Drawn(m.Draws);
+    if (!session.options.DrawRules || reason == rules::DrawReason::None) return false;
     // A side left without a move has lost, whatever the counts reached.
     const std::uint8_t other = side == rules::HumanSide ? rules::ComputerSide : rules::HumanSide;
     if (rules::LegalMoves({m.Board, rules::SideOf(other)}).empty()) return false;
-    const int H = display::Layout.CellHeight;
-    platform::OutTextXY(10 * display::Layout.CellWidth, (display::Layout.ScreenMaxY - H) / 2,
-                        " PARTIE NULLE !");
-    m.GameOver = true;
     m.GameDrawn = true;
     // The review may take the game up again at an earlier move.
-    if (WaitAfterGameEnd(session)) return false;
-    FinishGame(session, Outcome::Draw);
+    if (EndGame(session, Outcome::Draw, DrawnText,
+                DrawReasonText(reason, 10 * display::Layout.CellWidth + 8)))
+        return false;
     return true;
 }
 

@@ -6,11 +6,13 @@
 #include "display/layout.h"
 #include "engine/settings.h"
 #include "game/commands.h"
+#include "game/hint.h"
 #include "game/move_entry.h"
 #include "game/panels.h"
 #include "game/saved_games.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "rules/position.h"
 
 namespace game {
 
@@ -22,14 +24,39 @@ namespace {
 constexpr std::uint8_t NoInput = 1;
 constexpr std::uint8_t BoardClick = 2;
 
-PieceCode NextPiece(PieceCode piece) {
+// The next piece of the space bar's cycle on square s. A man put on the row
+// where it is crowned is crowned there, as the rules crown it: on those rows
+// the cycle passes over it.
+PieceCode NextPiece(PieceCode piece, Square s) {
     switch (piece) {
-        case EmptySquare: return ComputerMan;
+        case EmptySquare: return s >= 46 ? ComputerKing : ComputerMan;
         case ComputerMan: return ComputerKing;
-        case ComputerKing: return HumanMan;
+        case ComputerKing: return s <= 5 ? HumanKing : HumanMan;
         case HumanMan: return HumanKing;
         default: return EmptySquare;
     }
+}
+
+// Why play cannot begin from the position: the side to begin has no piece,
+// or no move. Empty when it can.
+constexpr std::string_view PersonNoPieceText = "VOUS N'AVEZ AUCUN PION";
+constexpr std::string_view ComputerNoPieceText = "ORVAND N'A AUCUN PION";
+constexpr std::string_view PersonNoMoveText = "VOUS NE POUVEZ PAS JOUER";
+constexpr std::string_view PersonNoMoveShort = "AUCUN COUP POUR VOUS";
+constexpr std::string_view ComputerNoMoveText = "ORVAND NE PEUT PAS JOUER";
+constexpr std::string_view ComputerNoMoveShort = "AUCUN COUP POUR ORVAND";
+
+std::string_view WhyPlayCannotBegin(const Match& m) {
+    const bool computer = m.Settings.ComputerStarts;
+    const rules::Position position = computer ? m.ComputerToMove() : m.PersonToMove();
+    bool piece = false;
+    for (Square s = 1; s <= 50 && !piece; ++s)
+        piece = computer ? (m.Board[s] == ComputerMan || m.Board[s] == ComputerKing)
+                         : (m.Board[s] == HumanMan || m.Board[s] == HumanKing);
+    if (!piece) return computer ? ComputerNoPieceText : PersonNoPieceText;
+    if (!rules::LegalMoves(position).empty()) return {};
+    return computer ? OnMessageLine(ComputerNoMoveText, ComputerNoMoveShort)
+                    : OnMessageLine(PersonNoMoveText, PersonNoMoveShort);
 }
 
 // The position on the board starts a game of its own: nothing of the game
@@ -95,6 +122,9 @@ void PositionEditor(Session& session) {
     std::uint8_t cursor = 1;
     display::MarkBoardSquare(cursor, session.View());
     for (;;) {
+        // What the last command said, on the message line until the next
+        // input or for a moment.
+        ShowPostedNotice(session);
         display::MouseShow();
         display::MouseRead(display::Mouse.MouseX, display::Mouse.MouseY,
                            display::Mouse.MouseButtons);
@@ -115,13 +145,19 @@ void PositionEditor(Session& session) {
             key = platform::ReadKey();
         }
         if (key != NoInput) display::MarkBoardSquare(cursor, session.View());
+        if (session.Hint.Shown == HintShown::Notice && (key != NoInput || NoticeExpired(session))) {
+            HideHint();
+            session.Hint.Shown = HintShown::Nothing;
+        }
 
         if (key == keys::Space) {
-            m.Board[cursor] = NextPiece(m.Board[cursor]);
+            m.Board[cursor] = NextPiece(m.Board[cursor], cursor);
             display::ShowBoardSquare(cursor, session.View());
             display::MarkBoardSquare(cursor, session.View());
         } else if (key == keys::Enter) {
-            break;
+            const std::string_view why = WhyPlayCannotBegin(m);
+            if (why.empty()) break;
+            PostNotice(session, why);
         } else if (key >= '0' && key <= '5') {
             const auto& level = engine::LevelTable[key - '0'];
             engine::SearchSettings& search = session.engine.Settings();

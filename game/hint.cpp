@@ -9,8 +9,10 @@
 #include "display/last_move.h"
 #include "display/layout.h"
 #include "engine/engine.h"
+#include "engine/settings.h"
 #include "game/panels.h"
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "savedgames/savedgames.h"
 
@@ -21,6 +23,12 @@ using namespace rules;
 namespace {
 
 constexpr int GlyphWidth = 8;
+
+// F12's report: the screenshot's name, or that none could be written.
+constexpr std::string_view ScreenshotText = " Copie d'écran : ";
+constexpr std::string_view ScreenshotShort = "Copie ";
+constexpr std::string_view ScreenshotFailedText = " Copie d'écran impossible";
+constexpr std::string_view ScreenshotFailedShort = " Copie impossible";
 
 int MessageColumns() { return (10 * display::Layout.CellWidth) / GlyphWidth; }
 
@@ -69,6 +77,13 @@ void BlinkMove(const display::BoardView& view, const rules::Move& m, Square curs
 }
 
 namespace {
+std::string ScreenshotNotice(const std::string& name) {
+    if (name.empty())
+        return std::string(OnMessageLine(ScreenshotFailedText, ScreenshotFailedShort));
+    const std::string text = std::string(ScreenshotText) + name;
+    const std::string shorter = std::string(ScreenshotShort) + name;
+    return std::string(OnMessageLine(text, shorter));
+}
 
 bool IsExerciseSolutionDue(const Session& session) {
     const Match& m = session.match;
@@ -166,5 +181,23 @@ void RemoveComputerMoveFrame(Session& session) {
 }
 
 void HideHint() { ClearMessage(); }
+
+void PostNotice(Session& session, std::string_view text) { session.Hint.Notice = text; }
+
+bool ShowPostedNotice(Session& session) {
+    HintState& hint = session.Hint;
+    std::string shot;
+    if (platform::TakeScreenshotReport(shot)) hint.Notice = ScreenshotNotice(shot);
+    if (hint.Notice.empty()) return false;
+    WriteMessageLine(hint.Notice);
+    hint.Notice.clear();
+    hint.Shown = HintShown::Notice;
+    hint.NoticeSince = TimeOfDay();
+    return true;
+}
+
+bool NoticeExpired(const Session& session) {
+    return engine::ElapsedSeconds(session.Hint.NoticeSince, TimeOfDay()) >= NoticeSeconds;
+}
 
 }  // namespace game

@@ -41,6 +41,15 @@ std::string FitMessage(std::string_view text, int columns);
 // `before` is what was shown.
 void HideHint();
 void RunHintKey(Session& session, HintShown before);
+
+// A notice for the message line: what a command did or why it did nothing.
+// The waits for input show it once the command is over (ShowPostedNotice,
+// true when one went up, with a screenshot F12 took meanwhile), and take it
+// away at the next input or after NoticeSeconds.
+void PostNotice(Session& session, std::string_view text);
+bool ShowPostedNotice(Session& session);
+constexpr int NoticeSeconds = 4;
+bool NoticeExpired(const Session& session);
 // The computer's move keeps its origin and final squares framed, in place of
 // the move framed before; the frame goes when the person enters a square.
 void FrameComputerMove(Session& session, rules::Square origin, rules::Square final);

@@ -4,16 +4,21 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "engine/settings.h"
 #include "game/commands.h"
 #include "game/draws.h"
+#include "game/game_end.h"
 #include "game/hint.h"
 #include "game/move_entry.h"
 #include "game/panels.h"
 #include "game/review.h"
 #include "game/saved_games.h"
+#include "game/turn_screen.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -24,24 +29,34 @@ namespace keys = platform::keys;
 
 namespace {
 
-void WriteIllegal() { platform::OutTextXY(0, MessageLine(), "COUP INTERDIT"); }
+// The refusals of a path entered, on the message line.
+constexpr std::string_view IllegalText = "COUP INTERDIT";
+constexpr std::string_view CaptureDueText = "PRISE OBLIGATOIRE";
+constexpr std::string_view LongestCaptureText = "PRISE MAXIMALE : ";
+constexpr std::string_view LongestCaptureShort = "PRISE MAX : ";
+constexpr std::string_view PiecesText = " PIECES";
 
-void WriteHelpLines(const Match& match) {
-    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight, x = 10 * W + 7;
-    // Each on a cleared line: after F5 or F6 the editor panel's lines stand
-    // on the same ones.
-    for (int y : {7 * H, (15 * H) / 2, 8 * H, (17 * H) / 2, 9 * H, (19 * H) / 2})
-        display::BlankArea(x - 2, y, display::Layout.ScreenMaxX - 2, y + 7);
-    using display::InPanel;
-    platform::OutTextXY(x, 7 * H, InPanel("F6 : reprendre coups", "F6 : reprendre", x));
-    platform::OutTextXY(x, (15 * H) / 2, InPanel("F7 : charger partie", "F7 : charger", x));
-    platform::OutTextXY(x, 8 * H, InPanel("F8 : sauver partie", "F8 : sauver", x));
-    platform::OutTextXY(x, 9 * H, "F10 : quitter");
-    platform::OutTextXY(x, (17 * H) / 2,
-                        match.Settings.ShowThinking
-                            ? InPanel("F9 : afficher coups", "F9 : coups", x)
-                            : InPanel("F9 : afficher reflexion", "F9 : reflexion", x));
-    platform::OutTextXY(x, (19 * H) / 2, "F1 : conseil");
+// Why the path entered fits no move: when a capture must be played, the
+// origin's piece takes nothing, or fewer pieces than the longest capture
+// (or takes them by another way); else the move is not one of the game.
+std::string Refusal(const Session& session) {
+    const std::vector<rules::Move>& moves = session.Turn.Moves;
+    if (moves.empty() || !moves.front().IsCapture()) return std::string(IllegalText);
+    const rules::Position position = session.match.PersonToMove();
+    const rules::Square origin = session.Turn.EnteredPath[0];
+    const char piece = position.board[origin];
+    if (piece != HumanMan && piece != HumanKing) return std::string(IllegalText);
+    const int most = moves.front().Taken();
+    if (rules::LongestCaptureFrom(position, origin) == 0) return std::string(CaptureDueText);
+    if (most < 2) return std::string(IllegalText);
+    const std::string count = std::to_string(most) + std::string(PiecesText);
+    const std::string text = std::string(LongestCaptureText) + count;
+    const std::string shorter = std::string(LongestCaptureShort) + count;
+    return std::string(OnMessageLine(text, shorter));
+}
+
+void WriteRefusal(const Session& session) {
+    platform::OutTextXY(0, MessageLine(), Refusal(session));
 }
 
 // The last move that fits the path entered (moves with the same path differ
@@ -71,6 +86,7 @@ void PlayMove(Session& session, const rules::Move& move) {
     display::ShowBoardSquare(final, session.View());
 
     m.Play(rules::HumanSide, move);
+    ReportGameInProgress(m);
     for (int p = 1; p <= slots; ++p)
         if (path[p] != 0) display::ShowBoardSquare(path[p], session.View());
     display::ShowBoardSquare(final, session.View());
@@ -94,7 +110,6 @@ namespace {
 bool PrepareTurn(Session& session) {
     Match& m = session.match;
     TurnState& turn = session.Turn;
-    const int H = display::Layout.CellHeight;
     platform::TextColor(3);
     m.HumanTurnStart = TimeOfDay();
     platform::FlushKeys();
@@ -109,13 +124,10 @@ bool PrepareTurn(Session& session) {
 
     turn.Moves = rules::LegalMoves(m.PersonToMove());
     if (turn.Moves.empty()) {
-        platform::OutTextXY(10 * display::Layout.CellWidth, (display::Layout.ScreenMaxY - H) / 2,
-                            display::OnLine(" VOUS AVEZ PERDU ! ", "VOUS AVEZ PERDU !",
-                                            10 * display::Layout.CellWidth));
         // The review may take the game up again at an earlier move.
-        if (WaitAfterGameEnd(session)) return PrepareTurn(session);
-        m.GameOver = true;
-        FinishGame(session, Outcome::ComputerWon);
+        if (EndGame(session, Outcome::ComputerWon,
+                    display::OnLine(LostText, LostShort, 10 * display::Layout.CellWidth)))
+            return PrepareTurn(session);
         return false;
     }
     WriteHelpLines(m);
@@ -160,7 +172,7 @@ EntryStep EnterPathSquare(Session& session, int landings) {
     if (!turn.SquareEntered) return EntryStep::NextSquare;
     if (turn.EntryIndex == 0) RemoveComputerMoveFrame(session);
     if (turn.EntryIndex < landings && CompletePath(session) == 0) {
-        WriteIllegal();
+        WriteRefusal(session);
         turn.EntryIndex = 0;
         return EntryStep::NextSquare;
     }
@@ -170,7 +182,7 @@ EntryStep EnterPathSquare(Session& session, int landings) {
     }
     const int chosen = MatchEnteredPath(turn, landings);
     if (chosen < 0) {
-        WriteIllegal();
+        WriteRefusal(session);
         turn.EntryIndex = 0;
         return EntryStep::NextSquare;
     }
@@ -184,7 +196,10 @@ EntryStep EnterPathSquare(Session& session, int landings) {
 }  // namespace
 
 void PlayHumanTurn(Session& session) {
-    for (;;) {  // the turn, started again after F5, F6 and F7
+    Match& m = session.match;
+    for (bool again = false;; again = true) {  // the turn, started again after F5, F6 and F7
+        // The seconds already spent in the turn stay on the person's clock.
+        if (again) m.HumanTimeBefore += engine::ElapsedSeconds(m.HumanTurnStart, TimeOfDay());
         if (!PrepareTurn(session)) return;
         const int landings = (session.Turn.Moves.front().length + 1) / 2;
         session.Turn.EntryIndex = 0;

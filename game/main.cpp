@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/settings.h"
+#include "game/choices.h"
 #include "game/command_line.h"
 #include "game/commands_engine.h"
 #include "game/commands_review.h"
@@ -161,6 +162,9 @@ int RunGameFromOptions(int argc, char** argv) {
     // Saves go to the current folder: what killed runs left half done there
     // is finished or undone.
     savedgames::FinishInterruptedWrites(".");
+    // The first game's set-up starts from the choices of the last run.
+    session->options.ChoicesFile = std::string(game::ChoicesFileName);
+    session->Choices = game::ReadChoices(session->options.ChoicesFile);
     int code = 0;
     try {
         code = game::RunGame(*session);

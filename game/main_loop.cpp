@@ -6,8 +6,10 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/choices.h"
 #include "game/computer_turn.h"
 #include "game/human_turn.h"
+#include "game/panels.h"
 #include "game/saved_games.h"
 #include "game/setup.h"
 #include "platform/backend.h"
@@ -50,6 +52,8 @@ void BeginGame(Session& session) {
     // Left through the editor's quit prompt: the next game starts over.
     if (m.GameOver) return;
     BeginPlay(session);
+    // What was chosen is kept at once: a page may be left without a word.
+    KeepChoices(session);
     for (int s = 1; s <= 50; ++s) {
         const char code[2] = {m.Board[s], 0};
         display::ShowSquare(code, RowOfSquare[s], ColumnOfSquare[s], session.View());
@@ -60,8 +64,10 @@ void BeginGame(Session& session) {
 
     ClearArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY, StripePattern);
     display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
-    // The players are named from the start, whether a move list follows or not.
+    // The players are named from the start, whether a move list follows or
+    // not, and the level in force beside them.
     DrawSideLabels(m.Settings.ComputerAtBottom);
+    ShowPlayLevel(session);
 
     display::Mouse.MouseX = static_cast<std::int16_t>(5 * W);
     display::Mouse.MouseY = static_cast<std::int16_t>(5 * H);
@@ -132,11 +138,17 @@ int RunGame(Session& session) {
         for (;;) {
             BeginGame(session);
             while (!session.match.GameOver) PlayCycle(session);
+            // The next game's set-up starts from what this one came to.
+            KeepChoices(session);
         }
     } catch (const platform::ProgramExit&) {
         // The window closed in the middle of a game: the game goes to the
         // games file as if left with F10 (nothing when it was already written).
         FinishGame(session, Outcome::Unfinished);
+        KeepChoices(session);
+        throw;
+    } catch (const platform::ScriptEnded&) {
+        KeepChoices(session);
         throw;
     }
 }

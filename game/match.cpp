@@ -1,6 +1,7 @@
 #include "game/match.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace game {
 
@@ -58,6 +59,8 @@ void Match::Play(std::uint8_t side, const rules::Move& move) {
         Board = before;
         BeginHistory(side);
         Board = after;
+        // The move played stands in the line of the move number.
+        h.firstMoveNumber = std::max<int>(1, MoveNumber);
     }
     h.moves.push_back({before, side, move});
     h.current = Board;
@@ -145,6 +148,40 @@ void Match::BeginHistory(std::uint8_t sideToMove) {
     h.start = Board;
     h.current = h.start;
     h.startSide = sideToMove;
+    // The move the side to move plays next: the line of the move number, or
+    // the next one for the computer that starts, whose cycle has not begun.
+    const bool nextLine = sideToMove == rules::ComputerSide && Settings.ComputerStarts;
+    h.firstMoveNumber = std::max(1, MoveNumber + (nextLine ? 1 : 0));
+}
+
+void Match::RecordHistory() {
+    for (auto& move : GameRecord)
+        for (auto& half : move) half.fill(0);
+    TakeBackRecordMarks.fill(0);
+    const savedgames::GameHistory& h = History;
+    if (!h.active) return;
+    // The side that begins the history is Black when it is not the starter.
+    const bool blackFirst = (h.startSide == rules::HumanSide) == h.computerIsWhite;
+    std::vector<int> slots(h.moves.size(), 0);
+    for (std::size_t i = 0; i < h.moves.size(); ++i) {
+        const int n = h.firstMoveNumber + (static_cast<int>(i) + (blackFirst ? 1 : 0)) / 2;
+        if (n < 1 || n > RecordedMoves) continue;
+        const rules::Move& move = h.moves[i].move;
+        auto& entry = GameRecord[static_cast<std::size_t>(n)];
+        const int half = entry[1][1] == 0 ? 1 : 2;
+        entry[static_cast<std::size_t>(half)][1] = ShownNumber(move.Origin());
+        entry[static_cast<std::size_t>(half)][2] = ShownNumber(move.Final());
+        slots[i] = RecordSlot(n, half);
+    }
+    // Each take-back position goes back to the record as it stood before the
+    // person's move from it.
+    TakeBackRecordMarks[0] = RecordEnd();
+    for (int t = 1; t < TakeBackEntries; ++t)
+        for (std::size_t i = h.moves.size(); i-- > 0;)
+            if (h.moves[i].side == rules::HumanSide && h.moves[i].before == TakeBackBoards[t]) {
+                TakeBackRecordMarks[t] = slots[i];
+                break;
+            }
 }
 
 void Match::KeepOrBeginHistory(std::uint8_t sideToMove) {
@@ -153,10 +190,8 @@ void Match::KeepOrBeginHistory(std::uint8_t sideToMove) {
 }
 
 void Match::TakeUpLoadedGame() {
-    for (auto& move : GameRecord)
-        for (auto& half : move) half.fill(0);
-    TakeBackRecordMarks.fill(0);
     KeepOrBeginHistory(HumanPasses ? rules::ComputerSide : rules::HumanSide);
+    RecordHistory();
     Settings.GameReloaded = true;
 }
 

@@ -127,14 +127,18 @@ class Match {
     // F5: every piece changes side, the board turned half round.
     void SwapPlayers();
 
-    // The history begins again from the game position with this side to move.
+    // The history begins again from the game position with this side to
+    // move, its moves numbered on from the game's move number.
     void BeginHistory(std::uint8_t sideToMove);
+    // The record and its take-back marks made again from the history: each
+    // of its moves in the line of its number (a game just loaded).
+    void RecordHistory();
     // After a load or the set-up: a history that leads to the game position
     // (a PDN game just loaded) is kept, any other begins again.
     void KeepOrBeginHistory(std::uint8_t sideToMove);
     // A game put into the match by a load (F7, or the review's F6) goes on:
-    // the record of the game played so far is not its own, its take-back
-    // positions came with it, and the person's turn starts again on it.
+    // the record is its history's moves, its take-back positions came with
+    // it, and the person's turn starts again on it.
     void TakeUpLoadedGame();
     // F6 has put back an earlier position of the person: the moves since then
     // leave the history.

@@ -4,6 +4,7 @@
 #include "game/saved_games.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace game {
 
@@ -65,6 +66,67 @@ void ApplyDrawCounts(Match& g, const GameFile& file) {
     }
 }
 
+// Whether every piece of the person's on `after` stands as on `before`: a
+// move of the computer's takes the person's pieces, it moves none of them.
+bool PersonsPiecesStay(const rules::Board& before, const rules::Board& after) {
+    for (int s = 1; s <= 50; ++s) {
+        const char piece = after[s];
+        if ((piece == rules::HumanMan || piece == rules::HumanKing) && before[s] != piece)
+            return false;
+    }
+    return true;
+}
+
+// The person's move and the computer's reply that lead from one of the
+// person's positions to the next; false when there are none.
+bool MovesBetween(const rules::Board& from, const rules::Board& to, rules::Move& person,
+                  rules::Move& computer) {
+    for (const rules::Move& p : rules::LegalMoves({from, Person})) {
+        const rules::Board mid = rules::Play({from, Person}, p).board;
+        if (!PersonsPiecesStay(mid, to)) continue;
+        for (const rules::Move& c : rules::LegalMoves({mid, Computer}))
+            if (rules::Play({mid, Computer}, c).board == to) {
+                person = p;
+                computer = c;
+                return true;
+            }
+    }
+    return false;
+}
+
+// The history of a saved game with the person to move, found by the rules
+// from its take-back positions, each of the person's: the person's move and
+// the computer's reply between one and the next, as far back as they are
+// found, the moves numbered back from the file's move number.
+void RebuildHistory(Match& m) {
+    savedgames::GameHistory h;
+    h.active = true;
+    h.computerIsWhite = m.Settings.ComputerStarts;
+    h.current = m.Board;
+    h.startSide = rules::HumanSide;
+    std::vector<savedgames::HistoryMove> moves;  // the latest first
+    rules::Board to = m.Board;
+    const int count = std::min<int>(m.TakeBackCount, TakeBackEntries - 1);
+    // Entry 0 is the board itself when the game was saved in the person's turn.
+    for (int i = m.TakeBackBoards[0] == m.Board ? 1 : 0; i <= count; ++i) {
+        const rules::Board& from = m.TakeBackBoards[static_cast<std::size_t>(i)];
+        if (savedgames::IsEmptyEntry(from) ||
+            m.MoveNumber - (static_cast<int>(moves.size()) / 2) <= 1)
+            break;
+        rules::Move person, computer;
+        if (!MovesBetween(from, to, person, computer)) break;
+        const rules::Board mid = rules::Play({from, Person}, person).board;
+        moves.push_back({mid, rules::ComputerSide, computer});
+        moves.push_back({from, rules::HumanSide, person});
+        to = from;
+    }
+    h.start = to;
+    h.moves.assign(moves.rbegin(), moves.rend());
+    h.firstMoveNumber = std::max(1, m.MoveNumber - static_cast<int>(moves.size()) / 2);
+    h.loadedMoves = static_cast<int>(h.moves.size());
+    m.History = std::move(h);
+}
+
 }  // namespace
 
 void ApplyGameFile(Session& session, const GameFile& file) {
@@ -92,6 +154,10 @@ void ApplyGameFile(Session& session, const GameFile& file) {
     m.Settings.GameLoaded = true;
     if (!m.Settings.PositionPrepared) m.Settings.ComputerStarts = false;
     ApplyDrawCounts(m, file);
+    // A saved game with the person to move gives its last moves back; one
+    // with the computer to move begins its history where it stands.
+    if (file.marker == savedgames::Marker::SavedGame && !m.HumanPasses) RebuildHistory(m);
+    else m.History = savedgames::GameHistory{};
 }
 
 GameFile SavedGameOf(Session& session) {

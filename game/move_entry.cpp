@@ -45,8 +45,25 @@ bool IsDigit(std::uint8_t code) { return code >= '0' && code <= '9'; }
 
 std::uint8_t SquareAtPoint(const Match& match, int x, int y) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    if (x < 0 || y < 0 || x >= 10 * W || y >= 10 * H) return 0;
-    const int screen = (y / H) * 5 + x / (2 * W) + 1;
+    // In half pixels, so that the centres of the cells are whole; the
+    // distances across scaled by the cell's height and along by its width,
+    // so that a cell counts as square.
+    const long px = 2L * x + 1, py = 2L * y + 1;
+    int screen = 0;
+    long nearest = 0;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = row % 2 == 0 ? 1 : 0; column < 10; column += 2) {
+            const long dx = px - (2L * column + 1) * W, dy = py - (2L * row + 1) * H;
+            // Within half a square of its edges: less than a square from its centre.
+            if (dx <= -2L * W || dx >= 2L * W || dy <= -2L * H || dy >= 2L * H) continue;
+            const long distance = dx * dx * H * H + dy * dy * W * W;
+            if (screen == 0 || distance < nearest) {
+                screen = row * 5 + column / 2 + 1;
+                nearest = distance;
+            }
+        }
+    }
+    if (screen == 0) return 0;
     return static_cast<std::uint8_t>(match.Settings.ComputerAtBottom ? 51 - screen : screen);
 }
 
@@ -104,16 +121,9 @@ bool TakeBoardClick(Session& session, std::uint8_t& newCursor) {
 
 // The person's clock, drawn again when its seconds changed.
 void ShowHumanClock(const Match& match, std::string& shownSeconds) {
-    const int W = display::Layout.CellWidth;
     const std::string seconds = std::to_string(match.HumanClock % 60);
     if (seconds == shownSeconds) return;
-    const int x = (41 * W) / 4;
-    const int y = HumanClockLine(match);
-    // The strip spans the panel's width (the text is wider than 51W/4 on the
-    // small screens) and the text's height: below it, at the top, stands the
-    // editor panel's second line after F4.
-    display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
-    platform::OutTextXY(x, y, ClockText(match.HumanClock));
+    DrawHumanClock(match);
     shownSeconds = seconds;
 }
 
@@ -138,14 +148,25 @@ void WaitForInput(Session& session) {
     std::string shownSeconds = "0";
     display::Mouse.MouseButtons = 0;
     bool clicked = false;
-    // The hint or solution the last input showed goes with this one.
-    const HintShown hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
+    // The hint, solution or notice the last input showed goes with this one;
+    // a notice goes after a moment too.
+    ShowPostedNotice(session);
+    HintShown hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
 
     while (!clicked && !platform::KeyPressed()) {
         m.HumanClock = engine::ElapsedSeconds(m.HumanTurnStart, TimeOfDay()) + m.HumanTimeBefore;
         clicked = TakeBoardClick(session, newCursor);
         ShowHumanClock(m, shownSeconds);
+        if (ShowPostedNotice(session))
+            hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
+        if (hintBefore == HintShown::Notice && NoticeExpired(session)) {
+            HideHint();
+            hintBefore = HintShown::Nothing;
+        }
     }
+    // A screenshot taken just before the input: this input goes after it.
+    if (ShowPostedNotice(session))
+        hintBefore = std::exchange(session.Hint.Shown, HintShown::Nothing);
     if (hintBefore != HintShown::Nothing) HideHint();
 
     if (!clicked) {
@@ -167,12 +188,16 @@ void WaitForInput(Session& session) {
                 const std::uint8_t command = session.KeyCode;
                 RunTurnCommand(session, command);
                 // The file chooser leaves its own last key behind; only the
-                // quit prompt's key goes on to the square prompt.
-                if (command != keys::F10) session.KeyCode = command;
+                // quit prompt's key goes on to the square prompt, and the key
+                // that ended a game stays the last key.
+                if (command != keys::F10 && !m.GameOver) session.KeyCode = command;
                 // Saving redraws nothing of the board, and the review puts
                 // the screen back or leaves it to the restarted turn: the
                 // entry restarts.
-                if (command == keys::F8 || command == keys::F11) return;
+                if (command == keys::F8 || command == keys::F11) {
+                    ShowPostedNotice(session);
+                    return;
+                }
             } else {
                 newCursor = StepCursor(m, newCursor, session.KeyCode);
             }
@@ -186,6 +211,8 @@ void WaitForInput(Session& session) {
             if (!m.GameOver && turn.EntryIndex != RestartEntry && !turn.TakeBackDone &&
                 !m.Settings.GameReloaded)
                 platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
+            // What the command said, on the line cleared for it.
+            if (!m.GameOver) ShowPostedNotice(session);
         }
     }
 
@@ -206,8 +233,11 @@ void EnterSquare(Session& session) {
     }
     platform::OutTextXY(40 * k, y0, "?");
 
+    // Until a key of the entry, or the end of the game (a loaded game that
+    // had ended).
     do WaitForInput(session);
-    while (session.KeyCode > HighestSquareKey);
+    while (session.KeyCode > HighestSquareKey && !m.GameOver);
+    if (m.GameOver) return;
 
     // The message line keeps a hint just shown.
     if (session.Hint.Shown == HintShown::Nothing) ClearMessageLine(10 * display::Layout.CellWidth);

@@ -11,8 +11,10 @@ namespace game {
 // Codes of the key queue the entry acts on.
 constexpr std::uint8_t HighestSquareKey = 'F';
 
-// The internal square under a point of the board, in either orientation;
-// 0 when the point is off the board.
+// The internal square of the dark square nearest a point, in either
+// orientation, among those the point is within half a square of (a point
+// on a light square, or just off the board's edge, has its closest one);
+// 0 when there is none.
 std::uint8_t SquareAtPoint(const Match& match, int x, int y);
 // The cursor after a cursor or diagonal key (extended code), brought back
 // into 1..50 by wrapping; other codes leave it where it is.

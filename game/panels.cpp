@@ -24,12 +24,30 @@ void ClearMessageLine(int right) {
     display::BlankArea(0, MessageLine(), right, std::max((43 * H) / 4, MessageLine() + 7));
 }
 
+std::string_view OnMessageLine(std::string_view text, std::string_view shorter) {
+    return platform::TextWidth(text) <= 10 * display::Layout.CellWidth ? text : shorter;
+}
+
 std::string ClockText(std::int32_t seconds) {
     const std::int32_t hours = seconds / 3600;
     const std::int32_t minutes = (seconds - 3600 * hours) / 60;
     const std::int32_t rest = seconds - 3600 * hours - 60 * minutes;
     return std::to_string(hours) + " h " + std::to_string(minutes) + " mn " + std::to_string(rest) +
            " s";
+}
+
+void DrawHumanClock(const Match& match) {
+    const int W = display::Layout.CellWidth;
+    const int y = HumanClockLine(match);
+    // The strip spans the panel's width (the text is wider than 51W/4 on the
+    // small screens) and the text's height: below it, at the top, stands the
+    // editor panel's second line after F4.
+    display::BlankArea(10 * W + 4, y, display::Layout.ScreenMaxX - 2, y + 7);
+    platform::OutTextXY((41 * W) / 4, y, ClockText(match.HumanClock));
+}
+
+void ShowPlayLevel(Session& session) {
+    display::DrawPlayLevel(std::clamp(session.engine.Settings().StartDepth - 1, 0, 5));
 }
 
 void ShowMoveList(Session& session) {
@@ -46,12 +64,6 @@ void ClearSidePanel(const Match& match) {
     display::BlankArea(10 * W + 3, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
     display::DrawFrame(10 * W + 3, 0, display::Layout.ScreenMaxX - 1, 10 * H + 1);
     display::DrawSideLabels(match.Settings.ComputerAtBottom);
-}
-
-std::uint8_t ReadWholeKey() {
-    std::uint8_t code = platform::ReadKey();
-    if (code == platform::keys::Extended) code = platform::ReadKey();
-    return code;
 }
 
 std::int32_t TimeOfDay() {

@@ -16,10 +16,17 @@ namespace game {
 // line; and the bottom of the strip that clears it, left of `right`.
 int MessageLine();
 void ClearMessageLine(int right);
+// The text, or its shorter form where the text would run past the board's
+// edge on the message line (the 320-wide screen).
+std::string_view OnMessageLine(std::string_view text, std::string_view shorter);
 // The line of the person's clock: under its label, at the top or the bottom.
 int HumanClockLine(const Match& match);
 // "0 h 2 mn 7 s".
 std::string ClockText(std::int32_t seconds);
+// The person's clock on its line, over the panel's width.
+void DrawHumanClock(const Match& match);
+// The level in force on the panel's top line.
+void ShowPlayLevel(Session& session);
 
 // The side panel's move list, and the editor's panel with the level chosen.
 void ShowMoveList(Session& session);
@@ -28,8 +35,6 @@ void ShowEditorPanel(Session& session);
 // player labels.
 void ClearSidePanel(const Match& match);
 
-// A key, with the second code of an extended one.
-std::uint8_t ReadWholeKey();
 // The time of day in seconds, as the person's clock reads it.
 std::int32_t TimeOfDay();
 

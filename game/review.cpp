@@ -65,6 +65,8 @@ savedgames::GameHistory GameReview::CutAt(int k) const {
     cut.moves.resize(static_cast<std::size_t>(k));
     cut.loadedMoves = k;
     cut.finished = false;
+    // The result was the whole game's.
+    cut.loadedResult.clear();
     return cut;
 }
 
@@ -348,8 +350,8 @@ void ReviewScreen::ShowEngineView() {
         return ThinkAsTheGame(session_, position, limits, &watching);
     };
     const engine::Result result = SearchPastForcedMoves(think, review_.PositionAt(shown_), shown_);
-    // The key that stopped the search has done its work.
-    if (stop.load() && platform::KeyPressed()) ReadWholeKey();
+    // The key or click that stopped the search has done its work.
+    if (stop.load() && platform::InputWaiting()) platform::ReadKeyOrClick();
     platform::SetColor(pen_);
     if (result.bestMoves.empty()) {
         WriteMessageLine("MEILLEUR : AUCUN COUP");
@@ -457,21 +459,6 @@ ReviewEnd RunReview(Session& session) {
     }
     platform::SetColor(pen);
     return end;
-}
-
-bool WaitAfterGameEnd(Session& session) {
-    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
-    const int x = 10 * W + 8, y = (display::Layout.ScreenMaxY - H) / 2 + 12;
-    for (;;) {
-        display::BlankArea(x, y, display::Layout.ScreenMaxX - 2, y + 7);
-        platform::OutTextXY(x, y, display::InPanel("F11 : revoir la partie", "F11 : revoir", x));
-        std::uint8_t code = platform::ReadKey();
-        const bool extended = code == keys::Extended;
-        if (extended) code = platform::ReadKey();
-        session.KeyCode = code;
-        if (!extended || code != keys::F11) return false;
-        if (RunReview(session) == ReviewEnd::TakenUp) return true;
-    }
 }
 
 }  // namespace game

@@ -99,11 +99,4 @@ ReviewEnd RunReview(Session& session);
 // start, the record begun again; the game's orientation and numbers kept.
 void TakeUpGame(Session& session, const GameReview& review, int k);
 
-// The end of a game is on the screen: "F11 : revoir la partie" under it,
-// then the key that starts the next game, left in KeyCode; F11 opens the
-// review first, as often as wanted. True when the review's F6 took the game
-// up again instead: the game is not over, the person is to move, and the
-// screen is ready for the person's turn.
-bool WaitAfterGameEnd(Session& session);
-
 }  // namespace game

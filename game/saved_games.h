@@ -23,10 +23,15 @@ void ApplyPdnGame(Session& session, const savedgames::CheckedGame& checked);
 // The match as PDN with this result ("2-0", "0-2", "1-1" or "*").
 savedgames::PdnGame CurrentPdnGame(Session& session, std::string_view result);
 
+// Tells the platform whether ending the program now would cut short moves
+// played in this game (the page then asks before it is left).
+void ReportGameInProgress(const Match& match);
+
 // How a game ended. A draw is "1-1".
 enum class Outcome { PersonWon, ComputerWon, Draw, Unfinished };
-// The game ends: it is appended to the games file (an unfinished one only
-// after a move was played in it), once; a message when it cannot be.
+// The game ends: it is appended to the games file (an unfinished one, or one
+// loaded, only after a move was played in it), once; a message when it
+// cannot be.
 void FinishGame(Session& session, Outcome outcome);
 // The match with this result at the end of the games file (set aside as
 // parties-N.pdn first when it would grow past what F7 reads); a message when

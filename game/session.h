@@ -16,6 +16,17 @@
 
 namespace game {
 
+// The choices a new game's set-up starts from: those the last game came to,
+// the seed's defaults at first.
+struct SetupChoices {
+    int level = 2;
+    bool computerStarts = true;
+    bool gameMode = true;
+    bool numbersInverted = true;
+    bool computerAtBottom = false;
+    bool operator==(const SetupChoices&) const = default;
+};
+
 // Chosen at start-up, kept from game to game.
 struct Options {
     // Whether a game ends drawn by the draw rules; off, only a side without a
@@ -23,6 +34,8 @@ struct Options {
     bool DrawRules = true;
     // Whether finished games go to the games file (off with --no-history).
     bool AppendFinishedGames = false;
+    // Where the set-up's choices are kept across runs; empty: nowhere.
+    std::string ChoicesFile;
 };
 
 // The state of the person's turn and of the entry of a path.
@@ -54,13 +67,18 @@ struct TurnState {
 };
 constexpr std::uint8_t RestartEntry = 255;
 
-enum class HintShown : std::uint8_t { Nothing, Solution, Move };
+enum class HintShown : std::uint8_t { Nothing, Solution, Move, Notice };
 struct HintState {
-    // What the last F1 put on the message line; the next input, F1 or any
-    // other, finds it there and takes it away.
+    // What the last F1, or a notice, put on the message line; the next
+    // input, F1 or any other, finds it there and takes it away.
     HintShown Shown = HintShown::Nothing;
     // The exercise's solution has been shown once in this game.
     bool SolutionGiven = false;
+    // A notice for the message line (a game saved, why a file was refused)
+    // that the next wait for input shows; and the time of day the one shown
+    // went up, so that it goes after a moment.
+    std::string Notice;
+    std::int32_t NoticeSince = 0;
 };
 
 // The last key or click: a plain key's character, an extended key's second
@@ -78,10 +96,14 @@ struct Session {
     HintState Hint;
     // The computer's last move, kept framed on the board.
     display::LastMoveMark LastMove;
+    // The positions count the last search showed, -1 for none yet.
+    std::int32_t PositionsShown = -1;
     std::uint8_t KeyCode = 0;
     // What watches the computer's search in place of the thinking display,
     // when a tool or a test puts its own.
     engine::SearchObserver* ComputerObserver = nullptr;
+    // What the next game's set-up starts from.
+    SetupChoices Choices;
 
     // How the board stands on the screen in this game.
     display::BoardView View() { return match.View(&LastMove); }

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "engine/settings.h"
+#include "game/choices.h"
 #include "game/dialogs.h"
 #include "game/editor.h"
 #include "game/panels.h"
@@ -44,6 +45,13 @@ void DrawSetupScreen(Session& session) {
     platform::OutTextXY(x, (19 * H) / 2, "POUR DEBUTER ");
 }
 
+// A tap on the lines that say how to begin (from the line above them to the
+// one below, right of the board) begins, as Enter does.
+bool OnBeginLines(const platform::KeyOrClick& input) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    return input.x > 10 * W && input.y >= (17 * H) / 2 && input.y < (21 * H) / 2;
+}
+
 }  // namespace
 
 void SetupScreen(Session& session) {
@@ -53,11 +61,12 @@ void SetupScreen(Session& session) {
     std::uint8_t& key = session.KeyCode;
     do {
         DrawSetupScreen(session);
-        // An extended key arrives as 0 and then its own code, which is the
-        // one kept; the flag tells F1..F3 from the plain keys of those codes.
-        key = platform::ReadKey();
-        const bool extended = key == keys::Extended;
-        if (extended) key = platform::ReadKey();
+        // An extended key's own code is the one kept; the flag tells F1..F3
+        // from the plain keys of those codes. Other taps change nothing.
+        const platform::KeyOrClick input = platform::ReadKeyOrClick();
+        if (input.clicked && !OnBeginLines(input)) continue;
+        key = input.clicked ? keys::Enter : input.code;
+        const bool extended = input.extended;
 
         if (!extended) {
             if (key >= '0' && key <= '5') {
@@ -102,9 +111,12 @@ void StartNewGame(Session& session) {
     session.match = Match{};
     session.Hint = HintState{};
     session.LastMove = {};
+    session.PositionsShown = -1;
     session.Turn.TakeBackDone = false;
     engine::SearchSettings& search = session.engine.Settings();
     search = engine::SearchSettings{};
+    // The set-up starts from the choices the last game came to.
+    ApplyChoices(session, session.Choices);
 
     SetupScreen(session);
 
@@ -131,6 +143,7 @@ void StartNewGame(Session& session) {
         rules::SetOpeningPosition(m.Board);
     }
     m.KeepOrBeginHistory(m.Settings.ComputerStarts ? rules::ComputerSide : rules::HumanSide);
+    ReportGameInProgress(m);
 }
 
 }  // namespace game

@@ -16,6 +16,10 @@ Backend backend = Backend::Window;
 void UseBackend(Backend b) { backend = b; }
 Backend CurrentBackend() { return backend; }
 
+void SetGameInProgress(bool inProgress) {
+    if (backend == Backend::Browser) detail::BrowserGameInProgress(inProgress);
+}
+
 void PumpEvents() {
     if (backend == Backend::Window) detail::WindowPump();
     if (backend == Backend::Browser) detail::BrowserPump(true);

@@ -28,6 +28,10 @@ struct ProgramExit {
     int code;
 };
 
+// Whether the game in progress has moves that ending the program now would
+// cut short: the page asks the person before it is left. Nothing elsewhere.
+void SetGameInProgress(bool inProgress);
+
 // Handles pending window events (redraw, resize, close). Cheap; long loops
 // that read no key or clock call it now and then to keep the window alive
 // (in the browser, to give the page its turn now and then).

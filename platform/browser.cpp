@@ -86,10 +86,10 @@ MappedKey MapBrowserKey(std::string_view key, bool ctrl, bool alt) {
 #include "platform/png.h"
 
 // The page's side, in web/page.js: Module.orvande holds the queue of its
-// inputs in the order given (keys, and the pointer's presses, releases and
-// the page's loss of focus), the pointer's place and the canvas. An input
-// taken is a key's flags (1 Ctrl, 2 Alt), 4 a press, 8 a release, 16 the
-// loss of focus; -1 when none waits.
+// inputs in the order given (keys, and the pointer's presses, releases, the
+// page's loss of focus, the page going away), the pointer's place and the
+// canvas. An input taken is a key's flags (1 Ctrl, 2 Alt), 4 a press, 8 a
+// release, 16 the loss of focus, 32 the page closing; -1 when none waits.
 // clang-format off
 EM_JS(int, orvande_take_input, (char* buffer, int size, int* place), {
     const e = Module.orvande.inputs.shift();
@@ -103,9 +103,14 @@ EM_JS(int, orvande_take_input, (char* buffer, int size, int* place), {
         return 8;
     }
     if (e.blur) return 16;
+    if (e.close) return 32;
     stringToUTF8(e.key, buffer, size);
     return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0);
 });
+
+EM_JS(void, orvande_line_input, (int reading), { Module.orvande.lineInput(reading !== 0); });
+
+EM_JS(void, orvande_in_progress, (int inProgress), { Module.orvande.inProgress = inProgress !== 0; });
 
 EM_JS(void, orvande_pointer, (int* state), {
     const p = Module.orvande.pointer;
@@ -163,7 +168,7 @@ QueuedButtons buttons;
 bool pressMoved = false;  // a click was read: the next read gives the present place
 
 // What orvande_take_input returns besides a key's flags (0 to 3).
-constexpr int PressInput = 4, ReleaseInput = 8, FocusLost = 16;
+constexpr int PressInput = 4, ReleaseInput = 8, FocusLost = 16, PageClosing = 32;
 
 // The page's inputs into the queue, in their order.
 void TakeKeys() {
@@ -176,6 +181,9 @@ void TakeKeys() {
             buttons.Release(place[2]);
         } else if (kind == FocusLost) {
             buttons.LetGo();
+        } else if (kind == PageClosing) {
+            // As the window's close button: the game in progress is kept.
+            throw ProgramExit{0};
         } else {
             const MappedKey k = MapBrowserKey(name, (kind & 1) != 0, (kind & 2) != 0);
             if (k.screenshot) SaveScreenshot();
@@ -225,7 +233,7 @@ void BrowserWait(int milliseconds, bool forInput) {
     if (open) TakeKeys();
 }
 
-void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
+int BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
     BrowserPump();
     std::array<int, 3> p{};
     orvande_pointer(p.data());
@@ -238,12 +246,14 @@ void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
         pressMoved = false;
     }
     int cx = 0, cy = 0, cb = 0;
-    if (buttons.Read(cx, cy, cb)) {
+    const int pressed = buttons.Read(cx, cy, cb);
+    if (pressed != 0) {
         x = static_cast<std::int16_t>(cx);
         y = static_cast<std::int16_t>(cy);
         pressMoved = true;
     }
     held = static_cast<std::int16_t>(cb);
+    return pressed;
 }
 
 void BrowserForgetButtons() { buttons.Forget(); }
@@ -251,6 +261,12 @@ void BrowserForgetButtons() { buttons.Forget(); }
 void BrowserShowCursor(bool shown) {
     if (open) orvande_show_cursor(shown ? 1 : 0);
 }
+
+void BrowserLineInput(bool reading) {
+    if (open) orvande_line_input(reading ? 1 : 0);
+}
+
+void BrowserGameInProgress(bool inProgress) { orvande_in_progress(inProgress ? 1 : 0); }
 
 // A browser build has no SDL window.
 bool WindowOpen(std::string* error) {
@@ -261,7 +277,10 @@ void WindowClose() {}
 bool WindowIsOpen() { return false; }
 void WindowPump() {}
 bool WindowWait(int) { return false; }
-void WindowPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) { buttons = 0; }
+int WindowPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) {
+    buttons = 0;
+    return 0;
+}
 void WindowShowCursor(bool) {}
 void WindowForgetButtons() {}
 
@@ -279,9 +298,14 @@ bool BrowserIsOpen() { return false; }
 void BrowserClose() {}
 void BrowserPump(bool) {}
 void BrowserWait(int, bool) {}
-void BrowserPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) { buttons = 0; }
+int BrowserPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) {
+    buttons = 0;
+    return 0;
+}
 void BrowserForgetButtons() {}
 void BrowserShowCursor(bool) {}
+void BrowserLineInput(bool) {}
+void BrowserGameInProgress(bool) {}
 
 }  // namespace platform::detail
 

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/internal.h"
+#include "platform/pointer.h"
 
 namespace platform {
 
@@ -116,11 +117,11 @@ void QueuedButtons::Forget() {
     pending = {};
 }
 
-bool QueuedButtons::Read(int& x, int& y, int& buttons) {
+int QueuedButtons::Read(int& x, int& y, int& buttons) {
     int cx = 0, cy = 0, bit = 0;
     if (!TakeClick(cx, cy, bit)) {
         buttons = held & delivered;
-        return false;
+        return 0;
     }
     if (--pending[Index(bit)] <= 0) {
         pending[Index(bit)] = 0;
@@ -129,7 +130,7 @@ bool QueuedButtons::Read(int& x, int& y, int& buttons) {
     buttons = bit | (held & delivered);
     x = cx;
     y = cy;
-    return true;
+    return bit;
 }
 
 }  // namespace detail
@@ -188,6 +189,35 @@ std::uint8_t ReadKey() {
     }
 }
 
+KeyOrClick ReadCodeOrClick() {
+    KeyOrClick input;
+    const bool pointer = Headless() || Browser() || detail::WindowIsOpen();
+    for (;;) {
+        // A key at the head of the queue goes first; a click there is taken
+        // by the pointer's read, so that both come in the order given.
+        if (!pointer || KeyPressed()) {
+            input.code = ReadKey();
+            return input;
+        }
+        std::int16_t x = 0, y = 0;
+        if (PointerClicked(x, y)) {
+            input.clicked = true;
+            input.x = x;
+            input.y = y;
+            return input;
+        }
+    }
+}
+
+KeyOrClick ReadKeyOrClick() {
+    KeyOrClick input = ReadCodeOrClick();
+    if (!input.clicked && input.code == keys::Extended) {
+        input.extended = true;
+        input.code = ReadKey();
+    }
+    return input;
+}
+
 void FlushKeys() {
     // Clicks go with the keys, and so does a press still held: only input
     // given after the flush counts.
@@ -242,7 +272,25 @@ void GotoXY(int column, int row) {
     cursorRow = std::max(row, 1);
 }
 
+namespace {
+
+// While a line is typed the page may show a text field that feeds it.
+class LineOffered {
+  public:
+    LineOffered() {
+        if (Browser()) detail::BrowserLineInput(true);
+    }
+    ~LineOffered() {
+        if (Browser()) detail::BrowserLineInput(false);
+    }
+    LineOffered(const LineOffered&) = delete;
+    LineOffered& operator=(const LineOffered&) = delete;
+};
+
+}  // namespace
+
 std::string ReadLine(int maxLength) {
+    const LineOffered offered;
     std::vector<std::uint8_t> line;
     const int x0 = (cursorColumn - 1) * 8, y = (cursorRow - 1) * 8;
     auto cell = [&](std::size_t i) { return x0 + 8 * static_cast<int>(i); };

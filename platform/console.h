@@ -31,6 +31,21 @@ std::uint8_t ReadKey();
 // Empties the key queue.
 void FlushKeys();
 
+// A key, or a press of the pointer's left button (a click, a tap): what the
+// waits take that a tap ends as well as a key.
+struct KeyOrClick {
+    bool clicked = false;
+    int x = 0, y = 0;       // where the click was pressed
+    std::uint8_t code = 0;  // else the key: an extended key's second code,
+    bool extended = false;  // with this set
+};
+// Waits for a key or a click, whichever comes first; with no pointer (no
+// window), for a key.
+KeyOrClick ReadKeyOrClick();
+// The same, taking one code as ReadKey does: an extended key gives 0 and
+// leaves its second code waiting.
+KeyOrClick ReadCodeOrClick();
+
 void Delay(int milliseconds);
 
 // Text console: 1-based columns and rows of 8 x 8 cells.
@@ -44,5 +59,8 @@ std::string ReadLine(int maxLength = 80);
 // A screenshot of the framebuffer into the current directory under a new
 // name; returns the name, or an empty text on failure.
 std::string SaveScreenshot();
+// Whether a screenshot was asked for (F12) since the last call, with the
+// name it was saved under, empty when it could not be.
+bool TakeScreenshotReport(std::string& name);
 
 }  // namespace platform

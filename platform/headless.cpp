@@ -278,8 +278,9 @@ bool HeadlessKeyDue() {
 
 void HeadlessDelay(int milliseconds) { Pass(milliseconds); }
 
-void HeadlessPointerRead(int buttons) {
+bool HeadlessPointerRead(int buttons) {
     if (clickActive && buttons != 0) {
+        const bool first = !clickSeen;
         clickSeen = true;
         // A program that waits for the release reading nothing but the
         // pointer gets it after a while, as from a hand.
@@ -288,10 +289,11 @@ void HeadlessPointerRead(int buttons) {
             clickActive = false;
             script.pop_front();
         }
-        return;
+        return first;
     }
     // Nothing more will ever move the pointer: a loop reading only it ends.
     if (script.empty() && !KeyWaiting() && ++exhaustedReads > ExhaustedReads) throw ScriptEnded();
+    return false;
 }
 
 void HeadlessForgetClick() {
@@ -384,6 +386,9 @@ void Reset() {
     exhausted = exhaustedReads = 0;
     clickReads = 0;
     detail::ResetPointer();
+    // A screenshot of the script before is not reported to the next one.
+    std::string shot;
+    TakeScreenshotReport(shot);
 }
 
 bool Start(std::string_view adapter) {

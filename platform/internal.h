@@ -63,8 +63,9 @@ class QueuedButtons {
     // The input is flushed: buttons held now count again when pressed again.
     void Forget();
     // The click at the head of the queue, where it was pressed, with the
-    // buttons held; or, with none at the head (false), the buttons held.
-    bool Read(int& x, int& y, int& buttons);
+    // buttons held; returns its button's bit. With none at the head (0),
+    // the buttons held.
+    int Read(int& x, int& y, int& buttons);
 
   private:
     static int Index(int bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
@@ -81,7 +82,8 @@ void WindowPump();  // events, and a present when the frame changed
 // have passed (false; below 0, no bound); handles the events, and presents a
 // frame drawn before or while it sleeps.
 bool WindowWait(int milliseconds);
-void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+// The bit of the button whose press the read took, 0 for none.
+int WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
 void WindowShowCursor(bool shown);
 // The input is flushed: buttons held now are not reported until pressed again.
 void WindowForgetButtons();
@@ -99,10 +101,15 @@ void BrowserPump(bool mayYield = false);
 // forInput: the program waits for a key or a click (not a delay, nor the
 // search's turn to the page).
 void BrowserWait(int milliseconds, bool forInput = false);
-void BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+// The bit of the button whose press the read took, 0 for none.
+int BrowserPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
 // The input is flushed: buttons held now count again when pressed again.
 void BrowserForgetButtons();
 void BrowserShowCursor(bool shown);
+// A line is being typed (ReadLine): the page may offer a text field for it.
+void BrowserLineInput(bool reading);
+// The page asks before it is left while a game is in progress.
+void BrowserGameInProgress(bool inProgress);
 
 // The pointer's position and buttons as a backend reports them; clamped to
 // the range when read.
@@ -118,8 +125,9 @@ bool HeadlessIdle(bool blocking);
 // without letting any time pass.
 bool HeadlessKeyDue();
 void HeadlessDelay(int milliseconds);
-// The program has read the pointer with these buttons down.
-void HeadlessPointerRead(int buttons);
+// The program has read the pointer with these buttons down; true when the
+// read is the first to see the script's present click.
+bool HeadlessPointerRead(int buttons);
 // The input is flushed: a click already handed out is let go.
 void HeadlessForgetClick();
 ClockTime HeadlessTime();

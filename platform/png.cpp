@@ -37,7 +37,13 @@ bool WritePng(const std::string& path, std::string* error) {
     return false;
 }
 
-std::string SaveScreenshot() {
+namespace {
+
+// The last screenshot's outcome, until the game asks for it.
+bool screenshotReported = false;
+std::string screenshotName;
+
+std::string SavedScreenshot() {
     if (Screen().width <= 0 || !detail::PngEncoderReady(nullptr)) return {};
     for (int n = 1; n <= 9999; ++n) {
         char name[32];
@@ -55,6 +61,21 @@ std::string SaveScreenshot() {
         return name;
     }
     return {};
+}
+
+}  // namespace
+
+std::string SaveScreenshot() {
+    screenshotName = SavedScreenshot();
+    screenshotReported = true;
+    return screenshotName;
+}
+
+bool TakeScreenshotReport(std::string& name) {
+    if (!screenshotReported) return false;
+    screenshotReported = false;
+    name = screenshotName;
+    return true;
 }
 
 }  // namespace platform

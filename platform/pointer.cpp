@@ -14,6 +14,7 @@ namespace {
 int px = 0, py = 0, pbuttons = 0;
 int rangeX = -1, rangeY = -1;  // largest x and y; -1: the screen's
 int shown = -1;                // 0 visible, below hidden
+int pressTaken = 0;            // the button of the press the last read took
 
 int Clamp(int v, int range, int size) {
     const int top = range >= 0 ? range : std::max(size - 1, 0);
@@ -52,9 +53,10 @@ void PointerHide() {
 }
 
 void PointerRead(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
+    pressTaken = 0;
     if (CurrentBackend() == Backend::Browser) {
         std::int16_t bx = static_cast<std::int16_t>(px), by = static_cast<std::int16_t>(py), bb = 0;
-        detail::BrowserPointer(bx, by, bb);
+        pressTaken = detail::BrowserPointer(bx, by, bb);
         detail::SetPointerState(bx, by, bb);
     }
     if (CurrentBackend() == Backend::Window) {
@@ -63,7 +65,7 @@ void PointerRead(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
             return;
         }
         std::int16_t wx = static_cast<std::int16_t>(px), wy = static_cast<std::int16_t>(py), wb = 0;
-        detail::WindowPointer(wx, wy, wb);
+        pressTaken = detail::WindowPointer(wx, wy, wb);
         detail::SetPointerState(wx, wy, wb);
     }
     const Framebuffer& f = detail::Frame();
@@ -72,7 +74,14 @@ void PointerRead(std::int16_t& x, std::int16_t& y, std::int16_t& buttons) {
     x = static_cast<std::int16_t>(px);
     y = static_cast<std::int16_t>(py);
     buttons = static_cast<std::int16_t>(pbuttons);
-    if (CurrentBackend() == Backend::Headless) detail::HeadlessPointerRead(pbuttons);
+    if (CurrentBackend() == Backend::Headless && detail::HeadlessPointerRead(pbuttons))
+        pressTaken = pbuttons;
+}
+
+bool PointerClicked(std::int16_t& x, std::int16_t& y) {
+    std::int16_t buttons = 0;
+    PointerRead(x, y, buttons);
+    return (pressTaken & 1) != 0;
 }
 
 void PointerMoveTo(std::int16_t x, std::int16_t y) {

@@ -332,7 +332,7 @@ bool WindowWait(int milliseconds) {
     }
 }
 
-void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
+int WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
     WindowPump();
     // A position only when the pointer moved since the last read, so that a
     // move by the program holds until the person moves the pointer.
@@ -343,12 +343,14 @@ void WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
     }
     int cx = 0, cy = 0, cb = 0;
     // A click is reported where it was pressed, once even if already released.
-    if (buttons.Read(cx, cy, cb)) {
+    const int pressed = buttons.Read(cx, cy, cb);
+    if (pressed != 0) {
         x = static_cast<std::int16_t>(cx);
         y = static_cast<std::int16_t>(cy);
         pointerMoved = true;  // the next read gives the present place
     }
     held = static_cast<std::int16_t>(cb);
+    return pressed;
 }
 
 void WindowForgetButtons() { buttons.Forget(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "rules/internal.h"
 #include "rules/stack.h"
 
 namespace rules {
@@ -41,6 +42,28 @@ std::vector<Move> LegalMoves(const Position& position, bool* dropped) {
         m.length = static_cast<std::uint8_t>(length);
     }
     return moves;
+}
+
+int LongestCaptureFrom(const Position& position, Square square) {
+    // The capture routines of one piece are the person's (White's): Black's
+    // piece is looked at on the board turned round.
+    const bool white = position.sideToMove == Side::White;
+    const Square s = white ? square : static_cast<Square>(51 - square);
+    if (s < 1 || s > 50) return 0;
+    const Board board = white ? position.board : MirroredBoard(position.board);
+    const bool king = board[s] == HumanKing;
+    if (!king && board[s] != HumanMan) return 0;
+    const auto stack = std::make_unique<SearchStack>(SearchStack::Unfilled{});
+    stack->Ply = 0;
+    stack->BoardStack[0] = board;
+    stack->CaptureSlots[0] = 0;
+    stack->Captures.CandidateCount = 0;
+    stack->Captures.KeptCandidates = 0;
+    stack->Captures.CapturingSquare = s;
+    stack->Captures.PathLength = 0;
+    if (king) detail::GenerateKingCapturesHuman(*stack);
+    else detail::GenerateManCapturesHuman(*stack);
+    return (stack->CaptureSlots[0] + 1) / 2;
 }
 
 Position Play(const Position& position, const Move& move) {

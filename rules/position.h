@@ -58,6 +58,11 @@ struct Move {
 // whether there were more longest captures than a list holds.
 std::vector<Move> LegalMoves(const Position& position, bool* dropped = nullptr);
 
+// The most pieces the piece of the side to move on `square` takes in one
+// capture, the rule of the longest capture aside (what a refused move is
+// told); 0 when it takes none, or when the square holds no piece of that side.
+int LongestCaptureFrom(const Position& position, Square square);
+
 // The position after a legal move: the pieces taken removed, a man that ends
 // on its crowning row crowned, the other side to move.
 Position Play(const Position& position, const Move& move);

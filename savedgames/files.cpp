@@ -68,10 +68,10 @@ bool ReadFileUpTo(const std::string& path, std::size_t limit, std::string& conte
     return ReadWholeFile(path, limit, content);
 }
 
-ReadStatus ReadGameFile(const std::string& path, GameFile& file) {
+ReadStatus ReadGameFile(const std::string& path, GameFile& file, int* faultLine) {
     std::string content;
     if (!ReadWholeFile(path, MaxFileSize, content)) return ReadStatus::CannotOpen;
-    return ParseGameFile(content, file);
+    return ParseGameFile(content, file, faultLine);
 }
 
 namespace {

@@ -13,7 +13,8 @@ constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 constexpr int HeaderLines = 10;
 
 // Splits a text file into lines, CR LF or LF. Refuses control characters
-// other than tab, so that binary files go no further.
+// other than tab, so that binary files go no further: `lines` then ends
+// before the line that holds one.
 bool SplitLines(std::string_view content, std::vector<std::string_view>& lines) {
     if (content.substr(0, Utf8Mark.size()) == Utf8Mark) content.remove_prefix(Utf8Mark.size());
     // Old editors ended a text file with Ctrl-Z; nothing after it counts.
@@ -70,12 +71,14 @@ namespace {
 // After the header of a saved game: board lines up to the first empty line
 // or the end, at most 20 (a board without a piece is an empty entry too, and
 // ends the list), then the draw counts after the first empty line. False for
-// a line that is not a board.
-bool ReadTakeBackAndCounts(const std::vector<std::string_view>& lines, GameFile& parsed) {
+// a line that is not a board, with its index in `badLine`.
+bool ReadTakeBackAndCounts(const std::vector<std::string_view>& lines, GameFile& parsed,
+                           std::size_t& badLine) {
     std::size_t next = HeaderLines;
     while (static_cast<int>(parsed.takeBack.size()) < TakeBackLinesRead && next < lines.size() &&
            !lines[next].empty()) {
         rules::Board entry;
+        badLine = next;
         if (!rules::BoardFromText(lines[next], entry)) return false;
         if (IsEmptyEntry(entry)) break;
         parsed.takeBack.push_back(entry);
@@ -116,24 +119,32 @@ void ReadStatement(const std::vector<std::string_view>& lines, GameFile& parsed)
 
 }  // namespace
 
-ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
-    if (content.size() > MaxFileSize) return ReadStatus::TooLarge;
+ReadStatus ParseGameFile(std::string_view content, GameFile& file, int* faultLine) {
+    // The line at fault, index `index` of the file's lines.
+    const auto fail = [faultLine](ReadStatus status, std::size_t index) {
+        if (faultLine) *faultLine = static_cast<int>(index) + 1;
+        return status;
+    };
+    if (content.size() > MaxFileSize) {
+        if (faultLine) *faultLine = 0;
+        return ReadStatus::TooLarge;
+    }
     std::vector<std::string_view> lines;
-    if (!SplitLines(content, lines)) return ReadStatus::NotText;
-    if (lines.size() < HeaderLines) return ReadStatus::Truncated;
+    if (!SplitLines(content, lines)) return fail(ReadStatus::NotText, lines.size());
+    if (lines.size() < HeaderLines) return fail(ReadStatus::Truncated, lines.size());
 
     GameFile parsed;
-    if (!rules::BoardFromText(lines[0], parsed.board)) return ReadStatus::BadBoard;
+    if (!rules::BoardFromText(lines[0], parsed.board)) return fail(ReadStatus::BadBoard, 0);
 
-    for (int i = 0; i < 7; ++i) {
+    for (std::size_t i = 0; i < 7; ++i) {
         const int value = NumberOfLine(lines[1 + i]);
-        if (value < 0) return ReadStatus::BadNumber;
+        if (value < 0) return fail(ReadStatus::BadNumber, 1 + i);
         parsed.numbers[i] = static_cast<std::uint8_t>(value);
     }
-    if (parsed.numbers[1] > MaxCaptureHorizon || parsed.numbers[6] > MaxTakeBackCount)
-        return ReadStatus::BadNumber;
+    if (parsed.numbers[1] > MaxCaptureHorizon) return fail(ReadStatus::BadNumber, 2);
+    if (parsed.numbers[6] > MaxTakeBackCount) return fail(ReadStatus::BadNumber, 7);
 
-    if (lines[8].size() < parsed.flags.size()) return ReadStatus::BadFlags;
+    if (lines[8].size() < parsed.flags.size()) return fail(ReadStatus::BadFlags, 8);
     std::copy_n(lines[8].begin(), parsed.flags.size(), parsed.flags.begin());
 
     const std::string_view marker = lines[9].substr(0, 5);
@@ -142,7 +153,9 @@ ReadStatus ParseGameFile(std::string_view content, GameFile& file) {
                                     : Marker::Other;
 
     if (parsed.marker == Marker::SavedGame) {
-        if (!ReadTakeBackAndCounts(lines, parsed)) return ReadStatus::BadBoard;
+        std::size_t badLine = 0;
+        if (!ReadTakeBackAndCounts(lines, parsed, badLine))
+            return fail(ReadStatus::BadBoard, badLine);
     } else if (parsed.marker == Marker::Exercise) {
         ReadStatement(lines, parsed);
     }

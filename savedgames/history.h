@@ -29,7 +29,14 @@ struct GameHistory {
     std::vector<HistoryMove> moves;
     rules::Board current{};  // after the last move
     int loadedMoves = 0;     // moves that came with a loaded game
+    bool pdnMoves = false;   // those moves are a PDN game's, not found again
+                             // from a saved game's positions
     bool finished = false;   // the game's end has been written
+    // A game of a PDN file: its players' names, which the game written
+    // again keeps, and its result when the file's game had ended ("2-0",
+    // "0-2" or "1-1"); empty for the game's own.
+    std::string whiteName, blackName;
+    std::string loadedResult;
 
     std::uint8_t SideToMove() const {
         if (moves.empty()) return startSide;

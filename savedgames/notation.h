@@ -85,17 +85,23 @@ struct PdnGame {
     std::vector<PdnMove> moves;  // the main line
     std::string result;          // the terminator, empty when there is none
     int firstMoveNumber = 1;
+    // The game's first comment {..} outside variations, blanks and line ends
+    // made single blanks, its first MaxCommentKept bytes.
+    std::string comment;
 
     // The value of the tag, or nullptr.
     const std::string* Tag(std::string_view name) const;
 };
 
+constexpr std::size_t MaxCommentKept = 1000;
+
 // Reads every game of a file. Accepted results: "2-0", "0-2", "1-1", "0-0",
 // "1-0", "0-1", "1/2-1/2" and "*". Comments {..}, ;.. and %.. lines,
 // variations (..) at any depth, NAGs ($n) and move strengths (! ?) are
 // skipped. Lines end in LF, CR LF or CR alone. On failure `games` is
-// unchanged and `error` tells the line and why.
-bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error = nullptr);
+// unchanged and `error` tells the line and why; `faultLine` gets the line.
+bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error = nullptr,
+             int* faultLine = nullptr);
 
 // The position a game starts from: its FEN tag, or the opening.
 bool GameStart(const PdnGame& game, FenPosition& start, std::string* error = nullptr);

@@ -25,9 +25,10 @@ class Reader {
   public:
     explicit Reader(std::string_view text) : text_(text) {}
 
-    bool Run(std::vector<PdnGame>& games, std::string* error) {
+    bool Run(std::vector<PdnGame>& games, std::string* error, int* faultLine) {
         if (!ReadAll()) {
             if (error) *error = "line " + std::to_string(line_) + ": " + reason_;
+            if (faultLine) *faultLine = line_;
             return false;
         }
         games = std::move(games_);
@@ -196,13 +197,37 @@ class Reader {
     bool SkipComment() {
         const int opened = line_;
         Next();
+        const std::size_t start = at_;
         while (!AtEnd() && Peek() != '}') Next();
         if (AtEnd()) {
             line_ = opened;
             return Fail("a comment not closed");
         }
+        // The game's first comment is kept, an exercise's statement; cut at
+        // a character's start.
+        if (inGame_ && !ended_ && depth_ == 0 && Game().comment.empty()) {
+            std::size_t kept = std::min(at_ - start, MaxCommentKept);
+            while (kept > 0 && start + kept < at_ &&
+                   (static_cast<unsigned char>(text_[start + kept]) & 0xC0) == 0x80)
+                --kept;
+            Game().comment = Blanked(text_.substr(start, kept));
+        }
         Next();
         return true;
+    }
+
+    // Runs of blanks and line ends as single blanks, none at either end.
+    static std::string Blanked(std::string_view text) {
+        std::string out;
+        for (char c : text) {
+            if (IsBlank(c)) {
+                if (!out.empty() && out.back() != ' ') out += ' ';
+            } else {
+                out += c;
+            }
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out;
     }
 
     bool ReadTag() {
@@ -398,9 +423,10 @@ const std::string* PdnGame::Tag(std::string_view name) const {
     return nullptr;
 }
 
-bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error) {
+bool ReadPdn(std::string_view text, std::vector<PdnGame>& games, std::string* error,
+             int* faultLine) {
     Reader reader(text);
-    return reader.Run(games, error);
+    return reader.Run(games, error, faultLine);
 }
 
 bool GameStart(const PdnGame& game, FenPosition& start, std::string* error) {

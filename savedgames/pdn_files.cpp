@@ -3,6 +3,8 @@
 // through the chooser.
 #include "savedgames/pdn_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -72,7 +74,9 @@ PdnGame GameAsPdn(const GameHistory& history, const rules::Board& board, bool co
     bool computerIsWhite = history.computerIsWhite;
     rules::Board start = history.start;
     std::uint8_t side = history.startSide;
-    if (!(history.active && history.current == board && HistoryMoves(history, out.moves))) {
+    const bool fromHistory =
+        history.active && history.current == board && HistoryMoves(history, out.moves);
+    if (!fromHistory) {
         // No history of this position (the editor): the position alone, with
         // the side that will move first.
         out.moves.clear();
@@ -84,8 +88,13 @@ PdnGame GameAsPdn(const GameHistory& history, const rules::Board& board, bool co
     }
     out.tags.push_back({"Event", "Orvande, niveau " + std::to_string(level)});
     out.tags.push_back({"Date", Today()});
-    out.tags.push_back({"White", std::string(computerIsWhite ? ComputerName : PersonName)});
-    out.tags.push_back({"Black", std::string(computerIsWhite ? PersonName : ComputerName)});
+    // A game loaded from a file keeps its players' names.
+    const auto name = [&](const std::string& loaded, bool white) {
+        if (fromHistory && !loaded.empty()) return loaded;
+        return std::string(computerIsWhite == white ? ComputerName : PersonName);
+    };
+    out.tags.push_back({"White", name(history.whiteName, true)});
+    out.tags.push_back({"Black", name(history.blackName, false)});
     out.tags.push_back({"Result", std::string(result)});
     const FenPosition fen = FenFromBoard(start, computerIsWhite, side);
     if (!(fen == OpeningFen())) out.tags.push_back({"FEN", WriteFen(fen)});
@@ -125,6 +134,12 @@ std::string KeptGamesFileName(int number) {
 
 }  // namespace
 
+bool SavedGameExists(const std::string& name) {
+    struct stat info {};
+    return ::lstat((name + std::string(SavedGameExtension)).c_str(), &info) == 0 ||
+           ::lstat((name + std::string(PdnExtension)).c_str(), &info) == 0;
+}
+
 bool AppendToGamesFile(std::string_view text, std::string* error) {
     FileRotation rotation;
     // Set aside before the games in it would be ones that F7 refuses: past
@@ -159,23 +174,11 @@ std::string GameEntry(int number, const PdnGame& game) {
            tag("Event") + ", " + tag("Date");
 }
 
-std::vector<std::string> PdnFileNames() {
-    std::string pattern = "*";
-    pattern += PdnExtension;
-    std::vector<std::string> names;
-    for (const std::string& name : platform::FindFiles(pattern)) {
-        if (!IsPdnFileName(name)) continue;
-        if (!IsPlainName(name.substr(0, name.size() - PdnExtension.size()))) continue;
-        names.push_back(name);
-    }
-    return names;
-}
-
-PdnStatus ReadPdnFile(const std::string& fileName, std::vector<PdnGame>& games) {
+PdnStatus ReadPdnFile(const std::string& fileName, std::vector<PdnGame>& games, int* faultLine) {
     std::string content;
     if (!ReadFileUpTo(fileName, MaxPdnSize, content)) return PdnStatus::CannotOpen;
     if (content.size() > MaxPdnSize) return PdnStatus::TooLong;
-    if (!ReadPdn(content, games)) return PdnStatus::Invalid;
+    if (!ReadPdn(content, games, nullptr, faultLine)) return PdnStatus::Invalid;
     return PdnStatus::Loaded;
 }
 

@@ -18,8 +18,12 @@ constexpr std::string_view PdnExtension = ".pdn";
 // Every game played is appended here, in the game's folder.
 constexpr std::string_view GamesFileName = "parties.pdn";
 
-// "parties" in any case: F8 may not write over the games file.
+// "parties" in any case: F8 may not write over the games file. (The names
+// of the games files set aside, "parties-N", are longer than F8 keeps.)
 bool IsGamesFileName(std::string_view name);
+// Whether F8 under this name would write over a file: NAME.orv or NAME.pdn
+// is there.
+bool SavedGameExists(const std::string& name);
 bool IsPdnFileName(std::string_view fileName);
 
 // ---------------------------------------------------------------------------
@@ -53,7 +57,10 @@ struct CheckedGame {
     rules::DrawState draws{};
     std::vector<rules::DrawState> takeBackDraws;
 };
-bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error = nullptr);
+// On a refusal `refusedMove` gets the index of the move that is not legal
+// (0 for the game's first), or -1 when its start position is refused.
+bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error = nullptr,
+                  int* refusedMove = nullptr);
 // The game going on from the history's last position, the person to move
 // there: the take-back positions and every draw count follow the history from
 // its start, as a PDN game of those moves would give them.
@@ -62,11 +69,10 @@ CheckedGame GameFromHistory(const GameHistory& history);
 // The chooser's line for game `number` of a file: "3. White - Black, Event, Date".
 std::string GameEntry(int number, const PdnGame& game);
 
-// The .pdn files of the current folder whose base name is a plain name.
-std::vector<std::string> PdnFileNames();
-
-// Every game of a .pdn file, or why not.
+// Every game of a .pdn file, or why not; the line where an invalid one
+// goes wrong in `faultLine`.
 enum class PdnStatus { Loaded, CannotOpen, TooLong, Invalid };
-PdnStatus ReadPdnFile(const std::string& fileName, std::vector<PdnGame>& games);
+PdnStatus ReadPdnFile(const std::string& fileName, std::vector<PdnGame>& games,
+                      int* faultLine = nullptr);
 
 }  // namespace savedgames

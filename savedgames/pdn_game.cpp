@@ -16,9 +16,12 @@ bool Fail(std::string* error, std::string reason) {
 
 }  // namespace
 
-bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error) {
+bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error, int* refusedMove) {
     FenPosition start;
-    if (!GameStart(game, start, error)) return false;
+    if (!GameStart(game, start, error)) {
+        if (refusedMove) *refusedMove = -1;
+        return false;
+    }
     // The side to move after the last move is the person's.
     const bool whiteMovesLast = start.whiteToMove == (game.moves.size() % 2 == 0);
     const bool computerIsWhite = !whiteMovesLast;
@@ -38,9 +41,11 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
         const std::vector<rules::Move> list = rules::LegalMoves(position);
         std::string why;
         const int found = MatchMove(game.moves[i], list, mapping, &why);
-        if (found < 0)
+        if (found < 0) {
+            if (refusedMove) *refusedMove = static_cast<int>(i);
             return Fail(error, "move " + std::to_string(i + 1) + " (" + PdnMoveText(game.moves[i]) +
                                    ") : " + why);
+        }
         const rules::Move& move = list[static_cast<std::size_t>(found)];
         h.moves.push_back({board, side, move});
         board = rules::Play(position, move).board;
@@ -48,6 +53,16 @@ bool CheckPdnGame(const PdnGame& game, CheckedGame& checked, std::string* error)
     }
     h.current = board;
     h.loadedMoves = static_cast<int>(h.moves.size());
+    h.pdnMoves = true;
+    const auto named = [&game](std::string_view tag) {
+        const std::string* value = game.Tag(tag);
+        return value && *value != "?" ? *value : std::string();
+    };
+    h.whiteName = named("White");
+    h.blackName = named("Black");
+    const std::string* tag = game.Tag("Result");
+    const std::string result = tag ? *tag : game.result;
+    if (result == "2-0" || result == "0-2" || result == "1-1") h.loadedResult = result;
     checked = GameFromHistory(h);
     return true;
 }

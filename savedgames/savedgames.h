@@ -67,10 +67,13 @@ enum class ReadStatus {
     BadFlags,   // fewer than eleven flag characters
 };
 
-// Checks a whole file; fills `file` only when it passes.
-ReadStatus ParseGameFile(std::string_view content, GameFile& file);
+// Checks a whole file; fills `file` only when it passes. `faultLine` gets
+// the line (from 1) where a file that does not pass goes wrong: the first
+// one missing of a file cut short; 0 when the whole file is at fault (too
+// large).
+ReadStatus ParseGameFile(std::string_view content, GameFile& file, int* faultLine = nullptr);
 // Reads the named file of the current folder and checks it as above.
-ReadStatus ReadGameFile(const std::string& path, GameFile& file);
+ReadStatus ReadGameFile(const std::string& path, GameFile& file, int* faultLine = nullptr);
 
 // Reads a plain file whole, or its first `limit` + 1 bytes when it is longer.
 bool ReadFileUpTo(const std::string& path, std::size_t limit, std::string& content);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "display_support.h"
@@ -105,10 +107,16 @@ TEST(ContrastRule, TheChoosersFrameShowsOnItsFillAndTheBoxHoldsItsLines) {
         for (int y = h; y < 3 * h; y += 10)
             platform::OutTextXY(10 * w + 2, y, "Taper le N du niveau");
         session->KeyCode = platform::keys::Escape;
+        // A folder that holds one saved game: a list of a name of eight
+        // letters, in the box that holds such names.
         const auto old = std::filesystem::current_path();
-        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        char folder[] = "/tmp/orvande-contrast-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        std::filesystem::current_path(folder);
+        std::ofstream("abcdefgh.orv") << "x";
         game::ChooseAndLoadFile(*session);
         std::filesystem::current_path(old);
+        std::filesystem::remove_all(folder);
         const int left = 12 * w - 5, right = (27 * w) / 2, top = (3 * h) / 2;
         const int bottom = game::ChooserBottom();
         EXPECT_GE(bottom, top + 5 * 10 + 12);
@@ -117,7 +125,7 @@ TEST(ContrastRule, TheChoosersFrameShowsOnItsFillAndTheBoxHoldsItsLines) {
         EXPECT_NE(Pixel(right - c.inset, bottom - 2), fill);
         EXPECT_NE(Pixel(left, top + 20), 0);
         EXPECT_NE(Pixel(right, bottom - 2), 0);
-        // The fill is whole under the cursor's bar (no files: no texts).
+        // The fill is whole under the cursor's bar (only its line has a text).
         const std::vector<std::uint8_t> inside =
             Region(left + 1 + c.inset, top + 20, right - 1 - c.inset, bottom - 1 - c.inset);
         EXPECT_EQ(std::count(inside.begin(), inside.end(), fill), static_cast<long>(inside.size()));

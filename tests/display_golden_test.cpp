@@ -19,10 +19,13 @@
 #include <vector>
 
 #include "display_support.h"
+#include "game/dialogs.h"
 #include "game/main_loop.h"
+#include "game/panels.h"
 #include "game/session.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+#include "rules/board.h"
 #include "tests/published_games.h"
 
 using namespace display_test;
@@ -193,8 +196,7 @@ TEST_P(Golden, EditorPanel) {
     platform::headless::PushKey('P');
     platform::headless::PushKey(platform::keys::Enter);
     platform::headless::PushScreenshot(shot);
-    platform::headless::PushKey(platform::keys::Enter);
-    game::BeginGame(*session);
+    EXPECT_THROW(game::BeginGame(*session), platform::ScriptEnded);
     RgbImage screen;
     ASSERT_TRUE(ReadPng(shot, screen)) << "the editor never waited for input";
     std::remove(shot.c_str());
@@ -203,6 +205,8 @@ TEST_P(Golden, EditorPanel) {
 
 bool Golden::PlayScript(const std::string& script, std::string* error) {
     ClearScreen();
+    // Each script from the seed's choices, whatever the one before came to.
+    session->Choices = {};
     if (!platform::headless::LoadScript(script, error)) return false;
     platform::Randomize(TitleSeed);
     try {
@@ -266,6 +270,27 @@ TEST_P(Mended, MoveListAfterF2InThePersonsTurn) {
                           "key F9\nwait 500"));
 }
 
+// F2 in the person's turn: the turn's own panel drawn again (the list, the
+// help lines, the clocks, the level), and the message line says who starts.
+TEST_P(Mended, F2InThePersonsTurnKeepsTheTurnsPanel) {
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-f2-panel"), "text 5\nkey Enter\nwait 3000\nkey F2\nwait 300"));
+}
+
+// F9 twice: the move list back whole, with the help lines, the clocks and
+// the positions count.
+TEST_P(Mended, F9TwiceGivesTheWholePanelBack) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-f9-back"),
+                                  "key Enter\nwait 3000\nkey F9\nwait 300\nkey F9\nwait 500"));
+}
+
+// The quit prompt answered by a key that goes on: the clocks, the labels
+// and the count it cleared come back.
+TEST_P(Mended, QuitPromptDismissedGivesItsLineBack) {
+    EXPECT_TRUE(GameScreenMatches(Name("mend-quit-dismissed"),
+                                  "key Enter\nwait 5000\nkey F10\nwait 500\ntext x\nwait 500"));
+}
+
 // F5 in the person's turn: the help lines of the restarted turn each on a
 // line cleared of the editor panel's.
 TEST_P(Mended, HelpLinesOverTheEditorPanelAfterF5) {
@@ -298,6 +323,51 @@ class ScratchFolder {
   private:
     std::filesystem::path old, dir;
 };
+
+std::string CapturePosition();
+
+// F7 left with Esc: the screen as it was, the help lines, the cursor, the
+// frame of the computer's move and the computer's clock whole.
+TEST_P(Mended, F7CancelledGivesTheScreenBack) {
+    const ScratchFolder folder(false);
+    std::ofstream("essai.orv", std::ios::binary) << CapturePosition();
+    EXPECT_TRUE(GameScreenMatches(Name("mend-f7-cancelled"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Esc\nwait 500"));
+}
+
+// F7's list with names of every kind: a box widened for the longest, a name
+// still longer shown by its end and whole on the message line; and with no
+// file, the box says so.
+TEST_P(Mended, TheChooserListsEveryName) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(
+        GameScreenMatches(Name("mend-chooser-empty"), "key Enter\nwait 3000\nkey F7\nwait 300"));
+    for (const char* name :
+         {"ab cd.pdn", "abcdefghi.orv", "été.pdn",
+          "lidraughts_2021.03.04_alice_vs_bob_the_final_of_the_club_championship_after_extra_time"
+          ".pdn"})
+        std::ofstream(name, std::ios::binary) << "1. 32-28 *\n";
+    EXPECT_TRUE(GameScreenMatches(Name("mend-chooser-names"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Down\nkey Down\n"
+                                  "wait 300"));
+}
+
+// A PDN game loaded with F7: its last moves in the list under the file's
+// numbers, its last move framed; one that had ended shows its result.
+TEST_P(Mended, ALoadedGameShowsItsMovesOrItsResult) {
+    const ScratchFolder folder(false);
+    std::ofstream("partie.pdn", std::ios::binary)
+        << "[White \"alice\"]\n[Black \"bob\"]\n"
+           "1. 32-28 19-23 2. 28x19 14x23 3. 37-32 10-14 4. 41-37 5-10 5. 46-41 *\n";
+    // Its review opens first; Esc gives the game as it was loaded.
+    EXPECT_TRUE(GameScreenMatches(Name("mend-loaded-moves"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300\n"
+                                  "key Esc\nwait 300"));
+    std::filesystem::remove("partie.pdn");
+    std::ofstream("finie.pdn", std::ios::binary) << "[Result \"0-2\"]\n1. 32-28 19-23 0-2\n";
+    EXPECT_TRUE(GameScreenMatches(Name("mend-loaded-ended"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300"));
+}
 
 // Colours: after F7 in the person's turn the help lines are written in the
 // pen the turn had (white on EGA, not the frame pen's cyan; not black on
@@ -368,17 +438,95 @@ TEST_P(Mended, ThinkingDisplayOfALoadedGame) {
                                   "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 20000"));
 }
 
-// An empty board validated in the editor: neither side can move; the
-// computer's turn comes first and only its result is shown.
+// An empty board validated in the editor: no game begins, and the editor
+// says why.
 TEST_P(Mended, EmptyBoardFromTheEditor) {
     EXPECT_TRUE(GameScreenMatches(Name("mend-empty-board"),
                                   "text P\nkey Enter\nwait 300\nkey Enter\nwait 300"));
 }
 
+// A position where a capture of two pieces must be played (the man on 32
+// takes 27 and 17) and the king on 46 takes one: the person to move, the
+// numbers from the person's side (46 is shown as 5).
+std::string CapturePosition() {
+    std::string board(50, '0');
+    for (auto [square, piece] :
+         {std::pair{32, '1'}, {45, '1'}, {46, '3'}, {27, '2'}, {17, '2'}, {41, '2'}, {5, '2'}})
+        board[static_cast<std::size_t>(square - 1)] = piece;
+    return board + "7\r\n3\r\n18\r\n12\r\n3\r\n0\r\n9\r\n0\r\n00011100100\r\n*\r\n";
+}
+
+// "X Y", the middle of internal square s on the editor's board, which is
+// turned (the computer's side at the bottom).
+std::string ClickOn(int s) {
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    const int row = 9 - rules::RowOfSquare[s], column = 9 - rules::ColumnOfSquare[s];
+    return std::to_string(column * W + W / 2) + " " + std::to_string(row * H + H / 2);
+}
+
+// Two kings each, 49 half-moves of kings alone counted: the person's king
+// move from 28 (shown as 23) to 23 draws by the 25 moves of kings.
+std::string KingsDrawnAtTheNextMove() {
+    std::string board(50, '0');
+    for (auto [square, piece] : {std::pair{28, '3'}, {30, '3'}, {3, '4'}, {5, '4'}})
+        board[static_cast<std::size_t>(square - 1)] = piece;
+    board += '7';
+    return board + "\r\n3\r\n18\r\n12\r\n3\r\n0\r\n30\r\n1\r\n00010100100\r\n*\r\n" + board +
+           "\r\n\r\n=\r\n49 0 1\r\n" + board + " 0\r\n";
+}
+
+// The end of a game: the result, the entry's lines gone, and the way on;
+// a game drawn by the 25 moves of kings names its rule.
+TEST_P(Mended, TheEndOfAGameSaysHowToGoOn) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(GameScreenMatches(
+        Name("mend-game-won"),
+        "text P\nkey Enter\nwait 300\nclick " + ClickOn(32) +
+            "\nkey Space\nkey Space\nkey Space\n"
+            "click " +
+            ClickOn(27) +
+            "\nkey Space\nkey F2\nkey Enter\nwait 300\ntext 19\nkey Enter\nwait 500"));
+    std::ofstream("dames.orv", std::ios::binary) << KingsDrawnAtTheNextMove();
+    EXPECT_TRUE(GameScreenMatches(Name("mend-game-drawn"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300\n"
+                                  "text 23\nkey Enter\ntext 28\nkey Enter\nwait 300"));
+}
+
+// A refused capture says which one must be played (on the 320-wide screen
+// in a shorter form).
+TEST_P(Mended, RefusedCaptureSaysWhy) {
+    const ScratchFolder folder(false);
+    std::ofstream("prise.orv", std::ios::binary) << CapturePosition();
+    EXPECT_TRUE(GameScreenMatches(Name("mend-capture-refused"),
+                                  "key Enter\nwait 3000\nkey F7\nwait 300\nkey Enter\nwait 300\n"
+                                  "text 5\nkey Enter\nwait 300"));
+}
+
+// A save says so on the message line; F8 under the name of a saved game
+// asks first.
+TEST_P(Mended, ASaveSaysSo) {
+    const ScratchFolder folder(false);
+    EXPECT_TRUE(GameScreenMatches(Name("mend-saved-notice"),
+                                  "key Enter\nwait 3000\nkey F8\nwait 200\ntext essai\n"
+                                  "key Enter\nwait 300"));
+}
+
+TEST_P(Mended, SavingOverAGameAsksFirst) {
+    const ScratchFolder folder(false);
+    std::ofstream("essai.orv", std::ios::binary) << "ancienne partie";
+    EXPECT_TRUE(GameScreenMatches(Name("mend-replace-question"),
+                                  "key Enter\nwait 3000\nkey F8\nwait 200\ntext essai\n"
+                                  "key Enter\nwait 300"));
+}
+
 // Every text a script's screens wrote that runs past the screen's right
 // edge, past the side panel's frame for a text inside the panel, or past
-// the board's edge for a text over the board (an exercise's statement), as
-// "text" at (x, y), each once. Trailing blanks draw nothing and are not
+// the board's edge for a text over the board (an exercise's statement; a
+// message box grows to hold its text, and the chooser's list to hold its
+// names, and must only stay on the screen), or
+// past the board's edge on the message line, where the labels and the
+// person's clock stand (but for the quit prompt, before which they give
+// way), as "text" at (x, y), each once. Trailing blanks draw nothing and are not
 // measured.
 std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
     platform::ClearTextLog();
@@ -391,10 +539,17 @@ std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
         std::string_view text = e.text;
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
         const bool inPanel = e.x > 10 * W && e.y <= 10 * H + 1;
-        const bool overBoard = e.x < 10 * W && e.y < 10 * H;
-        const int right = inPanel     ? std::min(display::Layout.ScreenMaxX - 2, screenRight)
-                          : overBoard ? 10 * W
-                                      : screenRight;
+        const int listLine = (e.y - (3 * H) / 2) / 10;
+        const bool inList =
+            ((e.y - (3 * H) / 2) % 10 == 0 && listLine >= 1 && listLine <= game::ListLines) ||
+            (e.y == H + 5 && e.text == "Choisissez");
+        const bool inBox = (e.x == 4 * W && e.y == 5 * H + 2) || inList;
+        const bool overBoard = e.x < 10 * W && e.y < 10 * H && !inBox;
+        const bool onMessageLine =
+            e.x == 0 && e.y == game::MessageLine() && !text.starts_with("Entrée : quitter");
+        const int right = inPanel ? std::min(display::Layout.ScreenMaxX - 2, screenRight)
+                          : overBoard || onMessageLine ? 10 * W
+                                                       : screenRight;
         if (!text.empty() && e.x + platform::TextWidth(text) - 1 > right)
             past.insert("\"" + e.text + "\" at (" + std::to_string(e.x) + ", " +
                         std::to_string(e.y) + ")");
@@ -428,17 +583,55 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
          "text T\nkey Enter\nwait 300\ntext 32\nkey Enter\ntext 28\nkey Enter\nwait 5000"},
         {"the thinking display", "text 7\nkey Enter\nwait 20000"},
         {"an exercise", "key F3\nwait 100\nkey Enter\nwait 100\nkey Enter\nwait 3000"},
-        {"an empty board's result", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
+        {"an empty board's refusal", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
+        {"a refusal of the person's side",
+         "text P\nkey Enter\nwait 100\nkey F2\nkey Enter\n"
+         "wait 300"},
+        {"a save over a saved game, the notices of F8, F6 and F12",
+         "key Enter\nwait 3000\nkey F8\ntext essai\nkey Enter\nwait 100\nkey F8\ntext essai\n"
+         "key Enter\nwait 100\nkey Enter\nwait 100\nkey F6\nwait 100\nkey F12\nwait 100"},
+        {"F8's refused names",
+         "key Enter\nwait 3000\nkey F8\ntext a.b\nkey Enter\nkey Esc\n"
+         "key F8\ntext parties\nkey Enter\nkey Esc\nwait 100"},
         {"the review of a loaded game and of the game taken up from it",
          "key Enter\nwait 3000\nkey F7\nwait 100\nkey Enter\nwait 300\nkey Enter\nwait 300\n"
          "key Home\nkey Right\nkey Right\nwait 100\nkey F6\nwait 300\nkey F11\nwait 100\n"
          "key Enter\nwait 100\nkey Home\nkey Esc\nwait 100"},
-        {"the review at a game's end",
-         "text P\nkey Enter\nwait 100\nkey Enter\nwait 300\nkey F11\nwait 100\nkey Enter\n"
-         "wait 100\nkey Esc\nwait 100"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextsPastTheEdge(c.script), std::set<std::string>{}) << c.what;
+
+    // A file loaded by F7 in the person's turn, the only one it lists.
+    struct FileCase {
+        const char* what;
+        const char* file;
+        std::string content;
+        const char* script;  // after the load
+    };
+    const FileCase fileCases[] = {
+        {"an invalid file's line", "ligne.orv", "\r\n", "key Esc\nwait 100"},
+        {"an invalid file's move", "coup.pdn", "1. 32-28 19-23 2. 33-29 *\n", "key Esc\nwait 100"},
+        {"an invalid file's start", "depart.pdn", "[FEN \"W:W1:B2\"]\n*\n", "key Esc\nwait 100"},
+        {"the refusals of a capture", "prise.orv", CapturePosition(),
+         "text 5\nkey Enter\ntext 6\nkey Enter\nwait 100"},
+        {"a game drawn by its kings' moves", "dames.orv", KingsDrawnAtTheNextMove(),
+         "text 23\nkey Enter\ntext 28\nkey Enter\nwait 100"},
+        {"a game that had ended", "finie.pdn", "[Result \"2-0\"]\n1. 32-28 19-23 2-0\n",
+         "wait 100"},
+        {"the review at a game's end", "revue.pdn", "[Result \"2-0\"]\n1. 32-28 19-23 2-0\n",
+         "key F11\nwait 100\nkey Enter\nwait 100\nkey Esc\nwait 100"},
+        {"a name longer than the widest box",
+         "lidraughts_2021.03.04_alice_vs_bob_the_final_of_the_club_championship.pdn",
+         "1. 32-28 *\n", "wait 100"},
+    };
+    for (const FileCase& c : fileCases) {
+        std::ofstream(c.file, std::ios::binary) << c.content;
+        EXPECT_EQ(TextsPastTheEdge("key Enter\nwait 3000\nkey F7\nwait 100\nkey Enter\nwait 100\n" +
+                                   std::string(c.script)),
+                  std::set<std::string>{})
+            << c.what;
+        std::filesystem::remove(c.file);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, TextsFit, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),

@@ -330,7 +330,7 @@ TEST_F(ShownSquares, TheStarterOwnsTheStarterColour) {
 }
 
 TEST_F(ShownSquares, TheHalfTurnShowsSquareOneWhereFiftyStands) {
-    match.Settings.ComputerAtBottom = 1;
+    match.Settings.ComputerAtBottom = true;
     display::ShowSquare("2", rules::RowOfSquare[1], rules::ColumnOfSquare[1], session->View());
     EXPECT_EQ(SquarePixels(9, 8), ImagePixels(display::Drawing.SquareImages[2]));
     EXPECT_EQ(ColoursIn(0, 0, 200, 41), std::set<int>{0});
@@ -441,8 +441,8 @@ TEST_F(VgaBoard, NumbersStandUnderTheLeftOfEachDarkSquare) {
 }
 
 TEST_F(VgaBoard, RedrawBoardHonoursTheOrientationAndTheStarter) {
-    match.Settings.ComputerAtBottom = 1;
-    match.Settings.ComputerStarts = 0;
+    match.Settings.ComputerAtBottom = true;
+    match.Settings.ComputerStarts = false;
     platform::SetColor(15);
     display::RedrawBoard(session->View());
     // Square 1 (a computer man) is drawn where square 50 stands, as the
@@ -640,8 +640,8 @@ TEST_F(Panel, TheListStartsAtTheFirstRecordedMove) {
 
 TEST_F(Panel, EditorPanelShowsTheSettings) {
     session->engine.Settings().StartDepth = 3;
-    match.Settings.ComputerStarts = 1;
-    match.Settings.ComputerAtBottom = 0;
+    match.Settings.ComputerStarts = true;
+    match.Settings.ComputerAtBottom = false;
     game::ShowEditorPanel(*session);
     EXPECT_TRUE(HasText(442, 20, "NIVEAU :  "));
     EXPECT_TRUE(HasText(528, 20, "2"));
@@ -655,8 +655,8 @@ TEST_F(Panel, EditorPanelShowsTheSettings) {
     EXPECT_TRUE(HasText(451, 0, "ORVAND"));
     platform::ClearTextLog();
     session->engine.Settings().StartDepth = 6;
-    match.Settings.ComputerStarts = 0;
-    match.Settings.ComputerAtBottom = 1;
+    match.Settings.ComputerStarts = false;
+    match.Settings.ComputerAtBottom = true;
     game::ShowEditorPanel(*session);
     EXPECT_TRUE(HasText(528, 20, "5"));
     EXPECT_TRUE(HasText(445, 143, "VOUS (jaune) COMMENCEZ"));
@@ -733,6 +733,36 @@ TEST_F(Title, AKeyDuringTheAnimationEndsItAfterTheCurrentStep) {
     platform::headless::PushKey('x');
     RunTitleScreen();
     EXPECT_EQ(platform::RandomReal(), afterSteps);
+    EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded) << "the key was read by the title";
+}
+
+// A tap is taken as a key: during the animation it ends the title with it;
+// once the box is up it ends the wait. The keys after it still wait.
+TEST_F(Title, ATapEndsTheTitleAsAKeyDoes) {
+    Open("vga");
+    const double afterOneStep = RandomAfter(7, 2);
+    platform::Randomize(7);
+    platform::headless::PushClick(100, 100);
+    platform::headless::PushKey('y');
+    RunTitleScreen();
+    EXPECT_EQ(platform::RandomReal(), afterOneStep) << "one step, then the title ends";
+    ASSERT_TRUE(platform::KeyPressed());
+    EXPECT_EQ(platform::ReadKey(), 'y');
+
+    Open("vga");
+    platform::headless::PushWait(60000);  // the animation runs to its end
+    platform::headless::PushClick(300, 200, 1);
+    platform::headless::PushKey('z');
+    RunTitleScreen();
+    ASSERT_TRUE(platform::KeyPressed());
+    EXPECT_EQ(platform::ReadKey(), 'z');
+
+    // Another button is no tap: the key after it ends the title.
+    Open("vga");
+    platform::headless::PushWait(60000);
+    platform::headless::PushClick(300, 200, 2);
+    platform::headless::PushKey('w');
+    RunTitleScreen();
     EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded) << "the key was read by the title";
 }
 

@@ -125,7 +125,7 @@ TEST_F(ComputerTurnTest, APreparedOrLoadedPositionIsSearchedAtOnce) {
         platform::ClearTextLog();
         // The person's man on 5 is blocked: every move wins at once.
         match.Board = BoardOf({3, 4}, {5});
-        match.Settings.RandomFirstMove = 1;
+        match.Settings.RandomFirstMove = true;
         match.Settings.PositionPrepared = static_cast<std::uint8_t>(c.positionPrepared);
         match.Settings.GameLoaded = static_cast<std::uint8_t>(c.gameLoaded);
         ASSERT_GT(ComputerMoves().size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(ComputerTurnTest, APreparedOrLoadedPositionIsSearchedAtOnce) {
 
 TEST_F(ComputerTurnTest, EquallyBestMovesAreDrawnUniformly) {
     platform::Randomize(20261222);
-    match.Settings.ShowThinking = 1;  // no move list to draw: the trials stay quick
+    match.Settings.ShowThinking = true;  // no move list to draw: the trials stay quick
     constexpr int Trials = 900;
     // Three men on the left edge, each with a single move: 6-11, 16-21, 26-31.
     const Board edgeMen = BoardOf({6, 16, 26}, {50});
@@ -146,7 +146,7 @@ TEST_F(ComputerTurnTest, EquallyBestMovesAreDrawnUniformly) {
     std::map<int, int> played;
     for (int t = 0; t < Trials; ++t) {
         match.Board = edgeMen;
-        match.Settings.RandomFirstMove = 1;  // no search: the three are the candidates
+        match.Settings.RandomFirstMove = true;  // no search: the three are the candidates
         match.GameRecord[1][1] = {0, 0, 0};
         PlayComputerTurn(*session);
         ++played[match.GameRecord[1][1][2]];
@@ -192,8 +192,8 @@ TEST_F(ComputerTurnTest, RecordUsesTheNumberingInForce) {
     }
     // A move already under this number makes this one the second half-move.
     match.Board = OnlyMove19To24();
-    match.Settings.ComputerAtBottom = 0;
-    match.Settings.NumbersInverted = 1;
+    match.Settings.ComputerAtBottom = false;
+    match.Settings.NumbersInverted = true;
     match.GameRecord[1][1] = {0, 18, 23};
     PlayComputerTurn(*session);
     EXPECT_EQ(match.GameRecord[1][1][1], 18);
@@ -207,7 +207,7 @@ TEST_F(ComputerTurnTest, CaptureOfFivePiecesShowsFourNumbersALine) {
     const std::vector<Move> legal = ComputerMoves();
     ASSERT_EQ(legal.size(), 1u);
     ASSERT_EQ(legal[0].length, 9);
-    match.Settings.RandomFirstMove = 1;
+    match.Settings.RandomFirstMove = true;
     PlayComputerTurn(*session);
 
     const int x = 10 * W + 15;
@@ -243,7 +243,7 @@ TEST_F(ComputerTurnTest, ManReachingTheFarRowIsCrowned) {
 
 TEST_F(ComputerTurnTest, NoLegalMoveIsTheComputersDefeat) {
     match.Board = BoardOf({}, {31, 32, 33});
-    match.Settings.RandomFirstMove = 0;
+    match.Settings.RandomFirstMove = false;
     ASSERT_TRUE(ComputerMoves().empty());
     const Board before = match.Board;
 
@@ -258,12 +258,18 @@ TEST_F(ComputerTurnTest, NoLegalMoveIsTheComputersDefeat) {
     EXPECT_EQ(CountText("JE JOUE : "), 0);
 
     // It waits for a key; an extended key leaves its own code.
-    match.GameOver = 0;
+    match.GameOver = false;
     platform::headless::PushExtendedKey(platform::keys::F10);
     PlayComputerTurn(*session);
     EXPECT_EQ(session->KeyCode, platform::keys::F10);
-    match.GameOver = 0;
+    match.GameOver = false;
     EXPECT_THROW(PlayComputerTurn(*session), platform::ScriptEnded);
+    EXPECT_EQ(match.GameOver, 1);
+
+    // A tap goes on as a key does.
+    match.GameOver = false;
+    platform::headless::PushClick(5 * W, 5 * H);
+    PlayComputerTurn(*session);
     EXPECT_EQ(match.GameOver, 1);
 }
 
@@ -279,8 +285,8 @@ TEST_F(ComputerTurnTest, NoRecordPastTheLastMoveNumber) {
 // A single legal move is played without a search: the root moves of the last
 // turn must still leave the thinking display.
 TEST_F(ComputerTurnTest, AForcedMoveClearsTheLastRootMovesFromTheThinkingDisplay) {
-    match.Settings.ShowThinking = 1;
-    match.Settings.RandomFirstMove = 0;
+    match.Settings.ShowThinking = true;
+    match.Settings.RandomFirstMove = false;
     platform::SetColor(15);
     for (int i = 1; i <= 5; ++i) display::DrawRootMoveLine(i, 31 + i, 26 + i, 100, 0, true);
     const int y1 = 50, y5 = 90;  // the lines of root moves 1 and 5

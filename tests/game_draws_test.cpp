@@ -92,8 +92,10 @@ TEST_F(DrawnGameRun, ASavedKingEndingEndsDrawnOnlyWithItsCountsAndTheRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFolder folder;
+        // Each case a run of its own, from the seed's choices.
+        session->Choices = {};
         session->options.DrawRules = c.rules;
-        match.GameDrawn = 0;
+        match.GameDrawn = false;
         platform::ClearTextLog();
         {
             // Level 2, move 30, the person to move, numbers inverted.
@@ -153,8 +155,8 @@ class DrawCountsInPlay : public HumanTest {
     void SetUp() override {
         HumanTest::SetUp();
         session->ComputerObserver = &clockHook;
-        match.Settings.ComputerStarts = 0;
-        match.Settings.RandomFirstMove = 0;
+        match.Settings.ComputerStarts = false;
+        match.Settings.RandomFirstMove = false;
         match.MoveNumber = 0;
         match.ComputerMovesThisCycle = 0;
         match.Board = KingEach();
@@ -327,12 +329,13 @@ TEST_F(DrawnGameRun, AnEditedPositionStartsTheCountsWhateverTheGameBeforeLeft) {
     platform::headless::PushKey('P');          // problem mode
     platform::headless::PushKey(keys::Enter);  // the editor opens on an empty board
     // Space on square 1 twice: the computer's king. A click on square 50,
-    // drawn turned at the top left, and space four times: the person's king.
+    // drawn turned at the top left, and space three times (on its crowning
+    // row the computer's man is passed over): the person's king.
     platform::headless::PushKey(keys::Space);
     platform::headless::PushKey(keys::Space);
     const int row = 9 - rules::RowOfSquare[50], column = 9 - rules::ColumnOfSquare[50];
     platform::headless::PushClick(column * W + W / 2, row * H + H / 2);
-    for (int i = 0; i < 4; ++i) platform::headless::PushKey(keys::Space);
+    for (int i = 0; i < 3; ++i) platform::headless::PushKey(keys::Space);
     platform::headless::PushKey(keys::Enter);  // play; the computer starts
     RunUntilScriptEnds(*session);
     ASSERT_EQ(CountText("JE JOUE : "), 1);
@@ -370,7 +373,7 @@ TEST_F(DrawOrBlock, TheFifthMoveDrawsUnlessItLeavesTheLoneKingNoMove) {
         // Nine half-moves of the five-move ending played: the person's fifth move ends it.
         match.Draws = rules::StartingDrawState(match.Board, rules::HumanSide);
         match.Draws.kingMoves = match.Draws.endingMoves = 9;
-        match.GameOver = match.GameDrawn = 0;
+        match.GameOver = match.GameDrawn = false;
         platform::ClearTextLog();
         TypeSquare(28);
         TypeSquare(37);
@@ -389,5 +392,75 @@ TEST_F(DrawOrBlock, TheFifthMoveDrawsUnlessItLeavesTheLoneKingNoMove) {
                 RunCycle(*session, [] {}));  // the person's turn after it waits for a square
             EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The end of a drawn game names the rule that drew it, under the result;
+// the prompt and the path last entered go, and a line says that a key goes
+// on.
+
+class DrawnGameEnd : public HumanTest {};
+
+TEST_F(DrawnGameEnd, TheRuleThatDrewTheGameIsNamedAndAKeyGoesOn) {
+    using rules::HumanMan;
+    struct Case {
+        const char* reason;
+        std::initializer_list<std::pair<int, char>> pieces;
+        int kingMoves, endingMoves;
+        bool repeated;
+    };
+    const Case cases[] = {
+        {"(répétition)",
+         {{28, HumanKing}, {30, HumanKing}, {3, ComputerKing}, {5, ComputerKing}},
+         4,
+         0,
+         true},
+        {"(25 coups de dames)",
+         {{28, HumanKing}, {30, HumanKing}, {3, ComputerKing}, {5, ComputerKing}},
+         50,
+         0,
+         false},
+        {"(16 coups)",
+         {{28, HumanKing}, {30, HumanKing}, {32, HumanKing}, {5, ComputerKing}},
+         32,
+         32,
+         false},
+        {"(5 coups)", {{28, HumanKing}, {36, HumanMan}, {46, ComputerKing}}, 10, 10, false},
+    };
+    const int y = (display::Layout.ScreenMaxY - H) / 2;
+    const int entryY = (45 * H) / 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        SetPosition(c.pieces);
+        rules::DrawState& d = match.Draws;
+        d = rules::StartingDrawState(match.Board, rules::ComputerSide);
+        d.kingMoves = static_cast<std::uint8_t>(c.kingMoves);
+        d.endingMoves = static_cast<std::uint8_t>(c.endingMoves);
+        if (c.repeated) {
+            rules::Board other = match.Board;
+            std::swap(other[28], other[23]);
+            d.seenCount = 5;
+            for (int i = 0; i < 5; ++i)
+                d.seen[i] = i % 2 == 0 ? rules::SeenPosition{match.Board, rules::ComputerSide}
+                                       : rules::SeenPosition{other, rules::HumanSide};
+        }
+        ASSERT_NE(rules::Drawn(d), rules::DrawReason::None);
+        match.GameOver = match.GameDrawn = false;
+        platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
+        platform::OutTextXY(0, entryY, "- 19 - 30");
+        platform::ClearTextLog();
+        platform::headless::PushKey('x');
+        ASSERT_TRUE(EndIfDrawn(*session, rules::HumanSide));
+        EXPECT_EQ(session->KeyCode, 'x');
+        EXPECT_EQ(match.GameDrawn, 1);
+        EXPECT_EQ(TextsAt(10 * W, y), std::vector<std::string>{" PARTIE NULLE !"});
+        EXPECT_EQ(TextsAt(10 * W + 8, y + 10), std::vector<std::string>{c.reason});
+        EXPECT_EQ(TextsAt(0, (87 * H) / 8),
+                  std::vector<std::string>{"Une touche : partie suivante"});
+        int lit = 0;
+        for (int yy = entryY; yy < entryY + 8; ++yy)
+            for (int x = 0; x < 10 * W; ++x) lit += platform::GetPixel(x, yy) != 0;
+        EXPECT_EQ(lit, 0) << "the path entered stays";
     }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/settings.h"
 #include "game/main_loop.h"
+#include "game/panels.h"
 #include "game/setup.h"
 #include "platform/headless.h"
 #include "rules/board.h"
@@ -54,20 +55,40 @@ class EditorTest : public HumanTest {
     }
 };
 
+// Space cycles the piece under the cursor; a man is never put on the row
+// where it is crowned, where the cycle gives the king instead. The cursor
+// starts on 1, the person's crowning row; Right on the turned board goes
+// to 50, the computer's, and a click to 28.
 TEST_F(EditorTest, ProblemModeOpensOnAnEmptyTurnedBoardAndSpaceCyclesThePiece) {
-    const char cycle[] = {EmptySquare,     rules::ComputerMan, rules::ComputerKing,
-                          rules::HumanMan, rules::HumanKing,   EmptySquare};
-    for (int spaces = 0; spaces <= 5; ++spaces) {
-        PushProblemMode();
-        for (int i = 0; i < spaces; ++i) platform::headless::PushKey(' ');
-        platform::headless::PushKey(keys::Enter);
-        StartNewGame(*session);
-        EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
-        EXPECT_EQ(match.Settings.NumbersInverted, 0);
-        EXPECT_EQ(match.Settings.PositionPrepared, 1);
-        EXPECT_EQ(match.Settings.RandomFirstMove, 0);
-        EXPECT_EQ(match.Board[1], cycle[spaces]) << spaces << " spaces";
-        for (int s = 2; s <= 50; ++s) EXPECT_EQ(match.Board[s], EmptySquare) << s;
+    using rules::ComputerKing, rules::ComputerMan, rules::HumanKing, rules::HumanMan;
+    const struct Case {
+        Square square;
+        std::vector<char> cycle;
+    } cases[] = {
+        {28, {EmptySquare, ComputerMan, ComputerKing, HumanMan, HumanKing, EmptySquare}},
+        {1, {EmptySquare, ComputerMan, ComputerKing, HumanKing, EmptySquare}},
+        {50, {EmptySquare, ComputerKing, HumanMan, HumanKing, EmptySquare}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t spaces = 0; spaces < c.cycle.size(); ++spaces) {
+            PushProblemMode();
+            if (c.square == 50) platform::headless::PushExtendedKey(keys::Right);
+            if (c.square == 28) {
+                const auto [x, y] = TurnedPoint(28);
+                platform::headless::PushClick(x, y);
+            }
+            for (std::size_t i = 0; i < spaces; ++i) platform::headless::PushKey(' ');
+            // No game can begin from a lone piece: the script ends in the editor.
+            EXPECT_THROW(StartNewGame(*session), platform::ScriptEnded);
+            EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
+            EXPECT_EQ(match.Settings.NumbersInverted, 0);
+            EXPECT_EQ(match.Settings.PositionPrepared, 1);
+            EXPECT_EQ(match.Board[c.square], c.cycle[spaces])
+                << spaces << " spaces on " << int{c.square};
+            for (Square s = 1; s <= 50; ++s)
+                EXPECT_TRUE(s == c.square || match.Board[s] == EmptySquare) << int{s};
+            platform::headless::Reset();
+        }
     }
     // The top-left number printed is 1.
     bool numberOne = false;
@@ -97,7 +118,8 @@ TEST_F(EditorTest, CursorKeysClicksAndLevelKeys) {
     StartNewGame(*session);
     const rules::Board& b = match.Board;
     EXPECT_EQ(b[3], rules::ComputerMan);
-    EXPECT_EQ(b[50], rules::HumanMan);
+    // On its crowning row the computer's man is passed over: three spaces.
+    EXPECT_EQ(b[50], rules::HumanKing);
     EXPECT_EQ(search.StartDepth, 5);
     EXPECT_EQ(search.LevelTimeBudget, 50);
 }
@@ -182,39 +204,60 @@ TEST_F(EditorTest, SaveInTheEditorWritesAFreshGame) {
     EXPECT_EQ(boards, 0) << "take-back boards of the game before";
 }
 
-TEST_F(EditorTest, PersonsManOnTheFarRowIsCrownedAfterThePersonsNextMove) {
+// The person's man put on 3, the row where it is crowned, is a king at once:
+// the game plays from a position the rules can reach.
+TEST_F(EditorTest, APersonsManPutOnItsCrowningRowIsAKing) {
     PushProblemMode();
     platform::headless::PushExtendedKey(keys::Left);
     platform::headless::PushExtendedKey(keys::Left);
-    for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');  // a person's man on 3
+    for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');  // a person's piece on 3
     const auto [x, y] = TurnedPoint(28);
     platform::headless::PushClick(x, y);
-    for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');  // and on 28
-    platform::headless::PushExtendedKey(keys::F2);                 // the person starts
+    platform::headless::PushKey(' ');               // the computer's man on 28
+    platform::headless::PushExtendedKey(keys::F2);  // the person starts
     platform::headless::PushKey(keys::Enter);
     NewGameFromPushedKeys(*session);
-    ASSERT_EQ(match.Board[3], rules::HumanMan);
-    ASSERT_EQ(match.Settings.ComputerStarts, 0);
-    ASSERT_TRUE(RunCycle(*session, [&] { ASSERT_TRUE(PushFirstLegalMove(match)); }));
     EXPECT_EQ(match.Board[3], rules::HumanKing);
-    EXPECT_EQ(match.Board[28], EmptySquare);
-    EXPECT_EQ(match.Board[22], rules::HumanMan);
+    EXPECT_EQ(match.Board[28], rules::ComputerMan);
 }
 
-// Neither side can move, but the computer's turn comes first and ends the
-// game: only its result is shown, not the person's written over it.
-TEST_F(EditorTest, EmptyBoardWithTheComputerToStartIsWonAndTheNextGameBegins) {
-    platform::headless::PushKey(' ');  // the title
+// Enter does not begin a game whose side to begin has no piece, or no
+// move: the editor says so and goes on; a piece that can move begins it.
+TEST_F(EditorTest, PlayBeginsOnlyWhenTheSideToBeginCanMove) {
+    const int line = MessageLine();
+    const auto at28 = TurnedPoint(28), at46 = TurnedPoint(46), at41 = TurnedPoint(41);
     PushProblemMode();
-    platform::headless::PushKey(keys::Enter);  // the editor, on the empty board
-    platform::headless::PushKey(' ');          // after " VOUS AVEZ GAGNE !"
+    platform::headless::PushKey(keys::Enter);  // empty: the computer to begin has no piece
+    platform::headless::PushClick(at28.first, at28.second);
+    for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');  // the person's man on 28
+    platform::headless::PushKey(keys::Enter);                      // the computer has none still
+    platform::headless::PushExtendedKey(keys::F2);                 // the person begins
+    platform::headless::PushClick(at46.first, at46.second);
+    for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');  // the person's king on 46
+    platform::headless::PushClick(at41.first, at41.second);
+    platform::headless::PushKey(' ');  // the computer's man on 41
+    // 28 has moves: take it away (two spaces more), and the king on 46 is
+    // shut in by 41 and 37.
+    platform::headless::PushClick(at28.first, at28.second);
+    platform::headless::PushKey(' ');
+    platform::headless::PushKey(' ');
+    const auto at37 = TurnedPoint(37);
+    platform::headless::PushClick(at37.first, at37.second);
+    platform::headless::PushKey(' ');  // a computer's man on 37 behind 41
+    platform::headless::PushKey(keys::Enter);
+    // 37 emptied again (four spaces round): the king takes 41, play begins.
+    platform::headless::PushClick(at37.first, at37.second);
+    for (int i = 0; i < 4; ++i) platform::headless::PushKey(' ');
+    platform::headless::PushKey(keys::Enter);
     platform::ClearTextLog();
-    ASSERT_TRUE(RunProgramUntilTheScriptEnds());
-    const int won = FindText(" VOUS AVEZ GAGNE !");
-    ASSERT_GE(won, 0);
-    EXPECT_EQ(FindText(" VOUS AVEZ PERDU ! ", won), -1);
-    EXPECT_EQ(FindText("A VOUS DE JOUER", won), -1);
-    EXPECT_GT(FindText("ENTREE OU ESPACE", won), won);  // the next game's setup
+    StartNewGame(*session);
+    EXPECT_EQ(TextsAt(0, line),
+              (std::vector<std::string>{"ORVAND N'A AUCUN PION", "ORVAND N'A AUCUN PION",
+                                        "VOUS NE POUVEZ PAS JOUER"}));
+    EXPECT_EQ(match.Board[46], rules::HumanKing);
+    EXPECT_EQ(match.Board[41], rules::ComputerMan);
+    EXPECT_EQ(match.Board[28], EmptySquare);
+    EXPECT_EQ(match.Board[37], EmptySquare);
 }
 
 TEST_F(EditorTest, QuitPromptEscapeInAGameStartsTheNextGame) {
@@ -255,12 +298,15 @@ TEST_F(EditorTest, TheEditorsMoveListHoldsNothingOfTheGameBefore) {
     EXPECT_EQ(match.MoveNumber, 0);
 }
 
-// Esc at the editor's quit prompt leads to the next game's setup screen, the
-// same screen, pixel for pixel, as the program's first.
+// Esc at the editor's quit prompt leads to the next game's setup screen, in
+// the problem mode it came from, the same screen, pixel for pixel, as the
+// program's first in that mode.
 TEST_F(EditorTest, QuitPromptEscapeInTheEditorShowsTheSetupScreenWhole) {
     platform::headless::PushKey(' ');
+    platform::headless::PushKey('P');
     ASSERT_TRUE(RunProgramUntilTheScriptEnds());
     const auto first = platform::Screen().pixels;
+    session->Choices = {};
 
     platform::headless::PushKey(' ');
     PushProblemMode();
@@ -272,7 +318,7 @@ TEST_F(EditorTest, QuitPromptEscapeInTheEditorShowsTheSetupScreenWhole) {
     const int prompt = FindText("Entrée : quitter, Echap : recommencer, Autre : continuer");
     ASSERT_GE(prompt, 0);
     EXPECT_GT(FindText("ENTREE OU ESPACE", prompt), prompt);
-    EXPECT_EQ(match.Settings.GameMode, 1);
+    EXPECT_EQ(match.Settings.GameMode, 0);
     EXPECT_TRUE(platform::Screen().pixels == first) << "the setup screen is not drawn whole";
 }
 

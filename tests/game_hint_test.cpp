@@ -144,7 +144,7 @@ TEST_F(HintTest, ACaptureNamesEachLandingSquare) {
 
 // F1 again takes the hint away; after another key F1 shows it again.
 TEST_F(HintTest, F1AgainHidesTheHint) {
-    match.Settings.NumbersInverted = 0;
+    match.Settings.NumbersInverted = false;
     RunTurn(ShotPosition, {keys::F1, keys::F1});
     EXPECT_EQ(Messages(), std::vector<std::string>{"CONSEIL : 33 29"});
     EXPECT_TRUE(MessageLineBlank());
@@ -152,6 +152,34 @@ TEST_F(HintTest, F1AgainHidesTheHint) {
     RunTurn(ShotPosition, {keys::F1, keys::Left, keys::F1});
     EXPECT_EQ(Messages(), (std::vector<std::string>{"CONSEIL : 33 29", "CONSEIL : 33 29"}));
     EXPECT_FALSE(MessageLineBlank());
+}
+
+// Any other key takes the hint away, a plain key that enters no square too
+// (a letter past F, the space bar, a digit that starts a number): F1 after
+// it shows the hint again, and F1 once more takes it away.
+TEST_F(HintTest, AnyOtherKeyHidesTheHint) {
+    match.Settings.NumbersInverted = false;
+    for (std::uint8_t plain : {std::uint8_t{'x'}, std::uint8_t{' '}, std::uint8_t{'3'}}) {
+        SetPosition(ShotPosition);
+        ResetRecord(match);
+        platform::headless::Reset();
+        platform::headless::PushExtendedKey(keys::F1);
+        platform::headless::PushKey(plain);
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        EXPECT_TRUE(MessageLineBlank()) << "after '" << plain << "'";
+
+        platform::headless::Reset();
+        platform::headless::PushExtendedKey(keys::F1);
+        platform::headless::PushKey(plain);
+        platform::headless::PushExtendedKey(keys::F1);
+        platform::headless::PushExtendedKey(keys::F1);
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"CONSEIL : 33 29", "CONSEIL : 33 29"}))
+            << "after '" << plain << "'";
+        EXPECT_TRUE(MessageLineBlank()) << "after '" << plain << "'";
+    }
 }
 
 // Begun from an exercise, the first F1 gives the statement's last line; the
@@ -162,7 +190,7 @@ TEST_F(HintTest, AnExerciseShowsItsSolutionFirst) {
               savedgames::ReadStatus::Loaded);
     game::ApplyGameFile(*session, file);
     // As the setup screen's F3 and the chooser leave it.
-    match.Settings.ExerciseChosen = 1;
+    match.Settings.ExerciseChosen = true;
     const rules::Board exercise = match.Board;
     SetPosition(ShotPosition);
     ASSERT_EQ(exercise, match.Board);
@@ -176,7 +204,7 @@ TEST_F(HintTest, AnExerciseShowsItsSolutionFirst) {
     // As a new game leaves them.
     session->Hint = game::HintState{};
     session->LastMove = {};
-    match.Settings.ExerciseChosen = 0;
+    match.Settings.ExerciseChosen = false;
     RunTurn(ShotPosition, {keys::F1});
     EXPECT_EQ(Messages(), std::vector<std::string>{"CONSEIL : 33 29"});
 }

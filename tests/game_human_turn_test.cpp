@@ -69,6 +69,36 @@ TEST_F(HumanTurnTest, WrongSquareAndWrongPathAreRefusedAndTheEntryStartsAgain) {
     EXPECT_EQ(match.Board[31], EmptySquare);
 }
 
+// When a capture must be played, a refusal says why: a piece that takes
+// nothing, "PRISE OBLIGATOIRE"; one that takes fewer than the longest
+// capture, the pieces that must be taken. A square with no piece of the
+// person's is a move that does not exist.
+TEST_F(HumanTurnTest, ARefusedMoveSaysWhichCaptureMustBePlayed) {
+    // The man on 32 takes 27 and 17; the king on 46 only 41; 45 nothing.
+    const struct Case {
+        Square typed;
+        const char* refusal;
+    } cases[] = {{45, "PRISE OBLIGATOIRE"},
+                 {46, "PRISE MAXIMALE : 2 PIECES"},
+                 {27, "COUP INTERDIT"},
+                 {30, "COUP INTERDIT"}};
+    for (const Case& c : cases) {
+        SetPosition({{32, HumanMan},
+                     {45, HumanMan},
+                     {27, ComputerMan},
+                     {17, ComputerMan},
+                     {46, HumanKing},
+                     {41, ComputerMan},
+                     {5, ComputerMan}});
+        platform::ClearTextLog();
+        TypeSquare(c.typed);
+        TypeSquare(32);
+        ASSERT_TRUE(RunHumanTurn()) << c.refusal;
+        EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.refusal}) << c.typed;
+        EXPECT_EQ(match.Board[12], HumanMan) << c.typed;
+    }
+}
+
 TEST_F(HumanTurnTest, EscapeAfterATypedSquareStartsTheEntryAgain) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     platform::headless::PushText(std::to_string(match.ShownNumber(31)));
@@ -101,7 +131,7 @@ TEST_F(HumanTurnTest, NoMoveLosesAtOnce) {
 
 TEST_F(HumanTurnTest, HelpLinesAndAPassedTurn) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
-    match.HumanPasses = 1;
+    match.HumanPasses = true;
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_EQ(match.HumanPasses, 0);
     EXPECT_EQ(match.TakeBackCount, 1);
@@ -140,6 +170,43 @@ TEST_F(HumanTurnTest, QuitPromptEnterEndsTheProgramWithCodeZero) {
     EXPECT_EQ(CountText("Entrée : quitter, Echap : recommencer, Autre : continuer"), 1);
 }
 
+// A tap answers the quit prompt where it falls: on "Entrée : quitter" it
+// ends the program, on "Echap : recommencer" the game; anywhere else, the
+// board included, the turn goes on and the tap enters no square.
+TEST_F(HumanTurnTest, QuitPromptTapsAnswerWhereTheyFall) {
+    const int line = game::MessageLine() + 4;  // the middle of the prompt's line
+    const int quit = platform::TextWidth("Entrée") / 2;
+    const int restart = platform::TextWidth("Entrée : quitter, Echap") - 4;
+    const int other = platform::TextWidth("Entrée : quitter, Echap : recommencer, Autre") - 4;
+    const auto prompt = [this](int x, int y) {
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        match.GameOver = false;
+        match.CursorSquare = 31;
+        platform::headless::PushExtendedKey(keys::F10);
+        platform::headless::PushClick(x, y);
+    };
+
+    prompt(quit, line);
+    EXPECT_THROW(PlayHumanTurn(*session), platform::ProgramExit);
+    prompt(quit, line + 8);  // the line under the prompt
+    EXPECT_THROW(PlayHumanTurn(*session), platform::ProgramExit);
+
+    prompt(restart, line);
+    ASSERT_TRUE(RunHumanTurn());
+    EXPECT_EQ(match.GameOver, 1);
+    EXPECT_EQ(match.Board[31], HumanMan);
+
+    for (const auto& [x, y] : {std::pair{other, line}, PointOf(31), std::pair{quit, line + 40}}) {
+        prompt(x, y);
+        TypeSquare(31);
+        TypeSquare(27);
+        ASSERT_TRUE(RunHumanTurn()) << x << "," << y;
+        EXPECT_EQ(match.GameOver, 0) << x << "," << y;
+        EXPECT_EQ(match.Board[27], HumanMan) << x << "," << y;
+        EXPECT_EQ(CountText("COUP INTERDIT"), 0) << x << "," << y;
+    }
+}
+
 TEST_F(HumanTurnTest, QuitPromptEscapeEndsTheGameAndOtherKeysGoOn) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     platform::headless::PushExtendedKey(keys::F10);
@@ -150,7 +217,7 @@ TEST_F(HumanTurnTest, QuitPromptEscapeEndsTheGameAndOtherKeysGoOn) {
 
     // Any other key goes on and acts on the square prompt: here the first
     // digit of the origin.
-    match.GameOver = 0;
+    match.GameOver = false;
     platform::headless::PushExtendedKey(keys::F10);
     const std::string origin = std::to_string(match.ShownNumber(31));
     platform::headless::PushKey(static_cast<std::uint8_t>(origin[0]));
@@ -192,6 +259,41 @@ TEST_F(HumanTurnTest, F5SwapsThePlayersAndTheTurnStartsAgain) {
     EXPECT_EQ(match.TakeBackBoards[0], before);
     EXPECT_EQ(match.GameRecord[1][1][1], 41);
     EXPECT_EQ(match.GameRecord[1][1][2], 36);
+}
+
+// F2, F4 and F5 keep the turn's own panel: the help lines, the clocks, the
+// list and the level, never the editor's help (whose level keys do nothing
+// here); the message line says what changed.
+TEST_F(HumanTurnTest, F2F4AndF5KeepTheTurnsPanelAndSayWhatChanged) {
+    const struct Case {
+        std::uint8_t key;
+        const char* notice;
+    } cases[] = {{keys::F2, "VOUS (jaune) COMMENCEZ"},
+                 {keys::F4, "Ordinateur en bas"},
+                 {keys::F5, "Joueurs inversés"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        match.Settings = GameSettings{};
+        match.ComputerClock = 75;
+        match.HumanClock = match.HumanTimeBefore = 0;
+        platform::headless::Reset();
+        platform::headless::PushExtendedKey(c.key);
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        const auto after = LogFromLast("NIVEAU 2");
+        ASSERT_FALSE(after.empty()) << "no level on the turn's screen";
+        const auto shown = [&after](std::string_view text) {
+            return std::any_of(after.begin(), after.end(),
+                               [text](const auto& e) { return e.text == text; });
+        };
+        for (const char* text :
+             {"F6 : reprendre coups", "F1 : conseil", "0 h 1 mn 15 s", "0 h 0 mn 0 s", c.notice})
+            EXPECT_TRUE(shown(text)) << text;
+        EXPECT_EQ(CountText("Taper le N° du niveau"), 0);
+        EXPECT_EQ(CountText("Changer : F2"), 0);
+        EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.notice});
+    }
 }
 
 TEST_F(HumanTurnTest, SwapPlayersMirrorsAndExchangesEveryPiece) {
@@ -262,6 +364,48 @@ class HumanFilesTest : public HumanTurnTest {
 
     std::filesystem::path previous, folder;
 };
+
+// Each command that draws over the turn's screen gives it back whole: F7 left
+// with Esc (the chooser's box over the panel and its top line), F9 twice,
+// the quit prompt answered by a key that goes on.
+TEST_F(HumanFilesTest, CommandsGiveTheTurnsScreenBackWhole) {
+    std::ofstream("essai.orv", std::ios::binary) << "une partie";
+    const struct Case {
+        const char* what;
+        const char* script;
+        bool panel;  // drawn over the whole panel, not only its foot
+    } cases[] = {{"F7, Esc", "key F7\nkey Esc\n", true},
+                 {"F9 twice", "key F9\nkey F9\n", true},
+                 {"F10, a key", "key F10\ntext x\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        match.ComputerClock = 75;
+        match.HumanClock = match.HumanTimeBefore = 0;
+        session->PositionsShown = 4321;
+        platform::headless::Reset();
+        std::string error;
+        ASSERT_TRUE(platform::headless::LoadScript(c.script, &error)) << error;
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        const auto& log = platform::TextLog();
+        const auto last = std::find_if(log.rbegin(), log.rend(), [](const auto& e) {
+            return e.text == "Choisissez" || e.text.starts_with("Entrée : quitter") ||
+                   e.text == "F9 : afficher coups";
+        });
+        ASSERT_NE(last, log.rend()) << "the command drew nothing";
+        const std::vector<platform::TextEvent> after(log.rbegin(), last);
+        const auto shown = [&after](std::string_view text) {
+            return std::any_of(after.begin(), after.end(),
+                               [text](const auto& e) { return e.text.starts_with(text); });
+        };
+        for (const char* text : {"0 h 1 mn 15 s", "0 h 0 mn 0 s", "4321", "VOUS", "ORVAND"})
+            EXPECT_TRUE(shown(text)) << text;
+        for (const char* text :
+             {"F6 : reprendre coups", "F9 : afficher reflexion", "F1 : conseil", "NIVEAU 2"})
+            EXPECT_TRUE(!c.panel || shown(text)) << text;
+    }
+}
 
 TEST_F(HumanFilesTest, F7LoadingAGameWithTheComputerToMoveEndsTheTurn) {
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
@@ -376,6 +520,33 @@ TEST_F(HumanFilesTest, F7LeavesTheMoveListWhole) {
     }
 }
 
+// The turn that F6, F5 or F7 starts again goes on with the person's clock
+// where it stood: the ten seconds spent before the key stay on it.
+TEST_F(HumanFilesTest, TheClockKeepsItsSecondsWhenTheTurnStartsAgain) {
+    rules::Board loaded;
+    rules::ClearBoard(loaded);
+    loaded[31] = HumanMan;
+    loaded[12] = ComputerMan;
+    WriteGame("suite.orv", loaded, 7, "00011101000", {loaded});
+    for (const std::uint8_t key : {keys::F6, keys::F5, keys::F7}) {
+        SCOPED_TRACE(key == keys::F6 ? "F6" : key == keys::F5 ? "F5" : "F7");
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        match.HumanClock = match.HumanTimeBefore = 0;
+        session->Turn.TakeBackDone = false;
+        platform::headless::Reset();
+        platform::headless::FreezeClock(false);
+        platform::headless::PushWait(10000);
+        platform::headless::PushExtendedKey(key);
+        if (key == keys::F7) platform::headless::PushKey(keys::Enter);
+        platform::headless::PushWait(1500);
+        EXPECT_FALSE(RunHumanTurn());  // the script ends in the restarted turn
+        // Ten seconds, then the last wait and the idle polls that end the script.
+        EXPECT_GE(match.HumanClock, 11);
+        EXPECT_LE(match.HumanClock, 14);
+        platform::headless::FreezeClock(true);
+    }
+}
+
 TEST_F(HumanFilesTest, AGameSavedInItsTurnLoadsWithoutADoubleTakeBack) {
     // Saved in the person's turn: entry 0 is the board itself.
     rules::Board now, before;
@@ -410,6 +581,86 @@ TEST_F(HumanFilesTest, F8SavesAndTheEntryStartsAgain) {
     EXPECT_EQ(match.Board[26], HumanMan);
 }
 
+// What a command did, or why it did nothing, on the message line once it is
+// over: a game saved, nothing to take back at the game's first position, a
+// screenshot's name. The next input takes it away, and so does a moment
+// without one.
+TEST_F(HumanFilesTest, CommandsSayWhatTheyDidOnTheMessageLine) {
+    const auto messageLineBlank = [this] {
+        for (int y = MessageLine(); y < MessageLine() + 8; ++y)
+            for (int x = 0; x < 10 * W; ++x)
+                if (platform::GetPixel(x, y) != 0) return false;
+        return true;
+    };
+    const struct Case {
+        const char* what;
+        const char* script;
+        const char* notice;
+        const char* written;
+    } cases[] = {
+        {"F8", "key F8\ntext essai\nkey Enter\n", " Partie sauvée", "essai.orv"},
+        {"F6", "key F6\n", "RIEN A REPRENDRE", nullptr},
+        {"F12", "key F12\n", " Copie d'écran : orvande-001.png", "orvande-001.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* after : {"", "text x\n", "wait 5000\n"}) {
+            for (const char* file : {"orvande-001.png", "essai.orv", "essai.pdn"})
+                std::filesystem::remove(file);
+            SetPosition({{31, HumanMan}, {5, ComputerMan}});
+            match.MoveNumber = 1;
+            platform::headless::Reset();
+            platform::headless::FreezeClock(false);
+            std::string error;
+            ASSERT_TRUE(platform::headless::LoadScript(std::string(c.script) + after, &error))
+                << error;
+            platform::ClearTextLog();
+            EXPECT_FALSE(RunHumanTurn());
+            platform::headless::FreezeClock(true);
+            EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.notice});
+            EXPECT_EQ(messageLineBlank(), *after != 0) << "after " << after;
+            if (c.written) {
+                EXPECT_TRUE(std::filesystem::exists(c.written));
+            }
+        }
+    }
+}
+
+// A file refused as invalid: the box says so, and the message line where
+// it goes wrong, the line of the file or the move of the game refused.
+TEST_F(HumanFilesTest, AnInvalidFileSaysWhereItGoesWrong) {
+    const struct Case {
+        const char* name;
+        std::string content;
+        const char* where;
+    } cases[] = {
+        {"horizon.orv",
+         std::string(50, '0') + "7\r\n3\r\n99\r\n12\r\n3\r\n0\r\n1\r\n0\r\n00011101000\r\n*\r\n",
+         "ERREUR LIGNE 3"},
+        {"syntaxe.pdn", "[Event \"x\"]\n[White \"a\"\n1. 32-28 *\n", "ERREUR LIGNE 2"},
+        {"coup.pdn", "1. 32-28 19-23 2. 33-29 *\n", "COUP INTERDIT : 2. 33-29"},
+        {"noirs.pdn", "[FEN \"B:W31-50:B1-20\"]\n1... 20-24 2. 31-26 24-19 *\n",
+         "COUP INTERDIT : 2... 24-19"},
+        {"depart.pdn", "[FEN \"W:W1,31:B20\"]\n*\n", "POSITION DE DEPART INVALIDE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry.path());
+        std::ofstream(c.name, std::ios::binary) << c.content;
+        SetPosition({{31, HumanMan}, {5, ComputerMan}});
+        platform::headless::Reset();
+        platform::headless::PushExtendedKey(keys::F7);
+        platform::headless::PushKey(keys::Enter);
+        platform::headless::PushKey(' ');  // the box's key
+        platform::ClearTextLog();
+        EXPECT_FALSE(RunHumanTurn());
+        EXPECT_EQ(CountText(game::BadFileMessage), 1);
+        EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.where});
+        EXPECT_EQ(match.Board[31], HumanMan);
+    }
+}
+
 TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
     // F3: the numbers printed are no longer inverted, so "31" is square 31.
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
@@ -426,10 +677,10 @@ TEST_F(HumanTurnTest, F3AndF4ChangeTheNumbersTypedAndTheSquaresClicked) {
     // F4: the board turns, and the clicks follow it.
     SetPosition({{31, HumanMan}, {5, ComputerMan}});
     platform::headless::PushExtendedKey(keys::F4);
-    match.Settings.ComputerAtBottom = 1;  // where the points are taken
+    match.Settings.ComputerAtBottom = true;  // where the points are taken
     Click(31);
     Click(27);
-    match.Settings.ComputerAtBottom = 0;
+    match.Settings.ComputerAtBottom = false;
     ASSERT_TRUE(RunHumanTurn());
     EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
     EXPECT_EQ(match.Board[27], HumanMan);
@@ -461,7 +712,7 @@ TEST_F(HumanTurnTest, TheCursorStaysMarkedAfterARedrawOfTheBoard) {
 
 // F6 takes the moves back from the list at once, not at the next move.
 TEST_F(HumanTurnTest, TakenBackMovesLeaveTheMoveListAtOnce) {
-    match.Settings.ComputerStarts = 1;
+    match.Settings.ComputerStarts = true;
     SetPosition({{31, HumanMan}, {33, HumanMan}, {5, ComputerMan}});
     match.MoveNumber = 3;
     match.GameRecord[1][1] = {0, 19, 23};
@@ -473,7 +724,7 @@ TEST_F(HumanTurnTest, TakenBackMovesLeaveTheMoveListAtOnce) {
     match.TakeBackBoards[1] = match.Board;
     match.TakeBackRecordMarks[1] = RecordSlot(2, 2);
     match.TakeBackCount = 2;
-    session->Turn.TakeBackDone = 1;
+    session->Turn.TakeBackDone = true;
     ShowMoveList(*session);
     auto lineLit = [&](int line) {
         int n = 0;

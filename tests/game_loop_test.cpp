@@ -33,13 +33,13 @@ class GameLoopTest : public GameFlowTest {
 
     // Leaves traces of an earlier game in every piece of per-game state.
     void DirtyTheGameState() {
-        match.Settings.GameMode = 0;
-        match.Settings.ComputerAtBottom = 1;
-        match.Settings.NumbersInverted = 0;
-        match.Settings.ShowThinking = 1;
-        match.Settings.PositionPrepared = 1;
-        match.Settings.GameLoaded = 1;
-        match.GameOver = 1;
+        match.Settings.GameMode = false;
+        match.Settings.ComputerAtBottom = true;
+        match.Settings.NumbersInverted = false;
+        match.Settings.ShowThinking = true;
+        match.Settings.PositionPrepared = true;
+        match.Settings.GameLoaded = true;
+        match.GameOver = true;
         match.MoveNumber = 40;
         match.CursorSquare = 7;
         match.GameRecord[1][2] = {0, 12, 17};
@@ -106,14 +106,30 @@ TEST_F(GameLoopTest, EnterAtOnceAndTheComputerOpens) {
 }
 
 // A game in which the computer cannot move ends, and the next one starts
-// from the defaults.
+// afresh from the choices the last one came to. In the editor (the board
+// turned) the person's man on 32 and the computer's on 27, the person to
+// begin: 32x21, shown 19, takes the computer's last piece.
 TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
+    const auto click = [this](int s) {
+        const int row = 9 - rules::RowOfSquare[s], column = 9 - rules::ColumnOfSquare[s];
+        platform::headless::PushClick(column * W + W / 2, row * H + H / 2);
+    };
     platform::headless::PushKey(' ');          // the title screen
     platform::headless::PushKey('P');          // problem mode
     platform::headless::PushKey(keys::Enter);  // leaves the setup screen
-    platform::headless::PushKey(keys::Enter);  // the empty position is validated
-    platform::headless::PushKey('a');          // after " VOUS AVEZ GAGNE !"
-    platform::headless::PushKey(keys::Enter);  // the next game's setup screen
+    click(32);
+    platform::headless::PushText("   ");
+    click(27);
+    platform::headless::PushKey(' ');
+    platform::headless::PushExtendedKey(keys::F2);
+    platform::headless::PushKey(keys::Enter);  // the position is validated
+    platform::headless::PushText("19\r");
+    platform::headless::PushKey('a');  // after " VOUS AVEZ GAGNE !"
+    // The next game's setup screen starts in problem mode with the person to
+    // start: back to the game mode and the computer starting.
+    platform::headless::PushKey('J');
+    platform::headless::PushKey('T');
+    platform::headless::PushKey(keys::Enter);
     RunUntilScriptEnds();
 
     EXPECT_EQ(CountText(" VOUS AVEZ GAGNE !"), 1);
@@ -123,7 +139,8 @@ TEST_F(GameLoopTest, ComputerWithoutMoveEndsTheGameAndTheNextStartsFresh) {
     EXPECT_EQ(CountText("JE JOUE : "), 1) << "the second game's first move";
     EXPECT_EQ(match.Settings.GameMode, 1);
     EXPECT_EQ(match.Settings.PositionPrepared, 0);
-    EXPECT_EQ(match.Settings.ComputerAtBottom, 0);
+    // The orientation the editor gave is kept; T gave the numbers back.
+    EXPECT_EQ(match.Settings.ComputerAtBottom, 1);
     EXPECT_EQ(match.Settings.NumbersInverted, 1);
     EXPECT_EQ(match.GameOver, 0);
     EXPECT_EQ(match.MoveNumber, 1);
@@ -176,9 +193,9 @@ TEST_F(GameLoopTest, EveryCycleStartsFromEmptyMoveLists) {
 
     match.Board[45] = HumanMan;  // the computer has no piece: no move
     // Past the game's first move: the computer's moves are searched.
-    match.Settings.RandomFirstMove = 0;
+    match.Settings.RandomFirstMove = false;
     match.MoveNumber = 4;
-    match.GameOver = 0;
+    match.GameOver = false;
     match.ComputerMovesThisCycle = 1;
     EXPECT_THROW(PlayCycle(*session), platform::ScriptEnded);  // waits after " VOUS AVEZ GAGNE !"
     EXPECT_EQ(recordsLeft(), 0);

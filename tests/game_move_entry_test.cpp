@@ -45,7 +45,7 @@ TEST_F(MoveEntryTest, ClicksOffTheBoardOrWithOtherButtonsChangeNothing) {
     session->Turn.EntryIndex = 1;
     match.CursorSquare = 33;
     session->KeyCode = ClickCode;
-    platform::headless::PushClick(10 * W + 20, 50);  // the side panel
+    platform::headless::PushClick(10 * W + W, 50);  // the side panel, a square off
     const auto [x, y] = PointOf(28);
     platform::headless::PushClick(x, y, 2);  // the right button
     platform::headless::PushClick(x, y, 3);  // two buttons
@@ -55,8 +55,37 @@ TEST_F(MoveEntryTest, ClicksOffTheBoardOrWithOtherButtonsChangeNothing) {
     EXPECT_EQ(match.CursorSquare, 33);
 }
 
+// A tap need not hit the dark square: one on a light square, or just off
+// the board's edge, chooses the dark square it is nearest, within half a
+// square; further off, nothing.
+TEST_F(MoveEntryTest, APointChoosesTheNearestDarkSquare) {
+    struct Case {
+        double x, y;  // in cells: 1.5 is the middle of the second column
+        std::uint8_t square;
+    };
+    const Case cases[] = {
+        {1.5, 0.5, 1},    // square 1 itself: row 0, column 1
+        {0.8, 0.5, 1},    // the light cell left of it, near its edge
+        {0.5, 0.8, 6},    // the same light cell, near the cell under it
+        {2.7, 0.45, 2},   // the light cell between 1 and 2, nearer 2
+        {2.3, 0.45, 1},   // the same, nearer 1
+        {10.3, 0.5, 5},   // just right of the board, beside square 5
+        {10.3, 1.6, 15},  // right of row 1's last (light) cell, nearer row 2
+        {10.6, 0.5, 0},   // more than half a square off
+        {4.5, 10.3, 48},  // just under the board, under square 48
+        {4.5, 10.6, 0},
+    };
+    for (const Case& c : cases) {
+        const int x = static_cast<int>(c.x * W), y = static_cast<int>(c.y * H);
+        EXPECT_EQ(SquareAtPoint(match, x, y), c.square) << c.x << ", " << c.y;
+        match.Settings.ComputerAtBottom = true;
+        EXPECT_EQ(SquareAtPoint(match, x, y), c.square == 0 ? 0 : 51 - c.square) << "turned";
+        match.Settings.ComputerAtBottom = false;
+    }
+}
+
 TEST_F(MoveEntryTest, TurnedBoardClicksAndKeysFollowTheScreen) {
-    match.Settings.ComputerAtBottom = 1;
+    match.Settings.ComputerAtBottom = true;
     // The top-left playable cell: row 0, column 1 of the screen.
     platform::headless::PushClick(W + W / 2, H / 2);
     WaitForInput(*session);

@@ -192,10 +192,10 @@ class ReviewTest : public HeadlessScreenTest {
         session->Turn = game::TurnState{};
         game::ApplyPdnGame(*session, Checked(ReadOne(text)));
         match.TakeUpLoadedGame();
-        match.Settings.GameReloaded = 0;
+        match.Settings.GameReloaded = false;
         match.ComputerMovesThisCycle = 1;
         // As after F7: the position is the first take-back entry already.
-        session->Turn.TakeBackDone = 1;
+        session->Turn.TakeBackDone = true;
         platform::ClearTextLog();
     }
 
@@ -392,7 +392,7 @@ TEST_F(ReviewTest, EnterGivesTheEnginesViewAndAnyKeyStopsIt) {
     alone.Settings() = search;
     engine::Limits limits;
     limits.moveNumber = review.MoveNumberAt(20);
-    limits.gameLoaded = match.Settings.GameLoaded != 0;
+    limits.gameLoaded = match.Settings.GameLoaded;
     const engine::Result want = alone.Think(review.PositionAt(20), limits);
     ASSERT_FALSE(want.bestMoves.empty());
     const int fullSearch = alone.Settings().PositionsMade;
@@ -439,7 +439,7 @@ TEST_F(ReviewTest, F6TakesTheGameUpFromThePositionShown) {
         const game::GameReview review(Checked(game).history);
         Load(c.text);
         // The board turned and numbered otherwise (F4, F3): it stays so.
-        match.Settings.ComputerAtBottom = 1;
+        match.Settings.ComputerAtBottom = true;
         match.Settings.NumbersInverted = !match.Settings.NumbersInverted;
         const game::GameSettings seen = match.Settings;
         // One move too far first: the computer's.
@@ -447,7 +447,9 @@ TEST_F(ReviewTest, F6TakesTheGameUpFromThePositionShown) {
         PushRight(c.cut + 1);
         Push({keys::F6, keys::Left, keys::F6});
         platform::headless::PushExtendedKey(keys::F8);
-        platform::headless::PushText("coupe");
+        // A name of its own for each case: F8 over a name asks first.
+        const std::string name = "coupe" + std::to_string(c.cut);
+        platform::headless::PushText(name);
         platform::headless::PushKey(keys::Enter);
         EXPECT_FALSE(Turn());
 
@@ -468,11 +470,11 @@ TEST_F(ReviewTest, F6TakesTheGameUpFromThePositionShown) {
 
         // The files saved: the moves up to the cut, the counts of its position.
         std::vector<savedgames::PdnGame> saved;
-        ASSERT_EQ(savedgames::ReadPdnFile("coupe.pdn", saved), savedgames::PdnStatus::Loaded);
+        ASSERT_EQ(savedgames::ReadPdnFile(name + ".pdn", saved), savedgames::PdnStatus::Loaded);
         ASSERT_EQ(saved.size(), 1u);
         EXPECT_EQ(saved[0].moves, Prefix(game, c.cut).moves);
         savedgames::GameFile file;
-        ASSERT_EQ(savedgames::ReadGameFile("coupe.orv", file), savedgames::ReadStatus::Loaded);
+        ASSERT_EQ(savedgames::ReadGameFile(name + ".orv", file), savedgames::ReadStatus::Loaded);
         EXPECT_EQ(file.board, review.BoardAt(c.cut));
         EXPECT_TRUE(file.drawsRead);
         EXPECT_EQ(file.draws, want.draws);

@@ -53,6 +53,28 @@ class SetupScreenTest : public GameFlowTest {
     }
 };
 
+// A tap begins as Enter does on the lines that say so, and nowhere else: on
+// the board, on the mode's lines or the level's it changes nothing.
+TEST_F(SetupScreenTest, ATapOnTheLinesThatSayHowToBeginBegins) {
+    const auto tapsElsewhere = [this] {
+        platform::headless::PushClick(5 * W, 5 * H);
+        platform::headless::PushClick(10 * W + 20, 4 * H + 3);
+        platform::headless::PushClick(10 * W + 20, H / 2 + 3);
+    };
+    tapsElsewhere();
+    EXPECT_FALSE(RunSetup({})) << "a tap elsewhere began the game";
+
+    for (int y : {9 * H + 3, (19 * H) / 2 + 3}) {
+        tapsElsewhere();
+        platform::headless::PushClick(10 * W + 40, y);
+        ASSERT_TRUE(RunSetup({})) << y;
+        EXPECT_EQ(match.Settings.SetupDone, 1);
+        EXPECT_EQ(match.Settings.GameMode, 1);
+        EXPECT_EQ(match.Settings.ComputerStarts, 1);
+        EXPECT_EQ(search.SearchDepth, 3);
+    }
+}
+
 TEST_F(SetupScreenTest, EnterAtOnceGivesTheDefaultGame) {
     for (Key start : {Plain(keys::Enter), Plain(keys::Space)}) {
         platform::ClearTextLog();
@@ -238,19 +260,19 @@ TEST_F(SetupScreenTest, OtherKeysChangeNothingButRedrawTheScreen) {
 }
 
 TEST_F(SetupScreenTest, NothingCarriesOverFromThePreviousGame) {
-    match.Settings.GameMode = 0;
-    match.Settings.ComputerStarts = 0;
-    match.Settings.NumbersInverted = 0;
-    match.Settings.ComputerAtBottom = 1;
-    match.Settings.ShowThinking = 1;
-    match.Settings.RandomFirstMove = 0;
-    match.Settings.PositionPrepared = 1;
-    match.Settings.GameLoaded = 1;
-    match.Settings.ExerciseChosen = 1;
-    match.Settings.GameReloaded = 1;
+    match.Settings.GameMode = false;
+    match.Settings.ComputerStarts = false;
+    match.Settings.NumbersInverted = false;
+    match.Settings.ComputerAtBottom = true;
+    match.Settings.ShowThinking = true;
+    match.Settings.RandomFirstMove = false;
+    match.Settings.PositionPrepared = true;
+    match.Settings.GameLoaded = true;
+    match.Settings.ExerciseChosen = true;
+    match.Settings.GameReloaded = true;
     match.Settings.ReservedFlag = 1;
-    match.Settings.SetupDone = 1;
-    match.HumanPasses = 1;
+    match.Settings.SetupDone = true;
+    match.HumanPasses = true;
     search.SearchDepth = 6;
     search.StartDepth = 6;
     search.LevelTimeBudget = 90;

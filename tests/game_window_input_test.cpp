@@ -19,6 +19,7 @@
 #include "game/move_entry.h"
 #include "game/session.h"
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
 #include "rules/board.h"
@@ -120,6 +121,23 @@ class WindowPlay : public ::testing::Test {
     game::Match& match = session->match;
 };
 
+// In the window a click ends what a tap ends, in its place among the keys:
+// a key, a click and a key given at once come in that order.
+TEST_F(WindowPlay, AClickEndsAWaitInItsPlaceAmongTheKeys) {
+    for (SDL_Event e : {Text("a"), Button(true, 200, 100), Button(false, 200, 100), Text("b")})
+        SDL_PushEvent(&e);
+    SDL_Delay(10);
+    platform::KeyOrClick in = platform::ReadKeyOrClick();
+    EXPECT_FALSE(in.clicked);
+    EXPECT_EQ(in.code, 'a');
+    in = platform::ReadKeyOrClick();
+    ASSERT_TRUE(in.clicked);
+    EXPECT_EQ(std::pair(in.x, in.y), std::pair(200, 100));
+    in = platform::ReadKeyOrClick();
+    EXPECT_FALSE(in.clicked);
+    EXPECT_EQ(in.code, 'b');
+}
+
 // A click on the man of 35, whose only move is to 30, made while the computer
 // shows its move: the next turn waits for input given during it.
 TEST_F(WindowPlay, AClickDuringTheComputersMoveIsNotUsedByTheNextTurn) {
@@ -154,7 +172,7 @@ TEST_F(WindowPlay, AClickDuringTheComputersMoveIsNotUsedByTheNextTurn) {
 // given while the editor still draws its cursor mark (which blinks); what
 // was given before the editor began to wait is dropped.
 TEST_F(WindowPlay, TheEditorTakesClicksAndKeysInTheirOrder) {
-    match.Settings.GameMode = 0;
+    match.Settings.GameMode = false;
     auto turned = [&](Square s) {
         return std::pair{(9 - rules::ColumnOfSquare[s]) * W + W / 2,
                          (9 - rules::RowOfSquare[s]) * H + H / 2};

@@ -79,11 +79,20 @@ class HeadlessScreenTest : public ::testing::Test {
     // The five lines of the "Choisissez" list of F7 and F3 as last drawn ("?"
     // for a line never drawn), the blanks Enter writes after the choice taken
     // off; and the line (1 to 5) of the highlight last drawn (its text in
-    // white, the other lines' in black), 0 for none.
-    std::vector<std::string> ChooserPage() const {
+    // white, the other lines' in black), 0 for none. The lines begin where
+    // the last title drawn says (at 12W, or further left in a wider box), or
+    // at `left`.
+    int ChooserLeft() const {
+        const auto& log = platform::TextLog();
+        for (std::size_t i = log.size(); i-- > 0;)
+            if (log[i].text == "Choisissez") return log[i].x + 5;
+        return 12 * W;
+    }
+    std::vector<std::string> ChooserPage(int left = -1) const {
         std::vector<std::string> page;
+        if (left < 0) left = ChooserLeft();
         for (int line = 1; line <= game::ListLines; ++line) {
-            const auto texts = TextsAt(12 * W, (3 * H) / 2 + line * 10);
+            const auto texts = TextsAt(left, (3 * H) / 2 + line * 10);
             std::string text = texts.empty() ? "?" : texts.back();
             while (text.ends_with(' ')) text.pop_back();
             page.push_back(text);
@@ -92,10 +101,10 @@ class HeadlessScreenTest : public ::testing::Test {
     }
     int ChooserCursor() const {
         const auto& log = platform::TextLog();
+        const int left = ChooserLeft();
         for (std::size_t i = log.size(); i-- > 0;)
             for (int line = 1; line <= game::ListLines; ++line)
-                if (log[i].x == 12 * W && log[i].y == (3 * H) / 2 + line * 10 &&
-                    log[i].colour == 15)
+                if (log[i].x == left && log[i].y == (3 * H) / 2 + line * 10 && log[i].colour == 15)
                     return line;
         return 0;
     }

@@ -279,6 +279,40 @@ TEST_F(PlatformHeadless, ClickHoldsItsButtonsUntilReadThenReleases) {
     EXPECT_EQ(y, 0);
 }
 
+// The waits that a tap ends take keys and presses of the left button in
+// their order; a button still held is no new tap, nor is another button.
+TEST_F(PlatformHeadless, KeysAndTapsAreReadInTheirOrder) {
+    PointerSetRange(640, 480);
+    headless::PushKey('a');
+    headless::PushClick(100, 50, 1, /*release=*/false);
+    headless::PushExtendedKey(keys::F7);
+    headless::PushClick(30, 40, 2);
+    headless::PushClick(200, 60);
+    headless::PushExtendedKey(keys::F3);
+    headless::PushKey('b');
+    KeyOrClick in = ReadKeyOrClick();
+    EXPECT_FALSE(in.clicked);
+    EXPECT_EQ(in.code, 'a');
+    in = ReadKeyOrClick();
+    ASSERT_TRUE(in.clicked);
+    EXPECT_EQ(std::pair(in.x, in.y), std::pair(100, 50));
+    in = ReadKeyOrClick();  // the button is still down
+    EXPECT_FALSE(in.clicked);
+    EXPECT_TRUE(in.extended);
+    EXPECT_EQ(in.code, keys::F7);
+    in = ReadKeyOrClick();
+    ASSERT_TRUE(in.clicked) << "the right button's click was taken";
+    EXPECT_EQ(std::pair(in.x, in.y), std::pair(200, 60));
+    // One code at a time: the extended key's second code stays for ReadKey.
+    in = ReadCodeOrClick();
+    EXPECT_FALSE(in.clicked);
+    EXPECT_FALSE(in.extended);
+    EXPECT_EQ(in.code, keys::Extended);
+    EXPECT_EQ(ReadKey(), keys::F3);
+    EXPECT_EQ(ReadKeyOrClick().code, 'b');
+    EXPECT_THROW(ReadKeyOrClick(), ScriptEnded);
+}
+
 TEST_F(PlatformHeadless, AClickTheProgramNeverReadsDoesNotBlockTheScript) {
     headless::PushClick(10, 10);
     headless::PushKey('n');

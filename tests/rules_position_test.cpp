@@ -89,3 +89,36 @@ TEST(Positions, LegalMovesAreThoseOfTheGenerationAndPlayCrowns) {
         EXPECT_NE(std::find(there.begin(), there.end(), rules::MirroredMove(m)), there.end());
     }
 }
+
+// The most a single piece can take, the rule of the longest capture aside:
+// what a refused move is told. A piece of the other side, an empty square
+// and a piece without a capture take nothing.
+TEST(Positions, TheLongestCaptureOfOnePiece) {
+    using rules::HumanMan, rules::ComputerMan, rules::HumanKing, rules::Side;
+    // The man on 32 takes 27 and 17, the king on 46 only 41 (its own man on
+    // 32 stops it behind 37), the man on 45 nothing.
+    const rules::Position white = PositionOf({{32, HumanMan},
+                                              {45, HumanMan},
+                                              {27, ComputerMan},
+                                              {17, ComputerMan},
+                                              {46, HumanKing},
+                                              {41, ComputerMan}},
+                                             Side::White);
+    const rules::Position black = rules::Mirrored(white);
+    const struct Case {
+        int square, taken;
+    } cases[] = {{32, 2}, {46, 1}, {45, 0}, {27, 0}, {30, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(rules::LongestCaptureFrom(white, static_cast<rules::Square>(c.square)), c.taken)
+            << c.square;
+        EXPECT_EQ(rules::LongestCaptureFrom(black, static_cast<rules::Square>(51 - c.square)),
+                  c.taken)
+            << 51 - c.square << " for Black";
+    }
+    // A king that flies over empty squares to a piece and on round three.
+    const rules::Position king = PositionOf(
+        {{46, HumanKing}, {28, ComputerMan}, {18, ComputerMan}, {9, ComputerMan}}, Side::White);
+    EXPECT_EQ(rules::LongestCaptureFrom(king, 46),
+              static_cast<int>(rules::LegalMoves(king)[0].Taken()));
+    EXPECT_EQ(king.board[46], HumanKing);
+}

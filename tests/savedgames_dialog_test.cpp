@@ -17,6 +17,7 @@
 #include "display/display.h"
 #include "display/layout.h"
 #include "game/dialogs.h"
+#include "game/panels.h"
 #include "game/saved_games.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -147,10 +148,52 @@ TEST_F(Dialogs, NamesThatAreNotPlainAreRefusedAndNothingIsWritten) {
         TypeName(name);
         headless::PushKey(' ');  // dismisses the message
         game::SaveGame(*session);
-        EXPECT_TRUE(Shown(game::NameRefusedMessage));
+        EXPECT_TRUE(Shown(game::NameRulesMessage));
         EXPECT_TRUE(AllFiles().empty());
         EXPECT_EQ(Pixels(), before);
         EXPECT_EQ(GameSnapshot::Take(*session), state);
+    }
+}
+
+// F8 over a name already saved, as NAME.orv or as NAME.pdn alone, asks
+// first: O or Enter writes both files again, N, Esc or a tap leaves them.
+// A new name asks nothing.
+TEST_F(Dialogs, SavingOverAGameAsksFirst) {
+    const std::string question = game::ReplacePrompt("jeu");
+    EXPECT_EQ(question, " Remplacer jeu ? (O/N)");
+    TypeName("jeu");
+    game::SaveGame(*session);
+    EXPECT_FALSE(Shown(question));
+    const std::string saved = SavedGameText(*session);
+    EXPECT_EQ(AllFiles(), (std::vector<std::string>{"play/jeu.orv", "play/jeu.pdn"}));
+    for (const char* kept : {"jeu.orv", "jeu.pdn"}) {
+        SCOPED_TRACE(kept);
+        fs::remove("jeu.orv");
+        fs::remove("jeu.pdn");
+        Write(kept, "ancien");
+        const auto before = Pixels();
+        for (const std::uint8_t no : {std::uint8_t{'N'}, std::uint8_t{'n'}, keys::Escape}) {
+            platform::ClearTextLog();
+            TypeName("jeu");
+            headless::PushKey(no);
+            game::SaveGame(*session);
+            EXPECT_TRUE(Shown(question));
+            EXPECT_EQ(Pixels(), before);
+            EXPECT_EQ(AllFiles(), (std::vector<std::string>{std::string("play/") + kept}));
+        }
+        TypeName("jeu");
+        headless::PushClick(5 * W, 5 * H);
+        game::SaveGame(*session);
+        EXPECT_EQ(AllFiles(), (std::vector<std::string>{std::string("play/") + kept}));
+        for (const std::uint8_t yes : {std::uint8_t{'O'}, std::uint8_t{'o'}, keys::Enter}) {
+            Write(kept, "ancien");
+            TypeName("jeu");
+            headless::PushKey(yes);
+            game::SaveGame(*session);
+            EXPECT_EQ(ReadBytes("jeu.orv"), saved);
+            EXPECT_EQ(AllFiles(), (std::vector<std::string>{"play/jeu.orv", "play/jeu.pdn"}));
+            EXPECT_EQ(Pixels(), before);
+        }
     }
 }
 
@@ -168,6 +211,7 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     small.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     TypeName("jeu");
+    headless::PushKey(keys::Enter);  // "Remplacer jeu ?"
     headless::PushKey(' ');
     game::SaveGame(*session);
     ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -190,28 +234,29 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     EXPECT_EQ(GameSnapshot::Take(*session), state);
 }
 
+// With no file to list the box says so, as wide as its words.
 TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     Write("ignore.dat", GameText(Opening));
     const auto before = Pixels();
     headless::PushKey(keys::Enter);
     EXPECT_FALSE(game::ChooseAndLoadFile(*session));
     EXPECT_TRUE(Shown("Choisissez"));
+    const int left = ChooserLeft();
+    EXPECT_LE(left + platform::TextWidth(game::NoFileText), (27 * W) / 2);
     // Nothing is painted outside the title's strip and the box.
     const auto after = Pixels();
     const int width = platform::Screen().width;
     int outside = 0;
     for (int y = 0; y <= display::Layout.ScreenMaxY; ++y)
         for (int x = 0; x <= display::Layout.ScreenMaxX; ++x) {
-            const bool title =
-                x >= 12 * W - 5 && x <= game::ChooserRight() && y >= H && y <= H + 12;
-            const bool box = x >= 12 * W - 5 && x <= (27 * W) / 2 && y >= (3 * H) / 2 && y <= 3 * H;
+            const bool title = x >= left - 5 && x <= game::ChooserRight() && y >= H && y <= H + 12;
+            const bool box = x >= left - 5 && x <= (27 * W) / 2 && y >= (3 * H) / 2 && y <= 3 * H;
             if (!title && !box && after[y * width + x] != before[y * width + x]) ++outside;
         }
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(platform::GetPixel(12 * W + 2, (3 * H) / 2 + 2), 3);  // the box is filled
-    EXPECT_EQ(platform::GetPixel(12 * W, 3 * H), 1);                // and framed
-    // No entry on the page.
-    EXPECT_EQ(ChooserPage(), std::vector<std::string>(5, ""));
+    EXPECT_EQ(platform::GetPixel(left + 2, (3 * H) / 2 + 2), 3);  // the box is filled
+    EXPECT_EQ(platform::GetPixel(left, 3 * H), 1);                // and framed
+    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{" Aucun fichier", "", "", "", ""}));
     EXPECT_EQ(match.Settings.GameLoaded, 0);
 }
 
@@ -285,6 +330,41 @@ TEST_F(Dialogs, ChooserScrollsByOneAndShowsTheLastPage) {
     EXPECT_EQ(ChooserCursor(), 1);
 }
 
+// A tap on a line of the page chooses its entry at once; taps outside the
+// box, or on a line with no entry, choose nothing.
+TEST_F(Dialogs, ATapOnALineChoosesItsEntry) {
+    Write("deux.orv", GameText(BoardWith(30, '4')));
+    Write("trois.orv", GameText(BoardWith(25, '3')));
+    Write("un.orv", GameText(Opening));
+    const int x = 12 * W + 10;
+    const auto lineY = [this](int line) { return (3 * H) / 2 + line * 10 + 4; };
+    headless::PushClick(5 * W, 5 * H);  // the board
+    headless::PushClick(x, lineY(4));   // under the last entry
+    headless::PushClick(x, lineY(2));
+    EXPECT_TRUE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserCursor(), 2);
+    EXPECT_EQ(match.Board[25], rules::HumanKing);
+
+    SetDistinctiveGame(*session);
+    headless::PushClick(x, lineY(5));
+    headless::PushClick(x, lineY(0));  // the box's top, above the first line
+    headless::PushKey(keys::Escape);
+    session->KeyCode = keys::F7;
+    EXPECT_FALSE(game::ChooseAndLoadFile(*session));
+    EXPECT_EQ(ChooserCursor(), 1);
+    EXPECT_EQ(match.Settings.GameLoaded, 0);
+}
+
+// A message goes at a tap, as at a key, and the screen under it comes back.
+TEST_F(Dialogs, ATapPutsAMessageAway) {
+    const auto before = Pixels();
+    headless::PushClick(5 * W, 5 * H);
+    game::ShowMessage(game::BadFileMessage);
+    EXPECT_TRUE(Shown(game::BadFileMessage));
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded);
+}
+
 TEST_F(Dialogs, ChooserActsOnTheKeyItWasEnteredWith) {
     Write("seul.orv", GameText(BoardWith(30, '4')));
     session->KeyCode = keys::Enter;  // no key pressed: the first entry is taken
@@ -297,13 +377,47 @@ TEST_F(Dialogs, ChooserActsOnTheKeyItWasEnteredWith) {
     EXPECT_EQ(match.Settings.GameLoaded, 0);
 }
 
-TEST_F(Dialogs, OnlyNamesThatOpenWhatTheyShowAreListed) {
-    for (const char* name : {"bon.orv", "beaucoup-trop.orv", "a.b.orv", "blanc x.orv", ".orv"})
+// Every file of the folder whose name can be shown is listed, by name,
+// whatever name it was given (a download's, with blanks, accents, dots): not
+// a folder, a hidden file, nor a name with a control character or bytes
+// that are not UTF-8. NAME.pdn beside NAME.orv is one entry.
+TEST_F(Dialogs, EveryFileWhoseNameCanBeShownIsListed) {
+    for (const char* name : {"bon.orv", "beaucoup-trop.orv", "a.b.orv", "ab cd.pdn", "été.pdn",
+                             ".orv", "bon.pdn", "tab\there.orv", "\xff\xfe.orv", "notes.txt"})
         Write(name, GameText(Opening));
     fs::create_directory("dossier.orv");
     headless::PushKey(keys::Escape);
     EXPECT_FALSE(game::ChooseAndLoadFile(*session));
-    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"bon", "", "", "", ""}));
+    EXPECT_EQ(ChooserPage(),
+              (std::vector<std::string>{"a.b", "ab cd", "beaucoup-trop", "bon", "été"}));
+}
+
+// A name longer than the box widens it to the left; one longer still is
+// shown by its end, and whole on the message line while it is highlighted.
+TEST_F(Dialogs, ALongNameIsShownByItsEndAndWholeOnTheMessageLine) {
+    const std::string longName =
+        "lidraughts_2021.03.04_alice_vs_bob_the_final_of_the_club_championship_after_extra_time";
+    Write(longName + ".pdn", "[Event \"x\"]\n1. 32-28 *\n");
+    Write("abcdefghi.pdn", "[Event \"y\"]\n1. 31-26 *\n");
+    platform::ClearTextLog();
+    headless::PushExtendedKey(keys::Down);
+    headless::PushExtendedKey(keys::Up);
+    headless::PushKey(keys::Enter);
+    EXPECT_TRUE(game::ChooseAndLoadFile(*session));
+    const int left = ChooserLeft();
+    EXPECT_LT(left, 12 * W) << "the box was not widened";
+    const std::vector<std::string> page = ChooserPage();
+    EXPECT_EQ(page[0], "abcdefghi");
+    ASSERT_TRUE(page[1].starts_with(".."));
+    EXPECT_TRUE(longName.ends_with(page[1].substr(2)));
+    EXPECT_LE(left + platform::TextWidth(page[1]), (27 * W) / 2 - 10);
+    // The long name's line was highlighted once, the message line saying it
+    // whole (as far as the line goes); then cleared for the short one.
+    const auto onMessageLine = TextsAt(0, game::MessageLine());
+    ASSERT_EQ(onMessageLine.size(), 1u);
+    EXPECT_TRUE(longName.starts_with(onMessageLine[0]));
+    EXPECT_GE(onMessageLine[0].size(), 40u);
+    EXPECT_EQ(match.Board[51 - 26], rules::ComputerMan) << "abcdefghi's game was loaded";
 }
 
 TEST_F(Dialogs, ANameInCapitalsFromTheOldSystemOpens) {
@@ -373,7 +487,7 @@ TEST_F(Dialogs, AnExerciseShowsEightLinesOfItsStatement) {
         "Neuf, jamais montrée"};
     Write("ex1.dat", GameText(BoardWith(22, '1'), "#", text));
     Write("partie.orv", GameText(Opening));
-    match.Settings.ExerciseChosen = 1;
+    match.Settings.ExerciseChosen = true;
     headless::PushKey(keys::Enter);
     headless::PushKey('x');  // read by the statement
     EXPECT_TRUE(game::ChooseAndLoadFile(*session));
@@ -393,7 +507,7 @@ TEST_F(Dialogs, SavedWithTheBoxLoadedWithTheChooser) {
     match.TakeBackBoards[3][28] = rules::HumanKing;
     match.TakeBackCount = 4;
     match.MoveNumber = 12;
-    match.Settings.PositionPrepared = 1;
+    match.Settings.PositionPrepared = true;
     match.Board[33] = rules::ComputerKing;
     const GameSnapshot saved = GameSnapshot::Take(*session);
     TypeName("suite");

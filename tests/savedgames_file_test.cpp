@@ -156,9 +156,9 @@ TEST_F(SavedGameFile, AGameInProgressComesBackAsItWas) {
         rules::SetOpeningPosition(match.TakeBackBoards[i]);
         match.TakeBackBoards[i][21 + i] = rules::HumanMan;
     }
-    match.Settings.PositionPrepared = 1;
-    match.Settings.ComputerAtBottom = 1;
-    match.HumanPasses = 1;
+    match.Settings.PositionPrepared = true;
+    match.Settings.ComputerAtBottom = true;
+    match.HumanPasses = true;
     search.CaptureHorizon = 19;
     const GameSnapshot saved = GameSnapshot::Take(*session);
     const std::string text = Written();
@@ -302,11 +302,14 @@ TEST_F(SavedGameFile, AnyOtherMarkerStopsAfterLineTen) {
     }
 }
 
+// A bad file changes nothing, and tells the line where it goes wrong (the
+// first missing of a file cut short; none for a file too large).
 TEST_F(SavedGameFile, BadFilesChangeNothing) {
     struct Case {
         const char* what;
         std::string content;
         ReadStatus status;
+        int line;
     };
     auto with = [](int index, const std::string& line) {
         auto lines = Header();
@@ -323,38 +326,43 @@ TEST_F(SavedGameFile, BadFilesChangeNothing) {
     auto nine = Header();
     nine.resize(9);
     std::vector<Case> cases = {
-        {"empty file", "", ReadStatus::Truncated},
-        {"nine lines", Join(nine), ReadStatus::Truncated},
-        {"cut inside the board", good.substr(0, 30), ReadStatus::Truncated},
-        {"board of 50", with(0, Opening.substr(1)), ReadStatus::BadBoard},
-        {"board of 52", with(0, Opening + "0"), ReadStatus::BadBoard},
-        {"board without guard", with(0, std::string(51, '0')), ReadStatus::BadBoard},
-        {"marks in the board", with(0, Board('0', 7, '5')), ReadStatus::BadBoard},
-        {"letters in the board", with(0, Board('0', 7, 'x')), ReadStatus::BadBoard},
-        {"number above a byte", with(4, "256"), ReadStatus::BadNumber},
-        {"number of five digits", with(1, "99999"), ReadStatus::BadNumber},
-        {"horizon past the tables", with(2, "20"), ReadStatus::BadNumber},
-        {"horizon 255", with(2, "255"), ReadStatus::BadNumber},
+        {"empty file", "", ReadStatus::Truncated, 1},
+        {"nine lines", Join(nine), ReadStatus::Truncated, 10},
+        {"cut inside the board", good.substr(0, 30), ReadStatus::Truncated, 2},
+        {"board of 50", with(0, Opening.substr(1)), ReadStatus::BadBoard, 1},
+        {"board of 52", with(0, Opening + "0"), ReadStatus::BadBoard, 1},
+        {"board without guard", with(0, std::string(51, '0')), ReadStatus::BadBoard, 1},
+        {"marks in the board", with(0, Board('0', 7, '5')), ReadStatus::BadBoard, 1},
+        {"letters in the board", with(0, Board('0', 7, 'x')), ReadStatus::BadBoard, 1},
+        {"number above a byte", with(4, "256"), ReadStatus::BadNumber, 5},
+        {"number of five digits", with(1, "99999"), ReadStatus::BadNumber, 2},
+        {"horizon past the tables", with(2, "20"), ReadStatus::BadNumber, 3},
+        {"horizon 255", with(2, "255"), ReadStatus::BadNumber, 3},
         {"take-back count 21", tail(21, std::vector<std::string>(21, Opening)),
-         ReadStatus::BadNumber},
-        {"take-back board too short", tail(1, {Opening, Opening.substr(2)}), ReadStatus::BadBoard},
-        {"take-back board of garbage", tail(0, {"hello"}), ReadStatus::BadBoard},
-        {"ten flags", with(8, "0001111010"), ReadStatus::BadFlags},
-        {"no flags", with(8, ""), ReadStatus::BadFlags},
+         ReadStatus::BadNumber, 8},
+        {"take-back board too short", tail(1, {Opening, Opening.substr(2)}), ReadStatus::BadBoard,
+         12},
+        {"take-back board of garbage", tail(0, {"hello"}), ReadStatus::BadBoard, 11},
+        {"ten flags", with(8, "0001111010"), ReadStatus::BadFlags, 9},
+        {"no flags", with(8, ""), ReadStatus::BadFlags, 9},
         {"zero byte", good.substr(0, 60) + std::string(1, '\0') + good.substr(60),
-         ReadStatus::NotText},
-        {"carriage return alone", with(3, "12\r3"), ReadStatus::NotText},
-        {"escape character", with(5, "\x1b[2J"), ReadStatus::NotText},
-        {"over-long", good + std::string(MaxFileSize, ' '), ReadStatus::TooLarge},
+         ReadStatus::NotText, 4},
+        {"carriage return alone", with(3, "12\r3"), ReadStatus::NotText, 4},
+        {"escape character", with(5, "\x1b[2J"), ReadStatus::NotText, 6},
+        {"over-long", good + std::string(MaxFileSize, ' '), ReadStatus::TooLarge, 0},
     };
     std::string binary;
     for (int i = 0; i < 2000; ++i) binary += static_cast<char>((i * 7919) % 256);
-    cases.push_back({"binary", binary, ReadStatus::NotText});
+    cases.push_back({"binary", binary, ReadStatus::NotText, 1});
     for (const Case& c : cases) {
         SetDistinctiveGame(*session);
         const GameSnapshot before = GameSnapshot::Take(*session);
         EXPECT_EQ(Load(c.content), c.status) << c.what;
         EXPECT_EQ(GameSnapshot::Take(*session), before) << c.what;
+        savedgames::GameFile file;
+        int line = -1;
+        savedgames::ParseGameFile(c.content, file, &line);
+        EXPECT_EQ(line, c.line) << c.what;
     }
 }
 

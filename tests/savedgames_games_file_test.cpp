@@ -224,6 +224,34 @@ TEST_F(GamesFile, AFileSizeLimitFailsTheWriteAndNothingElse) {
     }
 }
 
+// A game that has ended is in the games file with its result as soon as the
+// result shows, whatever ends the program then: the key that goes on, or
+// the window closed. In the editor the person's man on 32 and the
+// computer's on 27, the person to start: 32x21 takes the computer's last
+// piece.
+TEST_F(GamesFile, AnEndedGameIsRecordedWithItsResultHoweverTheProgramEnds) {
+    const std::string won =
+        "key Space\ntext P\nkey Enter\nwait 300\nclick 286 143\nkey Space\nkey Space\n"
+        "key Space\nclick 330 184\nkey Space\nkey F2\nkey Enter\nwait 300\ntext 19\n"
+        "key Enter\nwait 500\n";
+    for (const char* end : {"close\n", "key Space\nwait 300\nclose\n"}) {
+        SCOPED_TRACE(end);
+        fs::remove(Games);
+        fs::remove("orvande.ini");  // each run from the seed's choices
+        Write("fin.script", won + end);
+        const std::string command =
+            std::string(ORVANDE_BINARY) + " --headless --script fin.script >out.txt 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes("out.txt");
+        const std::vector<PdnGame> games = ReadGames(ReadBytes(Games));
+        ASSERT_EQ(games.size(), 1u);
+        EXPECT_EQ(games[0].result, "2-0");
+        ASSERT_NE(games[0].Tag("Result"), nullptr);
+        EXPECT_EQ(*games[0].Tag("Result"), "2-0");
+        EXPECT_EQ(games[0].moves.size(), 1u);
+    }
+}
+
 // Before an append would make the file one that F7 refuses (past 1 MiB, past
 // 2000 games, or a file it already refuses), the file is kept whole under
 // the next number and the game begins a new one.

@@ -68,10 +68,16 @@ class PdnFiles : public humantest::HumanTest {
         return games;
     }
     // The name typed in F8's box, and a key for the message that may follow.
+    // F8 under a name, "O" to the question when a file of that name is
+    // there, and a key for the message after it.
     void SaveNamed(std::string_view name) {
         platform::ClearTextLog();
         headless::PushText(name);
         headless::PushKey(Enter);
+        const std::string base(name);
+        if (fs::exists(fs::symlink_status(base + ".orv")) ||
+            fs::exists(fs::symlink_status(base + ".pdn")))
+            headless::PushKey('O');
         headless::PushKey(' ');
         game::SaveGame(*session);
     }
@@ -180,7 +186,7 @@ TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
     headless::PushKey(Enter);  // its first game
     session->KeyCode = humantest::keys::F7;
     ASSERT_TRUE(game::ChooseAndLoadFile(*session));
-    EXPECT_EQ(ChooserPage(), (std::vector<std::string>{"wk", "", "", "", ""}));
+    EXPECT_EQ(ChooserPage(12 * W), (std::vector<std::string>{"wk", "", "", "", ""}));
     EXPECT_TRUE(Shown("1. Jansen,G. - Valneris,G., WK 2003, 2003.05.23"));
     EXPECT_TRUE(Shown("2. ? - ?, Court, ?"));
 
@@ -205,7 +211,9 @@ TEST_F(PdnFiles, APublishedGameLoadsThroughTheChooserAndThePersonPlaysOn) {
     ASSERT_EQ(games[0].moves.size(), 102u);
     const auto published = ReadGames("wk.pdn");
     for (std::size_t i = 0; i < 101; ++i) EXPECT_EQ(games[0].moves[i], published[0].moves[i]) << i;
-    EXPECT_TRUE(IsWhiteTheComputer(games[0]));
+    // The players are the file's, not the game's own.
+    EXPECT_EQ(*games[0].Tag("White"), "Jansen,G.");
+    EXPECT_EQ(*games[0].Tag("Black"), "Valneris,G.");
 }
 
 // A file of more games than the list holds lists its latest ones, under
@@ -339,7 +347,7 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     EXPECT_EQ(ReadBytes("jeu.pdn"), "ancien pdn");
 
     SaveNamed("Parties");
-    EXPECT_TRUE(Shown(game::NameRefusedMessage));
+    EXPECT_TRUE(Shown(game::ReservedNameMessage));
     EXPECT_FALSE(fs::exists("Parties.pdn"));
     // Nothing but the two files and the folder is left.
     int entries = 0;
@@ -502,7 +510,9 @@ TEST_F(PdnFiles, TheProgramWritesTheGamesFileUnlessToldNotTo) {
           "key Space\ntext t\nkey Enter\ntext 32\nkey Enter\ntext 28\nkey Enter\n"
           "key F10\nkey Enter\n");
     for (const bool history : {false, true}) {
+        // Each run from the seed's choices: the first one's are not kept.
         fs::remove(std::string(GamesFileName));
+        fs::remove("orvande.ini");
         const std::string command = std::string(ORVANDE_BINARY) +
                                     " --headless --script jeu.script" +
                                     (history ? "" : " --no-history") + " >/dev/null 2>&1";
@@ -552,7 +562,7 @@ TEST_F(PdnFiles, ALoadedGameKeepsItsRepetitionsAndADrawIsWrittenAsOneOne) {
     ASSERT_TRUE(game::ChooseAndLoadFile(*session));
     ASSERT_EQ(match.History.moves.size(), 7u);
 
-    session->Turn.TakeBackDone = 1;  // the loaded stack starts on this position
+    session->Turn.TakeBackDone = true;  // the loaded stack starts on this position
     for (const char* square : {"7", "1"}) {
         headless::PushText(square);
         headless::PushKey(Enter);

@@ -1,18 +1,21 @@
 // The page around the game, run before the program starts: the canvas and
-// its scale, the keys and the pointer that the program takes while it polls,
-// the waits that hand the page its turn, and the game's folder, kept in the
-// browser's storage (IndexedDB), with its Download and Upload buttons.
+// its scale, the keys, the pointer and the on-screen keys that the program
+// takes while it polls, the waits that hand the page its turn, the text
+// field of a name typed on a touch screen, the folder's buttons (its
+// storage is web/store.js), the tab's leaving and closing, and the service
+// worker that keeps the page for use with no network.
 // Query options: ?clock=HH:MM:SS starts the time of day there (as
-// ORVANDE_CLOCK does), ?adapter=NAME picks the adapter, ?bench runs the
-// engine's benchmark and shows its lines.
+// ORVANDE_CLOCK does), ?adapter=NAME picks the adapter, ?pace=NAME the pace
+// of the search's clock, ?bench runs the engine's benchmark and shows its
+// lines.
 (function () {
   'use strict';
   const Folder = '/orvande';
-  const Installed = Folder + '/.exercices';  // the shipped exercises were copied in
-  const UploadLimit = 16 * 1024;             // the game reads no larger file
+  const UploadLimit = 1024 * 1024;  // the game reads no larger file
+  const NameLength = 8;             // the longest name the game lists
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
-  const canvas = $('screen'), stage = $('stage'), output = $('output');
+  const canvas = $('screen'), stage = $('stage'), output = $('output'), play = $('play');
   const context = canvas.getContext('2d', { alpha: false });
   let image = null;
 
@@ -21,24 +24,81 @@
   const pointer = { x: 0, y: 0, moved: false };
   const o = Module.orvande = {
     inputs: [], pointer, wake: null, waitingForInput: false, ended: false,
+    readingLine: false, inProgress: false, scale: 0,
     // What the tests measure: when the first frame came and when the program
     // first waited for an input, its waits for an input, the frames drawn,
     // the search's turns given to the page and the time they took.
     started: performance.now(), firstFrame: 0, firstWait: 0, waits: 0, presents: 0,
     yields: 0, yieldMs: 0,
   };
+  const store = Module.orvandeStore;
+
+  const message = $('message');
+  function stop(sentence) {
+    message.textContent = sentence;
+    message.style.display = 'flex';
+  }
+
+  // What keeps the game from starting, in one sentence; null when it may.
+  const Adapters = ['vga', 'ega', 'ega64', 'herc', 'cga', 'mcga'];
+  const Paces = ['period', 'real', 'fixed'];
+  // The smallest module that uses WebAssembly SIMD: a function that returns
+  // a v128 constant.
+  const SimdProbe = new Uint8Array([
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,
+    0x03, 0x02, 0x01, 0x00, 0x0a, 0x16, 0x01, 0x14, 0x00, 0xfd, 0x0c, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0x0b]);
+  function startProblem() {
+    if (location.protocol === 'file:') {
+      return 'Ouverte comme un fichier (file://), la page ne peut pas charger le jeu : ' +
+             'ouvrez-la depuis un serveur web, par exemple celui de « ./play --web ».';
+    }
+    if (typeof WebAssembly !== 'object' || !WebAssembly.validate(SimdProbe)) {
+      return 'Ce navigateur ne sait pas exécuter WebAssembly SIMD, que demande le jeu ' +
+             '(Chrome et Edge 91, Firefox 89, Safari 16.4 ou plus récents le savent).';
+    }
+    const adapter = params.get('adapter'), pace = params.get('pace'), clock = params.get('clock');
+    if (adapter !== null && !Adapters.includes(adapter.toLowerCase())) {
+      return '« ?adapter=' + adapter + ' » ne nomme aucun adaptateur du jeu ' +
+             '(vga, ega, ega64, herc, cga ou mcga).';
+    }
+    if (pace !== null && !Paces.includes(pace)) {
+      return '« ?pace=' + pace + ' » ne nomme aucune allure du jeu (period, real ou fixed).';
+    }
+    const time = clock === null ? null : /^([01]\d|2[0-3]):([0-5]\d):([0-5]\d)$/.exec(clock);
+    if (clock !== null && !time) {
+      return '« ?clock=' + clock + ' » n\'est pas une heure de 00:00:00 à 23:59:59.';
+    }
+    return null;
+  }
+  const problem = startProblem();
+  if (problem) {
+    stop(problem);
+    // The program is never instantiated: nothing is fetched, nothing runs.
+    Module.instantiateWasm = () => ({});
+    return;
+  }
+  Module.onAbort = (what) => stop('Le jeu s\'est arrêté sur une erreur : ' + what);
 
   // Waits. A zero wait is a message to the page itself: a timer would be held
   // back by the browser to 4 ms once they nest.
   const channel = new MessageChannel();
   channel.port1.onmessage = () => { if (o.wake) o.wake(); };
   const poke = () => { if (o.wake) channel.port2.postMessage(0); };
+  const send = (input) => {
+    if (o.ended) return;
+    o.inputs.push(input);
+    poke();
+  };
   o.sleep = (milliseconds, forInput, wakeUp) => {
     let timer = 0;
     const begin = performance.now();
     if (forInput) {
       o.waits++;
       if (!o.firstWait && o.firstFrame) o.firstWait = begin;  // the title is up
+      // F8 from the on-screen keys opened the name's field; the game
+      // wanted no name.
+      if (!o.readingLine) closeLine();
     }
     o.waitingForInput = forInput;
     o.wake = () => {
@@ -52,18 +112,25 @@
     else timer = setTimeout(o.wake, milliseconds);
   };
 
-  // The largest whole scale of device pixels that fits, centred in black;
-  // below the frame's size it shrinks, keeping the aspect.
+  // The largest scale that fits, in device pixels: a whole one when it fills
+  // at least 80 % of the room, else the exact fit; centred in black, drawn
+  // sharp (image-rendering: pixelated). Held upright the room is the page's
+  // width, the keys coming under the screen (index.html).
+  const upright = matchMedia('(orientation: portrait)');
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const w = stage.clientWidth * ratio, h = stage.clientHeight * ratio;
-    let scale = Math.floor(Math.min(w / canvas.width, h / canvas.height));
-    if (scale < 1) scale = Math.min(w / canvas.width, h / canvas.height);
-    canvas.style.width = (canvas.width * scale / ratio) + 'px';
-    canvas.style.height = (canvas.height * scale / ratio) + 'px';
+    const w = stage.clientWidth * ratio;
+    const h = (upright.matches ? window.innerHeight : stage.clientHeight) * ratio;
+    if (w <= 0 || h <= 0) return;
+    const room = Math.min(w / canvas.width, h / canvas.height);
+    const whole = Math.floor(room);
+    o.scale = whole >= 1 && whole >= 0.8 * room ? whole : room;
+    canvas.style.width = (canvas.width * o.scale / ratio) + 'px';
+    canvas.style.height = (canvas.height * o.scale / ratio) + 'px';
   }
   window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', () => { fit(); canvas.focus(); });
+  window.addEventListener('orientationchange', fit);
+  if (screen.orientation) screen.orientation.addEventListener('change', fit);
   new ResizeObserver(fit).observe(stage);
 
   o.present = (pixels, width, height) => {
@@ -82,25 +149,36 @@
   o.showCursor = (shown) => { canvas.style.cursor = shown ? 'default' : 'none'; };
   o.closed = () => {
     o.ended = true;
-    const m = $('message');
-    m.textContent = 'Fin du programme. Rechargez la page pour rejouer.';
-    m.style.display = 'flex';
+    o.inProgress = false;
+    stop('Fin du programme. Rechargez la page pour rejouer.');
   };
 
   // Keys: while the canvas (or nothing else) has the focus, every key is the
-  // game's, and the browser's own use of it (F1 help, F5 reload, F11 full
-  // screen, the arrows' scrolling) is prevented; Ctrl shortcuts stay the
-  // browser's, AltGr characters the game's.
+  // game's but Tab, which goes through the page's buttons, and the browser's
+  // own use of them is prevented (F1 help, F5 and Ctrl+R reload, F11 full
+  // screen, the arrows' scrolling); the other Ctrl shortcuts stay the
+  // browser's (Ctrl+W closes the tab), AltGr characters are the game's. On
+  // the page's buttons and list the function keys and the reload still go
+  // to the game, which takes the focus back.
+  const line = $('line'), lineForm = $('lineform'), ask = $('ask');
   document.addEventListener('keydown', (e) => {
-    const focus = document.activeElement;
-    if (focus !== canvas && focus !== document.body && focus !== null) return;
     if (e.isComposing || e.metaKey || o.ended) return;
-    if (!e.ctrlKey || e.altKey || /^F\d+$/.test(e.key)) e.preventDefault();
-    o.inputs.push({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey });
-    poke();
+    const focus = document.activeElement;
+    if (focus === line || ask.open) return;
+    const functionKey = /^F\d+$/.test(e.key);
+    const reload = e.ctrlKey && !e.altKey && (e.key === 'r' || e.key === 'R');
+    if (focus !== canvas && focus !== document.body && focus !== null) {
+      if (!functionKey && !reload) return;
+      canvas.focus();
+    }
+    if (e.key === 'Tab') return;
+    if (!e.ctrlKey || e.altKey || functionKey || reload) e.preventDefault();
+    send({ key: e.key, ctrl: e.ctrlKey, alt: e.altKey });
   });
 
-  // The pointer in the canvas's own pixels, whatever its scale.
+  // The pointer in the canvas's own pixels, whatever its scale. The mouse's
+  // buttons come as mouse events; a finger or a pen as pointer events,
+  // whose prevented press brings no mouse event after it.
   const bit = (button) => (button === 0 ? 1 : button === 2 ? 2 : button === 1 ? 4 : 0);
   function place(e) {
     const r = canvas.getBoundingClientRect();
@@ -108,86 +186,205 @@
     pointer.y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
     pointer.moved = true;
   }
-  canvas.addEventListener('mousemove', place);
-  canvas.addEventListener('mousedown', (e) => {
+  function press(e) {
     e.preventDefault();
     canvas.focus();
     place(e);
-    if (o.ended) return;
     // Seen even when released before the next poll, where it was pressed.
-    o.inputs.push({ press: bit(e.button), x: pointer.x, y: pointer.y });
-    poke();
-  });
+    send({ press: bit(e.button), x: pointer.x, y: pointer.y });
+  }
+  canvas.addEventListener('mousemove', place);
+  canvas.addEventListener('mousedown', press);
   window.addEventListener('mouseup', (e) => {
     if (e.target === canvas) place(e);
-    if (o.ended) return;
-    o.inputs.push({ release: bit(e.button) });
-    poke();
+    send({ release: bit(e.button) });
   });
-  window.addEventListener('blur', () => {
-    if (o.ended) return;
-    o.inputs.push({ blur: true });
-    poke();
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' || !e.isPrimary) return;
+    if (e.pointerType === 'touch') showPad(true, false);
+    press(e);
   });
+  canvas.addEventListener('pointermove', (e) => { if (e.pointerType !== 'mouse') place(e); });
+  for (const type of ['pointerup', 'pointercancel']) {
+    window.addEventListener(type, (e) => {
+      if (e.pointerType !== 'mouse' && e.isPrimary) send({ release: 1 });
+    });
+  }
+  window.addEventListener('blur', () => send({ blur: true }));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // The program's output: the console, and the page in a benchmark run.
+  // The keys on the screen: shown on a touch screen, and elsewhere on
+  // request (the choice is remembered).
+  const pad = $('pad'), touch = $('touch');
+  const remembered = () => { try { return localStorage.getItem('orvande.pad'); } catch (e) { return null; } };
+  function showPad(shown, remember) {
+    pad.hidden = !shown;
+    touch.setAttribute('aria-pressed', String(shown));
+    if (remember) {
+      try { localStorage.setItem('orvande.pad', shown ? '1' : '0'); } catch (e) { /* kept for this visit */ }
+    }
+  }
+  const touchScreen = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  showPad(remembered() === null ? touchScreen : remembered() === '1', false);
+  touch.addEventListener('click', () => showPad(pad.hidden, true));
+  pad.addEventListener('click', (e) => {
+    const button = e.target.closest('button');
+    if (!button) return;
+    const key = button.dataset.key;
+    // The name F8 asks for is typed on the device's keyboard, which only
+    // opens for a field focused during the tap.
+    if (key === 'F8') openLine();
+    else canvas.focus();
+    send({ key, ctrl: false, alt: false });
+  });
+
+  // The name's field: what is typed in it goes to the game key by key, as
+  // the changes to its text (a touch keyboard gives no usable key events),
+  // Enter ends the name, Esc clears it.
+  let typed = '';
+  function openLine() {
+    if (lineForm.hidden) {
+      lineForm.hidden = false;
+      line.value = typed = '';
+    }
+    line.focus();
+  }
+  function closeLine() {
+    if (lineForm.hidden) return;
+    lineForm.hidden = true;
+    line.value = typed = '';
+    if (document.activeElement === line) canvas.focus();
+  }
+  o.lineInput = (reading) => {
+    o.readingLine = reading;
+    if (reading && !pad.hidden) openLine();
+    if (!reading) closeLine();
+  };
+  line.addEventListener('input', () => {
+    const now = line.value;
+    let kept = 0;
+    while (kept < typed.length && kept < now.length && typed[kept] === now[kept]) kept++;
+    for (let i = typed.length; i > kept; i--) send({ key: 'Backspace', ctrl: false, alt: false });
+    for (const c of now.slice(kept)) send({ key: c, ctrl: false, alt: false });
+    typed = now;
+  });
+  line.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape') return;
+    e.preventDefault();
+    line.value = typed = '';
+    send({ key: 'Escape', ctrl: false, alt: false });
+  });
+  lineForm.addEventListener('submit', (e) => {
+    e.preventDefault();
+    line.value = typed = '';
+    send({ key: 'Enter', ctrl: false, alt: false });
+  });
+
+  // Full screen: the screen and its keys. Esc stays the game's where the
+  // browser lets the page keep it; the page's button leaves, and F11 is the
+  // game's key.
+  const fullscreen = $('fullscreen');
+  async function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      await document.exitFullscreen().catch(() => {});
+      return;
+    }
+    try {
+      await play.requestFullscreen({ navigationUI: 'hide' });
+      if (navigator.keyboard && navigator.keyboard.lock) {
+        await navigator.keyboard.lock(['Escape']).catch(() => {});
+      }
+    } catch (e) {
+      say('Le navigateur refuse le plein écran.');
+    }
+  }
+  fullscreen.addEventListener('click', toggleFullscreen);
+  $('leave').addEventListener('click', toggleFullscreen);
+  document.addEventListener('fullscreenchange', () => {
+    if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) {
+      navigator.keyboard.unlock();
+    }
+    fit();
+    canvas.focus();
+  });
+
+  // The program's output: the console, and the page in a benchmark run; an
+  // error of the program before it drew anything is the page's sentence.
   const bench = params.has('bench');
   Module.arguments = bench ? ['bench'] : [];
   Module.print = (text) => {
     console.log(text);
     if (bench) { output.style.display = 'block'; output.textContent += text + '\n'; }
   };
-  Module.printErr = (text) => console.warn(text);
+  Module.printErr = (text) => {
+    console.warn(text);
+    if (!bench && !o.firstFrame && /^orvande: /.test(text)) stop('Le jeu n\'a pas pu démarrer : ' + text);
+  };
 
   // The game's folder.
-  let status = $('status');
+  const status = $('status'), notice = $('notice');
   const say = (text) => { status.textContent = text; };
-  const sync = () => new Promise((resolve) => FS.syncfs(false, (err) => {
-    if (err) say('Le dossier du jeu n\'a pas pu être enregistré dans le navigateur.');
-    resolve();
-  }));
-  const exists = (path) => { try { FS.stat(path); return true; } catch (e) { return false; } };
+  const path = (name) => Folder + '/' + name;
+  const exists = (name) => FS.analyzePath(path(name)).exists;
   function names() {
+    if (!FS.analyzePath(Folder).exists) return [];  // not made yet
     return FS.readdir(Folder).filter((n) => !n.startsWith('.') &&
-      FS.isFile(FS.stat(Folder + '/' + n).mode)).sort();
+      FS.isFile(FS.stat(path(n)).mode)).sort();
   }
-  // After the program's own steps (the shipped files).
+  store.failed = (why) => say('Le navigateur a refusé d\'enregistrer : ' + why + '.');
+  store.changed = () => listFiles();
+  // After the program's own steps (the shipped files), before it starts.
   (Module.preRun = Module.preRun || []).push(function () {
     if (params.get('clock')) ENV.ORVANDE_CLOCK = params.get('clock');
     if (params.get('adapter')) ENV.ORVANDE_ADAPTER = params.get('adapter');
     if (params.get('pace')) ENV.ORVANDE_PACE = params.get('pace');
-    FS.mkdir(Folder);
-    FS.mount(IDBFS, {}, Folder);
     addRunDependency('orvande-folder');
-    FS.syncfs(true, (err) => {
-      if (err) {
-        say('Le stockage du navigateur est indisponible : les parties ne seront pas gardées.');
+    store.start('/shipped').then((kept) => {
+      if (!kept) {
+        notice.textContent = 'Ce navigateur ne garde pas de fichiers pour cette page : ' +
+                             'les parties sauvées seront perdues en la quittant.';
       }
       removeRunDependency('orvande-folder');
     });
   });
-  // The shipped exercises are in the program's files once it is set up, just
-  // before it starts.
   Module.onRuntimeInitialized = () => {
-    if (!exists(Installed)) {
-      for (const n of FS.readdir('/shipped')) {
-        if (n === '.' || n === '..' || exists(Folder + '/' + n)) continue;
-        FS.writeFile(Folder + '/' + n, FS.readFile('/shipped/' + n));
-      }
-      FS.writeFile(Installed, '');
-      sync();
-    }
     FS.chdir(Folder);
     listFiles();
     canvas.focus();
   };
+  // What another tab did while this one slept comes in when it is seen.
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden' && typeof FS !== 'undefined') sync();
+    if (document.visibilityState === 'visible' && typeof FS !== 'undefined') store.refresh();
   });
 
-  // Download: one file, or all of them in a plain zip.
-  const files = $('files');
+  // A question with its answers as buttons; resolves with the answer's
+  // value, or null when the dialog is closed otherwise (Esc).
+  function question(text, answers) {
+    if (typeof ask.showModal !== 'function') {
+      return Promise.resolve(window.confirm(text) ? answers[0].value : null);
+    }
+    $('question').textContent = text;
+    const buttons = $('answers');
+    buttons.textContent = '';
+    return new Promise((resolve) => {
+      for (const a of answers) {
+        const b = document.createElement('button');
+        b.type = 'button';
+        b.textContent = a.label;
+        b.addEventListener('click', () => { ask.returnValue = a.value; ask.close(); });
+        buttons.appendChild(b);
+      }
+      ask.returnValue = '';
+      ask.addEventListener('close', () => {
+        canvas.focus();
+        resolve(ask.returnValue || null);
+      }, { once: true });
+      ask.showModal();
+    });
+  }
+
+  // The list of the folder's files for Download and Delete.
+  const files = $('files'), remove = $('delete');
   const All = '\u0000all';
   function listFiles() {
     const chosen = files.value;
@@ -201,9 +398,14 @@
     add(All, 'Tous les fichiers (.zip)');
     for (const n of names()) add(n, n);
     if ([...files.options].some((x) => x.value === chosen)) files.value = chosen;
+    remove.disabled = files.value === All;
   }
-  files.addEventListener('focus', listFiles);
+  files.addEventListener('focus', () => { listFiles(); store.refresh(); });
   files.addEventListener('mousedown', listFiles);
+  files.addEventListener('change', () => {
+    remove.disabled = files.value === All;
+    canvas.focus();
+  });
   function save(blob, name) {
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
@@ -215,43 +417,84 @@
   }
   $('download').addEventListener('click', () => {
     listFiles();
+    canvas.focus();
     const n = files.value;
     if (n !== All) {
-      save(new Blob([FS.readFile(Folder + '/' + n)]), n);
+      save(new Blob([FS.readFile(path(n))]), n);
       return;
     }
-    const entries = names().map((m) => ({ name: m, data: FS.readFile(Folder + '/' + m),
-                                          time: FS.stat(Folder + '/' + m).mtime }));
+    const entries = names().map((m) => ({ name: m, data: FS.readFile(path(m)),
+                                          time: FS.stat(path(m)).mtime }));
     save(new Blob([zip(entries)], { type: 'application/zip' }), 'orvande.zip');
     say(entries.length + ' fichier(s) dans orvande.zip');
   });
-  // The bar's buttons give the keys back to the game.
-  for (const id of ['download', 'fullscreen']) {
-    $(id).addEventListener('click', () => canvas.focus());
-  }
+  remove.addEventListener('click', async () => {
+    listFiles();
+    const n = files.value;
+    if (n === All) return;
+    const answer = await question('Supprimer « ' + n + ' » du dossier du jeu ? Il ne pourra ' +
+                                  'plus être chargé.', [{ label: 'Supprimer', value: 'yes' },
+                                                        { label: 'Annuler', value: 'no' }]);
+    if (answer !== 'yes') return;
+    try {
+      await store.remove(path(n));
+      if (exists(n)) store.forget(path(n));
+      say(n + ' supprimé');
+    } catch (e) {
+      say(n + ' n\'a pas pu être supprimé : ' + (e.message || e) + '.');
+    }
+    listFiles();
+  });
   stage.addEventListener('mousedown', () => canvas.focus());
 
-  // Upload: saved games, exercises and game lists into the folder, under
-  // their own names; F7 and the exercise list read them with their checks.
+  // Upload: saved games, exercises and game lists into the folder; F7 and
+  // the exercise list read them with their checks. A name already there is
+  // asked about: the file replaces the one there, or comes in beside it as
+  // NAME-2 (NAME-3...), shortened to a name the game lists.
+  function besideName(n) {
+    const dot = n.lastIndexOf('.'), base = n.slice(0, dot), extension = n.slice(dot);
+    for (let k = 2; ; k++) {
+      const suffix = '-' + k;
+      const plain = /^[A-Za-z0-9_-]+$/.test(base) && base.length <= NameLength;
+      const kept = plain ? base.slice(0, NameLength - suffix.length) : base;
+      if (!exists(kept + suffix + extension)) return kept + suffix + extension;
+    }
+  }
   const picker = $('picker');
   $('upload').addEventListener('click', () => picker.click());
   picker.addEventListener('change', async () => {
-    let added = 0;
-    const refused = [];
+    const added = [], refused = [];
     for (const file of picker.files) {
-      const n = file.name.replace(/^.*[\\/]/, '');
+      let n = file.name.replace(/^.*[\\/]/, '');
       if (!/^[^.].*\.(orv|dat|pdn)$/i.test(n) || file.size > UploadLimit) {
         refused.push(n);
         continue;
       }
-      FS.writeFile(Folder + '/' + n, new Uint8Array(await file.arrayBuffer()));
-      added++;
+      if (exists(n)) {
+        const beside = besideName(n);
+        const answer = await question('« ' + n + ' » est déjà dans le dossier du jeu.',
+                                      [{ label: 'Remplacer', value: 'replace' },
+                                       { label: 'Garder les deux (' + beside + ')', value: 'both' },
+                                       { label: 'Ne pas l\'ajouter', value: 'skip' }]);
+        if (answer !== 'replace' && answer !== 'both') continue;
+        if (answer === 'both') n = beside;
+      }
+      const contents = new Uint8Array(await file.arrayBuffer());
+      const before = exists(n) ? FS.readFile(path(n)) : null;
+      FS.writeFile(path(n), contents);
+      try {
+        await store.put(path(n), contents);
+        added.push(n);
+      } catch (e) {
+        if (before) FS.writeFile(path(n), before);
+        else store.forget(path(n));
+        refused.push(n + ' (' + (e.message || e) + ')');
+      }
     }
     picker.value = '';
-    await sync();
     listFiles();
-    const why = ' (.orv, .dat ou .pdn de 16 Ko au plus)';
-    say(added + ' fichier(s) ajouté(s)' +
+    const why = ' (.orv, .dat ou .pdn de 1 Mo au plus)';
+    say(added.length + ' fichier(s) ajouté(s)' + (added.length ? ' : ' + added.join(', ') : '') +
         (refused.length ? ' ; refusé(s) : ' + refused.join(', ') + why : ''));
     canvas.focus();
   });
@@ -259,17 +502,43 @@
   // The review of the game, as F11 opens it (the key may be the system's).
   $('review').addEventListener('click', () => {
     canvas.focus();
-    if (o.ended) return;
-    o.inputs.push({ key: 'F11', ctrl: false, alt: false });
-    poke();
+    send({ key: 'F11', ctrl: false, alt: false });
   });
 
-  $('fullscreen').addEventListener('click', () => {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else stage.requestFullscreen().catch(() => say('Le navigateur refuse le plein écran.'));
+  // Leaving: with a game in progress the browser asks first; a page that
+  // goes ends the program as the window's close button does, which appends
+  // the game to parties.pdn. It goes at once: the page gets no later turn.
+  window.addEventListener('beforeunload', (e) => {
+    if (!o.inProgress || o.ended) return;
+    e.preventDefault();
+    e.returnValue = '';
   });
+  window.addEventListener('pagehide', () => {
+    if (o.ended || !o.wake) return;
+    store.leaving = true;
+    o.inputs.push({ close: true });
+    o.wake();
+  });
+  // Come back from the browser's cache of pages: the program there had ended.
+  window.addEventListener('pageshow', (e) => { if (e.persisted && o.ended) location.reload(); });
 
-  // A zip archive without compression.
+  // The service worker keeps the page's files for use with no network; a
+  // new version of them is used from the next load on.
+  if ('serviceWorker' in navigator) {
+    const hadOne = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      registration.addEventListener('updatefound', () => {
+        const next = registration.installing;
+        next.addEventListener('statechange', () => {
+          if (next.state === 'activated' && hadOne) {
+            say('Une nouvelle version du jeu est prête : elle servira au prochain chargement.');
+          }
+        });
+      });
+    }).catch(() => {});
+  }
+
+  // A zip archive without compression, its names in UTF-8.
   const crcTable = new Uint32Array(256).map((_, n) => {
     let c = n;
     for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
@@ -282,6 +551,7 @@
   }
   const put = (view, at, value, size) =>
     (size === 4 ? view.setUint32(at, value, true) : view.setUint16(at, value, true));
+  const Utf8Names = 0x0800;  // general purpose flag 11
   function zip(entries) {
     const encoder = new TextEncoder();
     const parts = [], central = [];
@@ -292,12 +562,13 @@
       const date = ((Math.max(d.getFullYear(), 1980) - 1980) << 9) |
                    ((d.getMonth() + 1) << 5) | d.getDate();
       const local = new DataView(new ArrayBuffer(30));
-      [[0, 0x04034b50, 4], [4, 20, 2], [10, time, 2], [12, date, 2], [14, crc, 4],
-       [18, e.data.length, 4], [22, e.data.length, 4], [26, name.length, 2]]
+      [[0, 0x04034b50, 4], [4, 20, 2], [6, Utf8Names, 2], [10, time, 2], [12, date, 2],
+       [14, crc, 4], [18, e.data.length, 4], [22, e.data.length, 4], [26, name.length, 2]]
         .forEach(([at, v, size]) => put(local, at, v, size));
       const entry = new DataView(new ArrayBuffer(46));
-      [[0, 0x02014b50, 4], [4, 20, 2], [6, 20, 2], [12, time, 2], [14, date, 2], [16, crc, 4],
-       [20, e.data.length, 4], [24, e.data.length, 4], [28, name.length, 2], [42, offset, 4]]
+      [[0, 0x02014b50, 4], [4, 20, 2], [6, 20, 2], [8, Utf8Names, 2], [12, time, 2],
+       [14, date, 2], [16, crc, 4], [20, e.data.length, 4], [24, e.data.length, 4],
+       [28, name.length, 2], [42, offset, 4]]
         .forEach(([at, v, size]) => put(entry, at, v, size));
       parts.push(new Uint8Array(local.buffer), name, e.data);
       central.push(new Uint8Array(entry.buffer), name);
