@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "display/layout.h"
+#include "display/texts.h"
 #include "platform/graphics.h"
 
 namespace display {
@@ -110,12 +111,11 @@ int LevelDigitX(int labelX, std::string_view label);
 // the 320-wide screen's panel holds 17 characters, its lines 40.
 std::string_view InPanel(std::string_view text, std::string_view shorter, int x);
 std::string_view OnLine(std::string_view text, std::string_view shorter, int x);
+// The same for a text of the catalogue.
+std::string_view InPanel(TextId id, int x);
+std::string_view OnLine(TextId id, int x);
 // The three lines on choosing the level, at 1, 3/2 and 2 units down.
 void WriteLevelHelp(int x);
-// A text and its shorter form for the narrower screens.
-struct TextForms {
-    std::string_view text, shorter;
-};
 // "ORVAND (jaune) COMMENCE" or "VOUS (jaune) COMMENCEZ"; "Ordinateur en bas"
 // or "Ordinateur en haut".
 TextForms StarterTexts(bool computerStarts);

@@ -34,6 +34,16 @@ std::string_view OnLine(std::string_view text, std::string_view shorter, int x) 
     return Fitted(text, shorter, x, std::min<int>(Layout.ScreenMaxX, platform::GetMaxX()));
 }
 
+std::string_view InPanel(TextId id, int x) {
+    const TextForms forms = Forms(id);
+    return InPanel(forms.text, forms.shorter, x);
+}
+
+std::string_view OnLine(TextId id, int x) {
+    const TextForms forms = Forms(id);
+    return OnLine(forms.text, forms.shorter, x);
+}
+
 namespace {
 
 // The right end of a label's strip: past the longer label even where 12
@@ -62,8 +72,8 @@ void DrawSideLabels(bool computerAtBottom) {
     const int bottom = 10 * Layout.CellHeight;
     ClearLabelStrip(0);
     ClearLabelStrip(bottom);
-    OutTextXY(x, computerAtBottom ? bottom : 0, "ORVAND");
-    OutTextXY(x, computerAtBottom ? 0 : bottom, "VOUS");
+    OutTextXY(x, computerAtBottom ? bottom : 0, Say(TextId::ComputerLabel));
+    OutTextXY(x, computerAtBottom ? 0 : bottom, Say(TextId::PersonLabel));
 }
 
 void ClearBottomLabel() { ClearLabelStrip(10 * Layout.CellHeight); }
@@ -72,7 +82,7 @@ void DrawPlayLevel(int level) {
     const int x = LabelStripRight() + 9;
     // In the frame's top edge, as the label beside it.
     BlankArea(x - 1, 0, Layout.ScreenMaxX - 2, 6);
-    OutTextXY(x, 0, "NIVEAU " + std::to_string(level));
+    OutTextXY(x, 0, Fill(TextId::PlayLevel, {std::to_string(level)}));
 }
 
 void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool computerAtBottom) {
@@ -118,21 +128,19 @@ void DrawMoveList(std::span<const RecordLine> record, int moveNumber, bool compu
 
 void WriteLevelHelp(int x) {
     const int U = Layout.CellHeight;
-    OutTextXY(x, U, InPanel("Taper le N° du niveau", "Taper le N°", x));
-    OutTextXY(x, (3 * U) / 2, InPanel("choisi pour changer", "du niveau choisi", x));
-    OutTextXY(x, 2 * U, "(0 à 5)");
+    OutTextXY(x, U, InPanel(TextId::LevelHelpFirst, x));
+    OutTextXY(x, (3 * U) / 2, InPanel(TextId::LevelHelpSecond, x));
+    OutTextXY(x, 2 * U, Say(TextId::LevelRange));
 }
 
 TextForms StarterTexts(bool computerStarts) {
     // The short form drops the colour: on the four-colour screen the
     // starter's pieces are not yellow.
-    return computerStarts ? TextForms{"ORVAND (jaune) COMMENCE", "ORVAND COMMENCE"}
-                          : TextForms{"VOUS (jaune) COMMENCEZ", "VOUS COMMENCEZ"};
+    return Forms(computerStarts ? TextId::ComputerStarts : TextId::PersonStarts);
 }
 
 TextForms OrientationTexts(bool computerAtBottom) {
-    return computerAtBottom ? TextForms{"Ordinateur en bas", "ORVAND en bas"}
-                            : TextForms{"Ordinateur en haut", "ORVAND en haut"};
+    return Forms(computerAtBottom ? TextId::ComputerAtBottom : TextId::ComputerAtTop);
 }
 
 std::string_view StarterText(bool computerStarts, int x) {
@@ -145,26 +153,23 @@ void ShowEditorPanel(int level, const BoardView& view) {
     const int maxX = Layout.ScreenMaxX, maxY = Layout.ScreenMaxY;
 
     Bar(X + 1, 0, maxX, maxY);
-    OutTextXY(X + 2, U / 2, "NIVEAU :  ");
-    OutTextXY(LevelDigitX(X + 2, "NIVEAU :  "), U / 2, std::to_string(level));
+    const std::string label = std::string(Say(TextId::LevelLabel)) + "  ";
+    OutTextXY(X + 2, U / 2, label);
+    OutTextXY(LevelDigitX(X + 2, label), U / 2, std::to_string(level));
     WriteLevelHelp(X + 2);
     OutTextXY(X + 5, (7 * U) / 2, StarterText(view.computerStarts, X + 5));
-    OutTextXY(X + 5, 4 * U, "Changer : F2");
-    OutTextXY(X + 5, 5 * U, InPanel("Inverser numeros : F3", "Numeros : F3", X + 5));
+    OutTextXY(X + 5, 4 * U, Say(TextId::EditorChangeStarter));
+    OutTextXY(X + 5, 5 * U, InPanel(TextId::EditorInvertNumbers, X + 5));
     const TextForms orientation = OrientationTexts(view.computerAtBottom);
     OutTextXY(X + 5, 6 * U, InPanel(orientation.text, orientation.shorter, X + 5));
-    OutTextXY(X + 5, (13 * U) / 2, "F4 pour changer");
-    OutTextXY(X + 5, (15 * U) / 2, InPanel("Inverser joueurs : F5", "Joueurs : F5", X + 5));
-    OutTextXY(X + 5, (17 * U) / 2, InPanel("Charger partie : F7", "Charger : F7", X + 5));
-    OutTextXY(X + 5, (19 * U) / 2, InPanel("Sauver partie : F8", "Sauver : F8", X + 5));
+    OutTextXY(X + 5, (13 * U) / 2, InPanel(TextId::EditorTurnBoard, X + 5));
+    OutTextXY(X + 5, (15 * U) / 2, InPanel(TextId::EditorSwapPlayers, X + 5));
+    OutTextXY(X + 5, (17 * U) / 2, InPanel(TextId::EditorLoad, X + 5));
+    OutTextXY(X + 5, (19 * U) / 2, InPanel(TextId::EditorSave, X + 5));
 
     Bar(0, (45 * U) / 4, maxX, maxY);
-    OutTextXY(0, (87 * U) / 8,
-              OnLine("ESPACE POUR METTRE UN PION, LE CHANGER OU L'ENLEVER",
-                     "ESPACE : POSER, CHANGER, ENLEVER UN PION", 0));
-    OutTextXY(0, (91 * U) / 8,
-              OnLine("FLECHES POUR SE DEPLACER, ENTRER POUR VALIDER",
-                     "FLECHES : SE DEPLACER, ENTRER : VALIDER", 0));
+    OutTextXY(0, (87 * U) / 8, OnLine(TextId::EditorSpaceHelp, 0));
+    OutTextXY(0, (91 * U) / 8, OnLine(TextId::EditorArrowsHelp, 0));
     DrawSideLabels(view.computerAtBottom);
 }
 

@@ -28,10 +28,7 @@ void DrawThinkingIndicator(int i) {
     Bar(10 * u + 6, 15 * v / 2, 13 * u - 1, 17 * v / 2 - 5);
     // The text's own line, or a shorter text would keep the dots of a longer.
     Bar(10 * u + 6, 6 * v, Layout.ScreenMaxX - 2, 6 * v + 7);
-    OutTextXY(10 * u + 5, 6 * v,
-              k == 0   ? "JE REFLECHIS."
-              : k == 1 ? "JE REFLECHIS.."
-                       : "JE REFLECHIS...");
+    OutTextXY(10 * u + 5, 6 * v, std::string(Say(TextId::Thinking)) + std::string(k + 1, '.'));
     // The face shows on the panel's black whatever pen was left (after a
     // load, the two-colour screens' frame pen is black).
     const int pen = platform::GetColor();
@@ -81,9 +78,10 @@ void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom) {
     const std::int32_t minutes = (seconds - 3600 * hours) / 60;
     const std::int32_t rest = seconds - 3600 * hours - 60 * minutes;
     const std::string secondsText = Cut(std::to_string(rest), 3);
-    const std::string text = Cut(Cut(std::to_string(hours), 3) + " h " +
-                                     Cut(std::to_string(minutes), 3) + " mn " + secondsText + " s",
-                                 20);
+    const std::string text =
+        Cut(Fill(TextId::Clock,
+                 {Cut(std::to_string(hours), 3), Cut(std::to_string(minutes), 3), secondsText}),
+            20);
     if (i == 1 || secondsText != LastSecondsText) {
         const int u = Layout.CellWidth, v = Layout.CellHeight;
         const int y = computerAtBottom ? 10 * v + 20 : 20;

@@ -71,7 +71,7 @@ void TitleScreen() {
     platform::Rectangle(3 * W, 4 * H, 11 * W, 7 * H);
     platform::OutTextXY(6 * W, (9 * H) / 2, "ORVANDE");
     // Inside the box, where 23/4 units would push it out (320 wide).
-    constexpr std::string_view Version = "Version V 3.11";
+    const std::string_view Version = Say(TextId::Version);
     const int versionX = std::min((23 * W) / 4, 11 * W - 2 - platform::TextWidth(Version));
     platform::OutTextXY(versionX, 5 * H, Version);
 

@@ -22,11 +22,6 @@ namespace keys = platform::keys;
 
 namespace {
 
-// F6 at the game's first position, or past the positions kept.
-constexpr std::string_view NothingToTakeBackNotice = "RIEN A REPRENDRE";
-// F5 in the turn.
-constexpr std::string_view PlayersSwappedNotice = "Joueurs inversés";
-
 // The line of the clock at the top of the panel, cleared over the panel's
 // whole width with the editor panel's level line (at H/2) that it meets: in
 // a game the clocks write there, and the move list is cleared only under it.
@@ -107,9 +102,7 @@ void QuitPrompt(Session& session) {
     const int line = MessageLine();
     const auto meets = [line](int y) { return y < line + 8 && y + 8 > line; };
     // The short form leaves out the keys that go on playing.
-    const std::string_view prompt =
-        display::OnLine("Entrée : quitter, Echap : recommencer, Autre : continuer",
-                        "Entrée : quitter, Echap : recommencer", 0);
+    const std::string_view prompt = display::OnLine(display::TextId::QuitPrompt, 0);
     // What the prompt would run into on its line right of the board gives
     // way: the person's clock until its next second, the positions count
     // until the computer's next move, the bottom label until the prompt goes.
@@ -182,11 +175,12 @@ void RunTurnCommand(Session& session, std::uint8_t code) {
             m.StartDrawCounts(rules::HumanSide);
             RedrawTurnBoard(session);
             DrawTurnPanel(session);
-            PostNotice(session, PlayersSwappedNotice);
+            PostNotice(session, display::Say(display::TextId::PlayersSwapped));
             turn.TakeBackDone = true;
             break;
         case keys::F6:
-            if (!TakeBack(session)) PostNotice(session, NothingToTakeBackNotice);
+            if (!TakeBack(session))
+                PostNotice(session, display::Say(display::TextId::NothingToTakeBack));
             m.FollowTakeBack();
             // The moves taken back leave the list at once.
             if (!m.Settings.ShowThinking) ShowMoveList(session);

@@ -36,12 +36,13 @@ void WriteSquare(const Match& match, int x, int y, rules::Square s) {
     platform::OutTextXY(x, y, std::to_string(match.ShownNumber(s)));
 }
 
-// "JE JOUE : " and the origin under it, on the panel's strip cleared.
+// display::Say(display::TextId::ComputerPlays) and the origin under it, on the panel's strip
+// cleared.
 void BeginMoveText(const Match& match, rules::Square origin) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     platform::SetFillPattern(display::SolidPattern, 0);
     platform::Bar(10 * W + 4, 6 * H, display::Layout.ScreenMaxX - 2, 9 * H - 1);
-    platform::OutTextXY(10 * W + 4, 6 * H, "JE JOUE : ");
+    platform::OutTextXY(10 * W + 4, 6 * H, display::Say(display::TextId::ComputerPlays));
     WriteSquare(match, 10 * W + 15, (13 * H) / 2, origin);
 }
 
@@ -125,7 +126,7 @@ void PlayComputerTurn(Session& session) {
     if (candidates.empty()) {
         // The review may take the game up again at an earlier move: the
         // person's turn follows.
-        EndGame(session, Outcome::PersonWon, display::OnLine(WonText, WonShort, 10 * W));
+        EndGame(session, Outcome::PersonWon, display::OnLine(display::TextId::PersonWon, 10 * W));
         return;
     }
 

@@ -3,11 +3,13 @@
 #include "game/dialogs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "display/texts.h"
 #include "game/panels.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -19,7 +21,6 @@ namespace game {
 namespace {
 
 constexpr int CopyPut = 0;
-constexpr std::string_view ChooserTitle = "Choisissez";
 
 // The box of the name dialog and of the messages, over the board.
 struct Area {
@@ -79,7 +80,8 @@ void WaitForAnyKey() { platform::ReadKeyOrClick(); }
 }  // namespace
 
 std::string_view WriteFailureMessage(std::string_view reason) {
-    return reason == savedgames::NotRegularReason ? NotRegularMessage : SaveFailedMessage;
+    return display::Say(reason == savedgames::NotRegularReason ? display::TextId::NotRegularFile
+                                                               : display::TextId::WriteFailed);
 }
 
 void ShowMessage(std::string_view text) {
@@ -101,11 +103,12 @@ bool AskYesNo(std::string_view question) {
     platform::SetColor(15);
     platform::PutImage(box.x1, box.y1, under, CopyPut);
     return !answer.clicked && !answer.extended &&
-           (answer.code == 'O' || answer.code == 'o' || answer.code == platform::keys::Enter);
+           (std::toupper(answer.code) == display::Say(display::TextId::YesKey).front() ||
+            answer.code == platform::keys::Enter);
 }
 
 std::string ReplacePrompt(std::string_view name) {
-    return " Remplacer " + std::string(name) + " ? (O/N)";
+    return display::Fill(display::TextId::ReplacePrompt, {name});
 }
 
 namespace {
@@ -127,10 +130,10 @@ EchoPlace NameEchoPlace(const Area& box) {
 }  // namespace
 
 std::string AskFileName() {
-    const Area box = DialogBox(NamePrompt);
+    const Area box = DialogBox(display::Say(display::TextId::NamePrompt));
     platform::Image under;
     platform::GetImage(box.x1, box.y1, box.x2, box.y2, under);
-    DrawDialog(box, NamePrompt);
+    DrawDialog(box, display::Say(display::TextId::NamePrompt));
 
     const EchoPlace echo = NameEchoPlace(box);
     const Area echoArea{8 * (echo.column - 1), 8 * (echo.row - 1),
@@ -192,7 +195,8 @@ int ChooserRight() {
     // title's strip and the clear after the choice take them to the frame.
     if (FileBoxWidened()) return display::Layout.ScreenMaxX - 2;
     // 14w, where the clear after the choice has always reached.
-    const int right = std::max(14 * w, 12 * w - 5 + platform::TextWidth(ChooserTitle) - 1);
+    const int right = std::max(
+        14 * w, 12 * w - 5 + platform::TextWidth(display::Say(display::TextId::ChooserTitle)) - 1);
     return std::min<int>(right, display::Layout.ScreenMaxX - 2);
 }
 
@@ -272,7 +276,7 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     const int stripBottom = h + 12 >= (3 * h) / 2 ? std::max(h + 12, (3 * h) / 2 + 7) : h + 12;
     platform::SetFillPattern(display::SolidPattern, 0);
     Bar(left - 5, h, ChooserRight(), stripBottom);
-    OutTextXY(left - 5, h + 5, ChooserTitle);
+    OutTextXY(left - 5, h + 5, display::Say(display::TextId::ChooserTitle));
     // The inside is filled whole: a flood would stop at the setup texts' pixels
     // of the frame's colour and leave their holes.
     SetFillPattern(display::SolidPattern, 3);

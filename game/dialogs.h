@@ -38,9 +38,6 @@ struct FileChooser {
     std::string_view Line(int i) const;
 };
 
-// The chooser of files with none to list.
-constexpr std::string_view NoFileText = " Aucun fichier";
-
 // Draws the "Choisissez" box and handles the keys until Enter or Escape.
 // `keyCode` is the last key read, taken as pressed again while no other key
 // comes, and left as the key that ended the choice.
@@ -53,8 +50,9 @@ int ChooserRight();
 
 // A message in the box over the board until a key; the screen is put back.
 void ShowMessage(std::string_view text);
-// A question in the same box, answered by a key: O or Enter is yes, any
-// other key or a tap no; the screen is put back.
+// A question in the same box, answered by a key: the language's letter of
+// yes (O, Y, J) or Enter is yes, any other key or a tap no; the screen is
+// put back.
 bool AskYesNo(std::string_view question);
 // F8's box: " Nom du fichier ?" and the name typed, its first 8 characters;
 // the screen is put back.
@@ -64,21 +62,10 @@ std::string AskFileName();
 // longer word stays whole); empty lines stay.
 std::vector<std::string> BrokenLines(const std::vector<std::string>& lines, int width);
 
-// The short messages shown in the boxes.
-constexpr std::string_view NamePrompt = " Nom du fichier ?";
-// F8's refused names: the games files' own, and any other than a plain name.
-constexpr std::string_view ReservedNameMessage = " Nom réservé";
-constexpr std::string_view NameRulesMessage = " 8 lettres, chiffres, - ou _";
 // F8 over the files of a saved game: " Remplacer NAME ? (O/N)".
 std::string ReplacePrompt(std::string_view name);
-// On the message line after F8 has written the game.
-constexpr std::string_view SavedNotice = " Partie sauvée";
-constexpr std::string_view SaveFailedMessage = " Erreur d'écriture";
-constexpr std::string_view NotRegularMessage = " Pas un fichier ordinaire";
-// The message of a write that failed for this reason.
+// The message of a write that failed for this reason: " Erreur d'écriture",
+// or " Pas un fichier ordinaire".
 std::string_view WriteFailureMessage(std::string_view reason);
-constexpr std::string_view CannotOpenMessage = " Fichier illisible";
-constexpr std::string_view BadFileMessage = " Fichier invalide";
-constexpr std::string_view TooLongMessage = " Fichier trop long";
 
 }  // namespace game

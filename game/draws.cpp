@@ -2,6 +2,7 @@
 #include "game/draws.h"
 
 #include "display/layout.h"
+#include "display/texts.h"
 #include "game/game_end.h"
 #include "rules/draws.h"
 #include "rules/position.h"
@@ -17,7 +18,7 @@ bool EndIfDrawn(Session& session, std::uint8_t side) {
     if (rules::LegalMoves({m.Board, rules::SideOf(other)}).empty()) return false;
     m.GameDrawn = true;
     // The review may take the game up again at an earlier move.
-    if (EndGame(session, Outcome::Draw, DrawnText,
+    if (EndGame(session, Outcome::Draw, display::Say(display::TextId::GameDrawn),
                 DrawReasonText(reason, 10 * display::Layout.CellWidth + 8)))
         return false;
     return true;

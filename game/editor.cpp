@@ -39,12 +39,6 @@ PieceCode NextPiece(PieceCode piece, Square s) {
 
 // Why play cannot begin from the position: the side to begin has no piece,
 // or no move. Empty when it can.
-constexpr std::string_view PersonNoPieceText = "VOUS N'AVEZ AUCUN PION";
-constexpr std::string_view ComputerNoPieceText = "ORVAND N'A AUCUN PION";
-constexpr std::string_view PersonNoMoveText = "VOUS NE POUVEZ PAS JOUER";
-constexpr std::string_view PersonNoMoveShort = "AUCUN COUP POUR VOUS";
-constexpr std::string_view ComputerNoMoveText = "ORVAND NE PEUT PAS JOUER";
-constexpr std::string_view ComputerNoMoveShort = "AUCUN COUP POUR ORVAND";
 
 std::string_view WhyPlayCannotBegin(const Match& m) {
     const bool computer = m.Settings.ComputerStarts;
@@ -53,10 +47,11 @@ std::string_view WhyPlayCannotBegin(const Match& m) {
     for (Square s = 1; s <= 50 && !piece; ++s)
         piece = computer ? (m.Board[s] == ComputerMan || m.Board[s] == ComputerKing)
                          : (m.Board[s] == HumanMan || m.Board[s] == HumanKing);
-    if (!piece) return computer ? ComputerNoPieceText : PersonNoPieceText;
+    using display::TextId;
+    if (!piece)
+        return OnMessageLine(computer ? TextId::ComputerHasNoPiece : TextId::PersonHasNoPiece);
     if (!rules::LegalMoves(position).empty()) return {};
-    return computer ? OnMessageLine(ComputerNoMoveText, ComputerNoMoveShort)
-                    : OnMessageLine(PersonNoMoveText, PersonNoMoveShort);
+    return OnMessageLine(computer ? TextId::ComputerCannotMove : TextId::PersonCannotMove);
 }
 
 // The position on the board starts a game of its own: nothing of the game

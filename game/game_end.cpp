@@ -11,21 +11,15 @@
 
 namespace game {
 
-namespace {
-
-// Under the board, where "A VOUS DE JOUER" stood.
-constexpr std::string_view GoOnText = "Une touche : partie suivante";
-constexpr std::string_view GoOnShort = "Une touche : suite";
-
-}  // namespace
-
 std::string_view DrawReasonText(rules::DrawReason reason, int x) {
     switch (reason) {
-        case rules::DrawReason::Repetition: return "(répétition)";
-        case rules::DrawReason::KingMoves:
-            return display::InPanel("(25 coups de dames)", "(25 coups dames)", x);
-        case rules::DrawReason::SixteenMoveEnding: return "(16 coups)";
-        case rules::DrawReason::FiveMoveEnding: return "(5 coups)";
+        using display::TextId;
+        case rules::DrawReason::Repetition: return display::InPanel(TextId::DrawnByRepetition, x);
+        case rules::DrawReason::KingMoves: return display::InPanel(TextId::DrawnByKingMoves, x);
+        case rules::DrawReason::SixteenMoveEnding:
+            return display::InPanel(TextId::DrawnBySixteenMoves, x);
+        case rules::DrawReason::FiveMoveEnding:
+            return display::InPanel(TextId::DrawnByFiveMoves, x);
         case rules::DrawReason::None: break;
     }
     return {};
@@ -41,15 +35,14 @@ bool EndIfLoadedGameOver(Session& session) {
         const Outcome outcome =
             white == computerIsWhite ? Outcome::ComputerWon : Outcome::PersonWon;
         EndGame(session, outcome,
-                white ? display::OnLine(WhiteWonText, WhiteWonShort, x)
-                      : display::OnLine(BlackWonText, BlackWonShort, x));
+                display::OnLine(white ? display::TextId::WhiteWon : display::TextId::BlackWon, x));
         return true;
     };
     if (h.active && h.current == m.Board) {
         if (h.loadedResult == "2-0") return won(true);
         if (h.loadedResult == "0-2") return won(false);
         if (h.loadedResult == "1-1") {
-            EndGame(session, Outcome::Draw, DrawnText);
+            EndGame(session, Outcome::Draw, display::Say(display::TextId::GameDrawn));
             return true;
         }
     }
@@ -59,7 +52,8 @@ bool EndIfLoadedGameOver(Session& session) {
     const rules::DrawReason reason = rules::Drawn(m.Draws);
     if (session.options.DrawRules && reason != rules::DrawReason::None) {
         session.match.GameDrawn = true;
-        EndGame(session, Outcome::Draw, DrawnText, DrawReasonText(reason, x + 8));
+        EndGame(session, Outcome::Draw, display::Say(display::TextId::GameDrawn),
+                DrawReasonText(reason, x + 8));
         return true;
     }
     return false;
@@ -78,14 +72,13 @@ bool EndGame(Session& session, Outcome outcome, std::string_view result, std::st
     if (!reason.empty()) platform::OutTextXY(10 * W + 8, y + 10, reason);
     session.match.GameOver = true;
     FinishGame(session, outcome);
-    platform::OutTextXY(0, (87 * H) / 8, OnMessageLine(GoOnText, GoOnShort));
+    platform::OutTextXY(0, (87 * H) / 8, OnMessageLine(display::TextId::NextGame));
     // Under the result, the review's key; it may be pressed as often as
     // wanted, and its F6 takes the game up again.
     const int x = 10 * W + 8, below = y + 10 * lines + 2;
     for (;;) {
         display::BlankArea(x, below, display::Layout.ScreenMaxX - 2, below + 7);
-        platform::OutTextXY(x, below,
-                            display::InPanel("F11 : revoir la partie", "F11 : revoir", x));
+        platform::OutTextXY(x, below, display::InPanel(display::TextId::ReviewKey, x));
         const platform::KeyOrClick input = platform::ReadKeyOrClick();
         session.KeyCode = input.code;
         if (input.clicked || !input.extended || input.code != platform::keys::F11) return false;

@@ -11,17 +11,6 @@
 
 namespace game {
 
-// The results, and their shorter forms where the screen is narrower.
-constexpr std::string_view WonText = " VOUS AVEZ GAGNE !";
-constexpr std::string_view WonShort = "VOUS AVEZ GAGNE !";
-constexpr std::string_view LostText = " VOUS AVEZ PERDU ! ";
-constexpr std::string_view LostShort = "VOUS AVEZ PERDU !";
-constexpr std::string_view DrawnText = " PARTIE NULLE !";
-constexpr std::string_view WhiteWonText = " LES BLANCS ONT GAGNE";
-constexpr std::string_view WhiteWonShort = "BLANCS GAGNENT";
-constexpr std::string_view BlackWonText = " LES NOIRS ONT GAGNE";
-constexpr std::string_view BlackWonShort = "NOIRS GAGNENT";
-
 // The result (" VOUS AVEZ GAGNE !"...) in the side panel, and under it the
 // rule that ended the game when it was drawn; the game goes to the games
 // file as it ended, so that whatever ends the program next (the key, the

@@ -25,10 +25,6 @@ namespace {
 constexpr int GlyphWidth = 8;
 
 // F12's report: the screenshot's name, or that none could be written.
-constexpr std::string_view ScreenshotText = " Copie d'écran : ";
-constexpr std::string_view ScreenshotShort = "Copie ";
-constexpr std::string_view ScreenshotFailedText = " Copie d'écran impossible";
-constexpr std::string_view ScreenshotFailedShort = " Copie impossible";
 
 int MessageColumns() { return (10 * display::Layout.CellWidth) / GlyphWidth; }
 
@@ -78,10 +74,10 @@ void BlinkMove(const display::BoardView& view, const rules::Move& m, Square curs
 
 namespace {
 std::string ScreenshotNotice(const std::string& name) {
-    if (name.empty())
-        return std::string(OnMessageLine(ScreenshotFailedText, ScreenshotFailedShort));
-    const std::string text = std::string(ScreenshotText) + name;
-    const std::string shorter = std::string(ScreenshotShort) + name;
+    if (name.empty()) return std::string(OnMessageLine(display::TextId::ScreenshotFailed));
+    const display::TextForms forms = display::Forms(display::TextId::Screenshot);
+    const std::string text = display::Fill(forms.text, {name});
+    const std::string shorter = display::Fill(forms.shorter, {name});
     return std::string(OnMessageLine(text, shorter));
 }
 
@@ -126,7 +122,7 @@ bool SuggestMove(Session& session, rules::Move& move) {
 }
 
 std::string HintText(const Match& match, const rules::Move& move) {
-    std::string text = "CONSEIL :";
+    std::string text(display::Say(display::TextId::Hint));
     auto add = [&](Square s) {
         text += ' ';
         text += std::to_string(match.ShownNumber(s));

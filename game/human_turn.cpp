@@ -29,29 +29,26 @@ namespace keys = platform::keys;
 
 namespace {
 
-// The refusals of a path entered, on the message line.
-constexpr std::string_view IllegalText = "COUP INTERDIT";
-constexpr std::string_view CaptureDueText = "PRISE OBLIGATOIRE";
-constexpr std::string_view LongestCaptureText = "PRISE MAXIMALE : ";
-constexpr std::string_view LongestCaptureShort = "PRISE MAX : ";
-constexpr std::string_view PiecesText = " PIECES";
-
 // Why the path entered fits no move: when a capture must be played, the
 // origin's piece takes nothing, or fewer pieces than the longest capture
 // (or takes them by another way); else the move is not one of the game.
 std::string Refusal(const Session& session) {
     const std::vector<rules::Move>& moves = session.Turn.Moves;
-    if (moves.empty() || !moves.front().IsCapture()) return std::string(IllegalText);
+    using display::TextId;
+    const std::string illegal(display::Say(TextId::IllegalMove));
+    if (moves.empty() || !moves.front().IsCapture()) return illegal;
     const rules::Position position = session.match.PersonToMove();
     const rules::Square origin = session.Turn.EnteredPath[0];
     const char piece = position.board[origin];
-    if (piece != HumanMan && piece != HumanKing) return std::string(IllegalText);
+    if (piece != HumanMan && piece != HumanKing) return illegal;
     const int most = moves.front().Taken();
-    if (rules::LongestCaptureFrom(position, origin) == 0) return std::string(CaptureDueText);
-    if (most < 2) return std::string(IllegalText);
-    const std::string count = std::to_string(most) + std::string(PiecesText);
-    const std::string text = std::string(LongestCaptureText) + count;
-    const std::string shorter = std::string(LongestCaptureShort) + count;
+    if (rules::LongestCaptureFrom(position, origin) == 0)
+        return std::string(display::Say(TextId::CaptureDue));
+    if (most < 2) return illegal;
+    const std::string count = std::to_string(most);
+    const display::TextForms forms = display::Forms(TextId::LongestCapture);
+    const std::string text = display::Fill(forms.text, {count});
+    const std::string shorter = display::Fill(forms.shorter, {count});
     return std::string(OnMessageLine(text, shorter));
 }
 
@@ -126,7 +123,7 @@ bool PrepareTurn(Session& session) {
     if (turn.Moves.empty()) {
         // The review may take the game up again at an earlier move.
         if (EndGame(session, Outcome::ComputerWon,
-                    display::OnLine(LostText, LostShort, 10 * display::Layout.CellWidth)))
+                    display::OnLine(display::TextId::PersonLost, 10 * display::Layout.CellWidth)))
             return PrepareTurn(session);
         return false;
     }

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "display/texts.h"
 #include "engine/settings.h"
 #include "game/choices.h"
 #include "game/command_line.h"
@@ -56,6 +58,27 @@ int ChoosePace(const game::ScannedArguments& scanned, engine::Engine& engine) {
     return 0;
 }
 
+// The language of the texts: the option, else ORVANDE_LANG, else the
+// desktop's. Returns the exit code of a usage error, or 0.
+int ChooseLanguage(const game::ScannedArguments& scanned) {
+    const auto variable = [](const char* name) -> std::optional<std::string_view> {
+        const char* value = std::getenv(name);
+        if (value == nullptr) return std::nullopt;
+        return value;
+    };
+    const display::LanguageSources sources{scanned.Value("--lang"), variable("ORVANDE_LANG"),
+                                           variable("LC_ALL"), variable("LC_MESSAGES"),
+                                           variable("LANG")};
+    std::string bad;
+    const auto language = display::ChooseLanguage(sources, &bad);
+    if (!language)
+        return game::UsageError(GameCommand, (scanned.Has("--lang") ? "--lang" : "ORVANDE_LANG") +
+                                                 std::string(" must be fr, en or nl, not '") + bad +
+                                                 "'");
+    display::SetLanguage(*language);
+    return 0;
+}
+
 // The script of the headless run. Returns the exit code of a usage error, or 0.
 int LoadScriptFile(const std::string& scriptPath) {
     // A folder opens as a stream that reads nothing: the script would be empty.
@@ -96,10 +119,10 @@ bool ScreenshotPathUsable(const std::string& path) {
 
 int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
-        {"--headless", false},      {"--script", true},     {"--screenshot", true},
-        {"--adapter", true},        {"--clock", true},      {"--pace", true},
-        {"--help", false},          {"--version", false},   {"--folder", true},
-        {"--no-draw-rules", false}, {"--no-history", false}};
+        {"--headless", false},      {"--script", true},      {"--screenshot", true},
+        {"--adapter", true},        {"--clock", true},       {"--pace", true},
+        {"--help", false},          {"--version", false},    {"--folder", true},
+        {"--no-draw-rules", false}, {"--no-history", false}, {"--lang", true}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
@@ -113,6 +136,7 @@ int RunGameFromOptions(int argc, char** argv) {
         game::PrintVersion();
         return 0;
     }
+    if (const int code = ChooseLanguage(scanned)) return code;
     const bool headless = scanned.Has("--headless");
     const auto session = std::make_unique<game::Session>();
     session->options.AppendFinishedGames = !scanned.Has("--no-history");

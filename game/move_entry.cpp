@@ -210,7 +210,7 @@ void WaitForInput(Session& session) {
             ClearBesideClock(m, 10 * W + 1, (87 * H) / 8, (87 * H) / 8 + 7);
             if (!m.GameOver && turn.EntryIndex != RestartEntry && !turn.TakeBackDone &&
                 !m.Settings.GameReloaded)
-                platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
+                platform::OutTextXY(0, (87 * H) / 8, display::Say(display::TextId::YourMove));
             // What the command said, on the line cleared for it.
             if (!m.GameOver) ShowPostedNotice(session);
         }
@@ -229,7 +229,7 @@ void EnterSquare(Session& session) {
     turn.TypedNumber = 0;
     if (k == 0) {
         display::BlankArea(0, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
-        platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
+        platform::OutTextXY(0, (87 * H) / 8, display::Say(display::TextId::YourMove));
     }
     platform::OutTextXY(40 * k, y0, "?");
 
@@ -265,7 +265,7 @@ void EnterSquare(Session& session) {
     }
     // No square bears a number above 50: refuse it before it is matched.
     if (turn.TypedNumber > 50) {
-        platform::OutTextXY(0, MessageLine(), "COUP INTERDIT");
+        platform::OutTextXY(0, MessageLine(), display::Say(display::TextId::IllegalMove));
         turn.EntryIndex = RestartEntry;
         return;
     }

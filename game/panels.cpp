@@ -28,12 +28,17 @@ std::string_view OnMessageLine(std::string_view text, std::string_view shorter) 
     return platform::TextWidth(text) <= 10 * display::Layout.CellWidth ? text : shorter;
 }
 
+std::string_view OnMessageLine(display::TextId id) {
+    const display::TextForms forms = display::Forms(id);
+    return OnMessageLine(forms.text, forms.shorter);
+}
+
 std::string ClockText(std::int32_t seconds) {
     const std::int32_t hours = seconds / 3600;
     const std::int32_t minutes = (seconds - 3600 * hours) / 60;
     const std::int32_t rest = seconds - 3600 * hours - 60 * minutes;
-    return std::to_string(hours) + " h " + std::to_string(minutes) + " mn " + std::to_string(rest) +
-           " s";
+    return display::Fill(display::TextId::Clock,
+                         {std::to_string(hours), std::to_string(minutes), std::to_string(rest)});
 }
 
 void DrawHumanClock(const Match& match) {

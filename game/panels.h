@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/texts.h"
 #include "game/session.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void ClearMessageLine(int right);
 // The text, or its shorter form where the text would run past the board's
 // edge on the message line (the 320-wide screen).
 std::string_view OnMessageLine(std::string_view text, std::string_view shorter);
+std::string_view OnMessageLine(display::TextId id);
 // The line of the person's clock: under its label, at the top or the bottom.
 int HumanClockLine(const Match& match);
 // "0 h 2 mn 7 s".

@@ -276,11 +276,12 @@ void ReviewScreen::Show(int k) {
 void ReviewScreen::DrawPanel() {
     const int X = 10 * display::Layout.CellWidth, H = display::Layout.CellHeight;
     using display::InPanel;
+    using display::TextId;
     using platform::OutTextXY;
     display::BlankArea(X + 4, 8, at_.right, 10 * H - 1);
     platform::SetColor(pen_);
     const int x = X + 7;
-    OutTextXY(x, std::max(8, H / 2), InPanel("REVUE DE LA PARTIE", "REVUE", x));
+    OutTextXY(x, std::max(8, H / 2), InPanel(TextId::ReviewTitle, x));
 
     // The rows around the move that led to the position shown.
     const int count = static_cast<int>(rows_.size());
@@ -314,12 +315,12 @@ void ReviewScreen::DrawPanel() {
         cell(line.second, at_.secondX);
     }
 
-    OutTextXY(x, 7 * H, InPanel("Fleches : un coup", "Fleches : coups", x));
-    OutTextXY(x, (15 * H) / 2, "Debut : depart");
-    OutTextXY(x, 8 * H, InPanel("Fin : dernier coup", "Fin : dernier", x));
-    OutTextXY(x, (17 * H) / 2, InPanel("Entrée : meilleur coup", "Entrée : avis", x));
-    if (CanTakeUp()) OutTextXY(x, 9 * H, InPanel("F6 : reprendre d'ici", "F6 : jouer d'ici", x));
-    OutTextXY(x, (19 * H) / 2, InPanel("Echap : retour au jeu", "Echap : retour", x));
+    OutTextXY(x, 7 * H, InPanel(TextId::ReviewArrows, x));
+    OutTextXY(x, (15 * H) / 2, InPanel(TextId::ReviewHome, x));
+    OutTextXY(x, 8 * H, InPanel(TextId::ReviewEnd, x));
+    OutTextXY(x, (17 * H) / 2, InPanel(TextId::ReviewBest, x));
+    if (CanTakeUp()) OutTextXY(x, 9 * H, InPanel(TextId::ReviewTakeUp, x));
+    OutTextXY(x, (19 * H) / 2, InPanel(TextId::ReviewBack, x));
 }
 
 void ReviewScreen::DrawUnderBoard() {
@@ -329,8 +330,9 @@ void ReviewScreen::DrawUnderBoard() {
     display::BlankArea(0, y, 10 * W, y + 7);
     platform::SetColor(pen_);
     platform::OutTextXY(0, y,
-                        shown_ == 0 ? std::string("POSITION DE DEPART")
-                                    : "APRES " + review_.NumberedMoveText(shown_ - 1));
+                        shown_ == 0 ? std::string(display::Say(display::TextId::StartingPosition))
+                                    : display::Fill(display::TextId::AfterMove,
+                                                    {review_.NumberedMoveText(shown_ - 1)}));
 }
 
 bool ReviewScreen::CanTakeUp() const {
@@ -354,7 +356,7 @@ void ReviewScreen::ShowEngineView() {
     if (stop.load() && platform::InputWaiting()) platform::ReadKeyOrClick();
     platform::SetColor(pen_);
     if (result.bestMoves.empty()) {
-        WriteMessageLine("MEILLEUR : AUCUN COUP");
+        WriteMessageLine(display::Say(display::TextId::BestNoMove));
         return;
     }
     if (result.stopped && result.iterations == 0) {
@@ -362,10 +364,11 @@ void ReviewScreen::ShowEngineView() {
         return;
     }
     const rules::Move& best = result.bestMoves.front();
-    const std::string score = result.won    ? "GAIN"
-                              : result.lost ? "PERTE"
+    const std::string score = result.won    ? std::string(display::Say(display::TextId::ScoreWin))
+                              : result.lost ? std::string(display::Say(display::TextId::ScoreLoss))
                                             : MenText(result.score, true);
-    WriteMessageLine("MEILLEUR : " + review_.TextAt(shown_, best) + "  " + score);
+    WriteMessageLine(
+        display::Fill(display::TextId::BestMove, {review_.TextAt(shown_, best), score}));
     BlinkMove(view_, best, 0);
 }
 

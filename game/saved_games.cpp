@@ -64,11 +64,11 @@ void SaveGame(Session& session) {
     // The name chooses a path: only a plain name may, and nothing is written
     // for any other.
     if (!savedgames::IsPlainName(name)) {
-        ShowMessage(NameRulesMessage);
+        ShowMessage(display::Say(display::TextId::NameRules));
         return;
     }
     if (savedgames::IsGamesFileName(name)) {
-        ShowMessage(ReservedNameMessage);
+        ShowMessage(display::Say(display::TextId::ReservedName));
         return;
     }
     if (savedgames::SavedGameExists(name) && !AskYesNo(ReplacePrompt(name))) return;
@@ -78,26 +78,22 @@ void SaveGame(Session& session) {
         ShowMessage(WriteFailureMessage(why));
         return;
     }
-    PostNotice(session, SavedNotice);
+    PostNotice(session, display::Say(display::TextId::GameSaved));
 }
 
 namespace {
 
 // Where a file refused as invalid goes wrong, on the message line.
-constexpr std::string_view FaultLineText = "ERREUR LIGNE ";
-constexpr std::string_view RefusedMoveText = "COUP INTERDIT : ";
-constexpr std::string_view RefusedMoveShort = "INTERDIT : ";
-constexpr std::string_view RefusedStartText = "POSITION DE DEPART INVALIDE";
-constexpr std::string_view RefusedStartShort = "DEPART INVALIDE";
 
 void PostFaultLine(Session& session, int line) {
-    if (line > 0) PostNotice(session, std::string(FaultLineText) + std::to_string(line));
+    if (line > 0)
+        PostNotice(session, display::Fill(display::TextId::FaultLine, {std::to_string(line)}));
 }
 
 // The move refused as the file writes it, "12... 19-23", or the start.
 void PostRefusedMove(Session& session, const savedgames::PdnGame& game, int index) {
     if (index < 0 || index >= static_cast<int>(game.moves.size())) {
-        PostNotice(session, OnMessageLine(RefusedStartText, RefusedStartShort));
+        PostNotice(session, OnMessageLine(display::TextId::RefusedStart));
         return;
     }
     savedgames::FenPosition start;
@@ -106,8 +102,9 @@ void PostRefusedMove(Session& session, const savedgames::PdnGame& game, int inde
     const std::string move = std::to_string(game.firstMoveNumber + half / 2) +
                              (half % 2 == 0 ? ". " : "... ") +
                              savedgames::PdnMoveText(game.moves[static_cast<std::size_t>(index)]);
-    const std::string text = std::string(RefusedMoveText) + move;
-    const std::string shorter = std::string(RefusedMoveShort) + move;
+    const display::TextForms forms = display::Forms(display::TextId::RefusedMove);
+    const std::string text = display::Fill(forms.text, {move});
+    const std::string shorter = display::Fill(forms.shorter, {move});
     PostNotice(session, OnMessageLine(text, shorter));
 }
 
@@ -178,7 +175,7 @@ void ListFiles(FileChooser& chooser, std::string_view own) {
     }
 
     // With none, the box holds what it says instead.
-    std::size_t longest = listed.empty() ? Characters(NoFileText) : 0;
+    std::size_t longest = listed.empty() ? Characters(display::Say(display::TextId::NoFile)) : 0;
     for (const Listed& l : listed) longest = std::max(longest, Characters(l.base));
     std::size_t columns = savedgames::NameLength;
     if (longest > columns) {
@@ -191,7 +188,7 @@ void ListFiles(FileChooser& chooser, std::string_view own) {
         if (Characters(l.base) <= columns) chooser.Add(l.base, l.name);
         else chooser.Add(LastCharacters(l.base, columns), l.name, l.base);
     }
-    chooser.Empty = NoFileText;
+    chooser.Empty = display::Say(display::TextId::NoFile);
 }
 
 // The exercise's statement over the board until a key or a tap.
@@ -271,10 +268,14 @@ bool ReadPdnGame(Session& session, const std::string& fileName) {
     std::vector<savedgames::PdnGame> games;
     int faultLine = 0;
     switch (savedgames::ReadPdnFile(fileName, games, &faultLine)) {
-        case savedgames::PdnStatus::CannotOpen: ShowMessage(CannotOpenMessage); return false;
-        case savedgames::PdnStatus::TooLong: ShowMessage(TooLongMessage); return false;
+        case savedgames::PdnStatus::CannotOpen:
+            ShowMessage(display::Say(display::TextId::CannotOpen));
+            return false;
+        case savedgames::PdnStatus::TooLong:
+            ShowMessage(display::Say(display::TextId::TooLong));
+            return false;
         case savedgames::PdnStatus::Invalid:
-            ShowMessage(BadFileMessage);
+            ShowMessage(display::Say(display::TextId::BadFile));
             PostFaultLine(session, faultLine);
             return false;
         case savedgames::PdnStatus::Loaded: break;
@@ -288,7 +289,7 @@ bool ReadPdnGame(Session& session, const std::string& fileName) {
     const savedgames::PdnGame& game = games[static_cast<std::size_t>(index)];
     int refused = 0;
     if (!savedgames::CheckPdnGame(game, checked, nullptr, &refused)) {
-        ShowMessage(BadFileMessage);
+        ShowMessage(display::Say(display::TextId::BadFile));
         PostRefusedMove(session, game, refused);
         return false;
     }
@@ -319,11 +320,11 @@ bool ReadGameFile(Session& session, std::string_view fileName) {
     const savedgames::ReadStatus status =
         savedgames::ReadGameFile(std::string(fileName), file, &faultLine);
     if (status == savedgames::ReadStatus::CannotOpen) {
-        ShowMessage(CannotOpenMessage);
+        ShowMessage(display::Say(display::TextId::CannotOpen));
         return false;
     }
     if (status != savedgames::ReadStatus::Loaded) {
-        ShowMessage(BadFileMessage);
+        ShowMessage(display::Say(display::TextId::BadFile));
         PostFaultLine(session, faultLine);
         return false;
     }

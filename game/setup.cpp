@@ -31,18 +31,22 @@ void DrawSetupScreen(Session& session) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     const int x = 10 * W + 2;
     ClearToBackground(10 * W + 1, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
-    platform::OutTextXY(x, H / 2, "NIVEAU :");
-    platform::OutTextXY(display::LevelDigitX(x, "NIVEAU :"), H / 2,
+    using display::Say;
+    using display::TextId;
+    platform::OutTextXY(x, H / 2, Say(TextId::LevelLabel));
+    platform::OutTextXY(display::LevelDigitX(x, Say(TextId::LevelLabel)), H / 2,
                         std::to_string(session.engine.Settings().SearchDepth - 1));
     display::WriteLevelHelp(x);
-    platform::OutTextXY(x, (7 * H) / 2, settings.GameMode ? "MODE : JEU" : "MODE : PROBLEME");
-    platform::OutTextXY(x, 4 * H, "Taper F1 pour");
-    platform::OutTextXY(x, (9 * H) / 2, settings.GameMode ? "le mode problème" : "le mode jeu,");
-    platform::OutTextXY(x, (11 * H) / 2, "F3 pour exercices");
+    platform::OutTextXY(x, (7 * H) / 2,
+                        Say(settings.GameMode ? TextId::GameMode : TextId::ProblemMode));
+    platform::OutTextXY(x, 4 * H, display::InPanel(TextId::ModeKey, x));
+    platform::OutTextXY(x, (9 * H) / 2,
+                        Say(settings.GameMode ? TextId::ToProblemMode : TextId::ToGameMode));
+    platform::OutTextXY(x, (11 * H) / 2, display::InPanel(TextId::ExercisesKey, x));
     platform::OutTextXY(x, (13 * H) / 2, display::StarterText(settings.ComputerStarts, x));
-    platform::OutTextXY(x, 7 * H, display::InPanel("Taper F2 pour changer", "F2 pour changer", x));
-    platform::OutTextXY(x, 9 * H, "ENTREE OU ESPACE");
-    platform::OutTextXY(x, (19 * H) / 2, "POUR DEBUTER ");
+    platform::OutTextXY(x, 7 * H, display::InPanel(TextId::StarterKey, x));
+    platform::OutTextXY(x, 9 * H, Say(TextId::BeginKeys));
+    platform::OutTextXY(x, (19 * H) / 2, Say(TextId::ToBegin));
 }
 
 // A tap on the lines that say how to begin (from the line above them to the

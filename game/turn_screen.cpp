@@ -25,15 +25,15 @@ void WriteHelpLines(const Match& match) {
     for (int y : {7 * H, (15 * H) / 2, 8 * H, (17 * H) / 2, 9 * H, (19 * H) / 2})
         display::BlankArea(x - 2, y, display::Layout.ScreenMaxX - 2, y + 7);
     using display::InPanel;
-    platform::OutTextXY(x, 7 * H, InPanel("F6 : reprendre coups", "F6 : reprendre", x));
-    platform::OutTextXY(x, (15 * H) / 2, InPanel("F7 : charger partie", "F7 : charger", x));
-    platform::OutTextXY(x, 8 * H, InPanel("F8 : sauver partie", "F8 : sauver", x));
-    platform::OutTextXY(x, 9 * H, "F10 : quitter");
+    using display::TextId;
+    platform::OutTextXY(x, 7 * H, InPanel(TextId::HelpTakeBack, x));
+    platform::OutTextXY(x, (15 * H) / 2, InPanel(TextId::HelpLoad, x));
+    platform::OutTextXY(x, 8 * H, InPanel(TextId::HelpSave, x));
+    platform::OutTextXY(x, 9 * H, InPanel(TextId::HelpQuit, x));
     platform::OutTextXY(x, (17 * H) / 2,
-                        match.Settings.ShowThinking
-                            ? InPanel("F9 : afficher coups", "F9 : coups", x)
-                            : InPanel("F9 : afficher reflexion", "F9 : reflexion", x));
-    platform::OutTextXY(x, (19 * H) / 2, "F1 : conseil");
+                        match.Settings.ShowThinking ? InPanel(TextId::HelpShowMoves, x)
+                                                    : InPanel(TextId::HelpShowThinking, x));
+    platform::OutTextXY(x, (19 * H) / 2, InPanel(TextId::HelpHint, x));
 }
 
 void DrawTurnPanel(Session& session) {

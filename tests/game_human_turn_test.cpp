@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "display/texts.h"
 #include "game/commands.h"
 #include "game/human_turn.h"
 #include "game/panels.h"
@@ -655,7 +656,7 @@ TEST_F(HumanFilesTest, AnInvalidFileSaysWhereItGoesWrong) {
         platform::headless::PushKey(' ');  // the box's key
         platform::ClearTextLog();
         EXPECT_FALSE(RunHumanTurn());
-        EXPECT_EQ(CountText(game::BadFileMessage), 1);
+        EXPECT_EQ(CountText(display::Say(display::TextId::BadFile)), 1);
         EXPECT_EQ(TextsAt(0, MessageLine()), std::vector<std::string>{c.where});
         EXPECT_EQ(match.Board[31], HumanMan);
     }

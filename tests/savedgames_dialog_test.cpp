@@ -148,7 +148,7 @@ TEST_F(Dialogs, NamesThatAreNotPlainAreRefusedAndNothingIsWritten) {
         TypeName(name);
         headless::PushKey(' ');  // dismisses the message
         game::SaveGame(*session);
-        EXPECT_TRUE(Shown(game::NameRulesMessage));
+        EXPECT_TRUE(Shown(display::Say(display::TextId::NameRules)));
         EXPECT_TRUE(AllFiles().empty());
         EXPECT_EQ(Pixels(), before);
         EXPECT_EQ(GameSnapshot::Take(*session), state);
@@ -216,7 +216,7 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     game::SaveGame(*session);
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, handler);
-    EXPECT_TRUE(Shown(game::SaveFailedMessage));
+    EXPECT_TRUE(Shown(display::Say(display::TextId::WriteFailed)));
     EXPECT_EQ(ReadBytes("jeu.orv"), "ancienne partie");
     EXPECT_EQ(AllFiles(), std::vector<std::string>{"play/jeu.orv"});
     EXPECT_EQ(GameSnapshot::Take(*session), state);
@@ -229,7 +229,7 @@ TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     TypeName("autre");
     headless::PushKey(' ');
     game::SaveGame(*session);
-    EXPECT_TRUE(Shown(game::SaveFailedMessage));
+    EXPECT_TRUE(Shown(display::Say(display::TextId::WriteFailed)));
     EXPECT_TRUE(AllFiles().empty());
     EXPECT_EQ(GameSnapshot::Take(*session), state);
 }
@@ -242,7 +242,7 @@ TEST_F(Dialogs, ChooserWithNoFileLoadsNothing) {
     EXPECT_FALSE(game::ChooseAndLoadFile(*session));
     EXPECT_TRUE(Shown("Choisissez"));
     const int left = ChooserLeft();
-    EXPECT_LE(left + platform::TextWidth(game::NoFileText), (27 * W) / 2);
+    EXPECT_LE(left + platform::TextWidth(display::Say(display::TextId::NoFile)), (27 * W) / 2);
     // Nothing is painted outside the title's strip and the box.
     const auto after = Pixels();
     const int width = platform::Screen().width;
@@ -359,8 +359,8 @@ TEST_F(Dialogs, ATapOnALineChoosesItsEntry) {
 TEST_F(Dialogs, ATapPutsAMessageAway) {
     const auto before = Pixels();
     headless::PushClick(5 * W, 5 * H);
-    game::ShowMessage(game::BadFileMessage);
-    EXPECT_TRUE(Shown(game::BadFileMessage));
+    game::ShowMessage(display::Say(display::TextId::BadFile));
+    EXPECT_TRUE(Shown(display::Say(display::TextId::BadFile)));
     EXPECT_EQ(Pixels(), before);
     EXPECT_THROW(platform::ReadKey(), platform::ScriptEnded);
 }
@@ -435,7 +435,7 @@ TEST_F(Dialogs, ABadFileIsRefusedWithAMessageAndChangesNothing) {
     headless::PushKey(keys::Enter);
     headless::PushKey(' ');  // dismisses the message
     EXPECT_FALSE(game::ChooseAndLoadFile(*session));
-    EXPECT_TRUE(Shown(game::BadFileMessage));
+    EXPECT_TRUE(Shown(display::Say(display::TextId::BadFile)));
     EXPECT_EQ(GameSnapshot::Take(*session), state);
     // The message box is gone again; the list box stays for the caller.
     const auto after = Pixels();
@@ -452,7 +452,8 @@ TEST_F(Dialogs, MessagesAfterTheChooserAreOnAClearedBox) {
     const struct {
         bool throughTheList;  // else the list is left with Esc and a missing file read
         std::string_view message;
-    } cases[] = {{true, game::BadFileMessage}, {false, game::CannotOpenMessage}};
+    } cases[] = {{true, display::Say(display::TextId::BadFile)},
+                 {false, display::Say(display::TextId::CannotOpen)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.message));
         platform::ClearTextLog();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "display/texts.h"
 #include "game/saved_games.h"
 #include "savedgames/notation.h"
 #include "savedgames/pdn_files.h"
@@ -122,7 +123,7 @@ TEST_F(GamesFile, OnlyARegularFileOfTheFolderIsWritten) {
         headless::Reset();
         headless::PushKey(' ');  // dismisses the message
         game::AppendGame(*session, "*");
-        EXPECT_EQ(CountText(game::NotRegularMessage), 1);
+        EXPECT_EQ(CountText(display::Say(display::TextId::NotRegularFile)), 1);
         EXPECT_EQ(ReadBytes("cible.pdn"), "cible");
         EXPECT_FALSE(fs::exists("absent.pdn"));
         if (reader >= 0) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "display/texts.h"
 #include "game/commands.h"
 #include "game/dialogs.h"
 #include "game/saved_games.h"
@@ -241,19 +242,23 @@ TEST_F(PdnFiles, BadPdnFilesAreRefusedWithOneMessageAndChangeNothing) {
         std::string_view message;
     };
     const std::vector<Case> cases = {
-        {"1. 32-28 17-22 2. 33-29 *", game::BadFileMessage},  // the capture was compulsory
-        {"[Event x]\n1. 32-28 *", game::BadFileMessage},      // a tag without a value
-        {"[Event \"x\"\n1. 32-28 *", game::BadFileMessage},   // unbalanced bracket
-        {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", game::BadFileMessage},
-        {"[FEN \"W:W1,31:B20\"]\n*", game::BadFileMessage},      // a man where it crowned
-        {"[FEN \"B:W35:B1-20,K24\"]\n*", game::BadFileMessage},  // 21 black pieces
+        {"1. 32-28 17-22 2. 33-29 *",
+         display::Say(display::TextId::BadFile)},  // the capture was compulsory
+        {"[Event x]\n1. 32-28 *", display::Say(display::TextId::BadFile)},  // a tag without a value
+        {"[Event \"x\"\n1. 32-28 *", display::Say(display::TextId::BadFile)},  // unbalanced bracket
+        {"[FEN \"W:W31-50:B1-20:\"]\n1. 32-28 *", display::Say(display::TextId::BadFile)},
+        {"[FEN \"W:W1,31:B20\"]\n*",
+         display::Say(display::TextId::BadFile)},  // a man where it crowned
+        {"[FEN \"B:W35:B1-20,K24\"]\n*",
+         display::Say(display::TextId::BadFile)},  // 21 black pieces
         {"[FEN \"W:W31-50:B1-20\"]\n1. 32-28 * 2. 33-29",
-         game::BadFileMessage},                                  // after the result
-        {"1. 32-28 19-23 3. 28x19 *", game::BadFileMessage},     // numbers out of order
-        {"1. 32-28 (17-22 *", game::BadFileMessage},             // a variation not closed
-        {"[Event \"\xff\"]\n1. 32-28 *", game::BadFileMessage},  // not UTF-8
-        {"", game::BadFileMessage},
-        {std::string(MaxPdnSize + 1, ' ') + "1. 32-28 *", game::TooLongMessage},
+         display::Say(display::TextId::BadFile)},  // after the result
+        {"1. 32-28 19-23 3. 28x19 *",
+         display::Say(display::TextId::BadFile)},                       // numbers out of order
+        {"1. 32-28 (17-22 *", display::Say(display::TextId::BadFile)},  // a variation not closed
+        {"[Event \"\xff\"]\n1. 32-28 *", display::Say(display::TextId::BadFile)},  // not UTF-8
+        {"", display::Say(display::TextId::BadFile)},
+        {std::string(MaxPdnSize + 1, ' ') + "1. 32-28 *", display::Say(display::TextId::TooLong)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -313,7 +318,7 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
         fs::create_directory(pdnFails ? "jeu.pdn" : "jeu.orv");
         Write(pdnFails ? "jeu.orv" : "jeu.pdn", "ancien");
         SaveNamed("jeu");
-        EXPECT_TRUE(Shown(game::NotRegularMessage));
+        EXPECT_TRUE(Shown(display::Say(display::TextId::NotRegularFile)));
         EXPECT_EQ(ReadBytes(pdnFails ? "jeu.orv" : "jeu.pdn"), "ancien");
         EXPECT_TRUE(fs::is_directory(pdnFails ? "jeu.pdn" : "jeu.orv"));
     }
@@ -323,7 +328,7 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     Write("cible.orv", "cible");
     fs::create_symlink("cible.orv", "jeu.orv");
     SaveNamed("jeu");
-    EXPECT_TRUE(Shown(game::NotRegularMessage));
+    EXPECT_TRUE(Shown(display::Say(display::TextId::NotRegularFile)));
     EXPECT_TRUE(fs::is_symlink("jeu.orv"));
     EXPECT_EQ(ReadBytes("cible.orv"), "cible");
     EXPECT_FALSE(fs::exists("jeu.pdn"));
@@ -342,12 +347,12 @@ TEST_F(PdnFiles, ASaveThatFailsForEitherFileLeavesBothAsTheyWere) {
     SaveNamed("jeu");
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, handler);
-    EXPECT_TRUE(Shown(game::SaveFailedMessage));
+    EXPECT_TRUE(Shown(display::Say(display::TextId::WriteFailed)));
     EXPECT_EQ(ReadBytes("jeu.orv"), "ancien orv");
     EXPECT_EQ(ReadBytes("jeu.pdn"), "ancien pdn");
 
     SaveNamed("Parties");
-    EXPECT_TRUE(Shown(game::ReservedNameMessage));
+    EXPECT_TRUE(Shown(display::Say(display::TextId::ReservedName)));
     EXPECT_FALSE(fs::exists("Parties.pdn"));
     // Nothing but the two files and the folder is left.
     int entries = 0;
