@@ -534,6 +534,7 @@ std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
     if (!PlayScript(script, &error)) return {"script: " + error};
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     const int screenRight = std::min<int>(display::Layout.ScreenMaxX, platform::Screen().width - 1);
+    const display::TextForms quitPrompt = display::Forms(display::TextId::QuitPrompt);
     std::set<std::string> past;
     for (const auto& e : platform::TextLog()) {
         std::string_view text = e.text;
@@ -542,11 +543,11 @@ std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
         const int listLine = (e.y - (3 * H) / 2) / 10;
         const bool inList =
             ((e.y - (3 * H) / 2) % 10 == 0 && listLine >= 1 && listLine <= game::ListLines) ||
-            (e.y == H + 5 && e.text == "Choisissez");
+            (e.y == H + 5 && e.text == display::Say(display::TextId::ChooserTitle));
         const bool inBox = (e.x == 4 * W && e.y == 5 * H + 2) || inList;
         const bool overBoard = e.x < 10 * W && e.y < 10 * H && !inBox;
-        const bool onMessageLine =
-            e.x == 0 && e.y == game::MessageLine() && !text.starts_with("Entrée : quitter");
+        const bool onMessageLine = e.x == 0 && e.y == game::MessageLine() &&
+                                   text != quitPrompt.text && text != quitPrompt.shorter;
         const int right = inPanel ? std::min(display::Layout.ScreenMaxX - 2, screenRight)
                           : overBoard || onMessageLine ? 10 * W
                                                        : screenRight;
@@ -559,11 +560,24 @@ std::set<std::string> Golden::TextsPastTheEdge(const std::string& script) {
 
 // The texts of the setup screen, the editor, the person's turn and its
 // commands, the thinking display and a game's end stay inside the screen and
-// the side panel on every adapter (on the 320-pixel screen the panel holds 17
-// characters: the longer texts have a shorter form there).
-class TextsFit : public Golden {};
+// the side panel on every adapter and in every language (on the 320-pixel
+// screen the panel holds 17 characters: the longer texts have a shorter form
+// there).
+class TextsFit : public Golden {
+  protected:
+    void ExpectTextsInside();
+};
 
 TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
+    for (const auto language :
+         {display::Language::French, display::Language::English, display::Language::Dutch}) {
+        SCOPED_TRACE(display::LanguageName(language));
+        const display::LanguageScope scope(language);
+        ExpectTextsInside();
+    }
+}
+
+void TextsFit::ExpectTextsInside() {
     const ScratchFolder folder(true);
     std::ofstream("partie.pdn", std::ios::binary) << BaljakinBoomstra;
     struct Case {
@@ -633,6 +647,41 @@ TEST_P(TextsFit, EveryScreenKeepsItsTextsInside) {
         std::filesystem::remove(c.file);
     }
 }
+
+// The game in English and in Dutch: the setup screen, the editor, the
+// person's first turn, the chooser of F3 and the end of a game won, each
+// with its texts in the language and in the short forms of the narrow screen.
+class Translated : public Golden {};
+
+TEST_P(Translated, TheScreensInEnglishAndDutch) {
+    struct Case {
+        const char* what;
+        bool exercises;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"setup", false, "wait 100"},
+        {"editor", false, "text P\nkey Enter\nwait 300"},
+        {"turn", false, "key Enter\nwait 3000"},
+        {"chooser", true, "key F3\nwait 300"},
+        {"game-won", false,
+         "text P\nkey Enter\nwait 300\nclick " + ClickOn(32) +
+             "\nkey Space\nkey Space\nkey Space\nclick " + ClickOn(27) +
+             "\nkey Space\nkey F2\nkey Enter\nwait 300\ntext 19\nkey Enter\nwait 500"},
+    };
+    for (const auto language : {display::Language::English, display::Language::Dutch}) {
+        const display::LanguageScope scope(language);
+        for (const Case& c : cases) {
+            const ScratchFolder folder(c.exercises);
+            EXPECT_TRUE(GameScreenMatches(
+                Name(std::string(c.what) + "-" + std::string(display::LanguageName(language))),
+                c.script));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, Translated, ::testing::Values("vga", "cga"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Adapters, TextsFit, ::testing::Values("vga", "ega", "herc", "cga", "mcga"),
                          [](const auto& info) { return std::string(info.param); });

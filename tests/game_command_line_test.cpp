@@ -206,6 +206,10 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
         {{"--headless", "--clock", "12:00:00", "--clock", "12:00:00"}, "game"},
         {{"--clock", "12:00:00"}, "game"},
         {{"--script", badScript}, "game"},
+        {{"--lang", "de"}, "game"},
+        {{"--lang", ""}, "game"},
+        {{"--lang"}, "game"},
+        {{"--lang", "en", "--lang", "nl"}, "game"},
         {{"--unknown"}, "game"},
         {{"extra"}, "game"},
         {{"--help", "extra"}, "game"},
@@ -309,6 +313,66 @@ TEST(CommandLine, OnlyTheWindowAndAPngLoadTheirLibraries) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(png)) << "a screenshot file made without its encoder";
+    std::filesystem::remove_all(work);
+}
+
+// The language of a headless run's screens: the option, else ORVANDE_LANG,
+// else the first of LC_ALL, LC_MESSAGES and LANG that is set, else French. The
+// setup screen of each run is compared with those that --lang gives; a bad
+// ORVANDE_LANG is a usage error.
+TEST(CommandLine, TheLanguageComesFromTheOptionTheSettingOrTheLocale) {
+    const std::filesystem::path work =
+        std::filesystem::path(testing::TempDir()) /
+        ("orvande_command_line_language_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(work);
+    const std::string script = (work / "setup.script").string();
+    std::ofstream(script) << "wait 300\nkey Enter\nwait 300\n";
+    const std::string folder = (work / "folder").string();
+    const std::string clean = "env -u LC_ALL -u LC_MESSAGES -u LANG -u ORVANDE_LANG ";
+    // The screen of a run, read back.
+    const auto screen = [&](std::vector<std::string> arguments, const std::string& settings) {
+        const std::string png = (work / "screen.png").string();
+        std::remove(png.c_str());
+        for (const char* a : {"--headless", "--folder", folder.c_str(), "--script", script.c_str(),
+                              "--screenshot", png.c_str()})
+            arguments.emplace_back(a);
+        const CommandRun run = RunOrvande(arguments, clean + settings + " ");
+        EXPECT_EQ(run.code, 0) << settings << run.err;
+        return ReadAll(png);
+    };
+    const std::string french = screen({"--lang", "fr"}, ""), english = screen({"--lang", "en"}, ""),
+                      dutch = screen({"--lang", "nl"}, "");
+    ASSERT_FALSE(french.empty());
+    EXPECT_NE(french, english);
+    EXPECT_NE(french, dutch);
+    EXPECT_NE(english, dutch);
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* settings;
+        const std::string& expected;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{}, "", french, "fr"},
+        {{}, "LANG=en_GB.UTF-8", english, "en"},
+        {{}, "LANG=nl_NL.UTF-8", dutch, "nl"},
+        {{}, "LANG=de_DE.UTF-8", french, "fr"},
+        {{}, "LC_MESSAGES=nl_BE LANG=en_US", dutch, "nl"},
+        {{}, "LC_ALL=en_US LC_MESSAGES=nl_BE LANG=nl_NL", english, "en"},
+        {{}, "LC_ALL=C LANG=en_US", french, "fr"},
+        {{}, "ORVANDE_LANG=nl LC_ALL=en_US", dutch, "nl"},
+        {{}, "ORVANDE_LANG= LANG=en_US", english, "en"},
+        {{"--lang", "fr"}, "ORVANDE_LANG=en LANG=nl_NL", french, "fr"},
+        {{"--lang", "en"}, "ORVANDE_LANG=nl", english, "en"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(screen(c.arguments, c.settings) == c.expected)
+            << Describe(c.arguments) << c.settings << ": not the " << c.name << " screen";
+
+    const CommandRun bad = RunOrvande({"--headless", "--folder", folder, "--script", script},
+                                      clean + "ORVANDE_LANG=de ");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.err, "orvande: game: ORVANDE_LANG must be fr, en or nl, not 'de'\n");
     std::filesystem::remove_all(work);
 }
 
