@@ -1,5 +1,6 @@
-// The 8 x 8 font in code page 850 order, and the mapping of UTF-8 texts to
-// its glyphs. A character the code page lacks is drawn as '?'.
+// The 8 x 8 font in code page 850 order, with the letters the translations
+// need that the code page lacks, and the mapping of UTF-8 texts to its
+// glyphs. Any other character the code page lacks is drawn as '?'.
 #include <array>
 #include <cstdint>
 
@@ -34,8 +35,23 @@ constexpr std::array<char32_t, 128> UpperHalf{
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The Dutch IJ and ij as one letter each, drawn in the style of the font's
+// I, J, i and j, on two codes that no text gives (the control codes, whose
+// pictures the game never draws).
+struct ExtraGlyph {
+    char32_t codePoint;
+    std::uint8_t code;
+    std::array<std::uint8_t, 8> rows;
+};
+constexpr std::array<ExtraGlyph, 2> ExtraGlyphs{{
+    {0x0132, 0x1E, {0xDE, 0xC6, 0xC6, 0xC6, 0xC6, 0xD6, 0xCC, 0x00}},
+    {0x0133, 0x1F, {0x66, 0x00, 0xE6, 0x66, 0x66, 0x66, 0xF6, 0x0C}},
+}};
+
 std::uint8_t CodeOf(char32_t c) {
     if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
+    for (const ExtraGlyph& extra : ExtraGlyphs)
+        if (extra.codePoint == c) return extra.code;
     for (std::size_t i = 0; i < UpperHalf.size(); ++i)
         if (UpperHalf[i] == c) return static_cast<std::uint8_t>(128 + i);
     return '?';
@@ -97,6 +113,11 @@ std::vector<std::uint8_t> Utf8ToCodePage(std::string_view text) {
 
 std::string CodePageToUtf8(std::uint8_t code) {
     std::string out;
+    for (const ExtraGlyph& extra : ExtraGlyphs)
+        if (extra.code == code) {
+            AppendUtf8(out, extra.codePoint);
+            return out;
+        }
     if (code < 0x80) out += static_cast<char>(code);
     else AppendUtf8(out, UpperHalf[code - 128]);
     return out;
@@ -104,14 +125,16 @@ std::string CodePageToUtf8(std::uint8_t code) {
 
 void DrawGlyph(int x, int y, std::uint8_t code, int colour, int background) {
     Framebuffer& f = Frame();
-    const auto& glyph = fontdata::Glyphs[code];
+    const auto* glyph = &fontdata::Glyphs[code];
+    for (const ExtraGlyph& extra : ExtraGlyphs)
+        if (extra.code == code) glyph = &extra.rows;
     for (int row = 0; row < 8; ++row) {
         const int py = y + row;
         if (py < 0 || py >= f.height) continue;
         for (int col = 0; col < 8; ++col) {
             const int px = x + col;
             if (px < 0 || px >= f.width) continue;
-            const bool on = (glyph[row] >> (7 - col)) & 1;
+            const bool on = ((*glyph)[row] >> (7 - col)) & 1;
             if (on)
                 f.pixels[static_cast<std::size_t>(py) * f.width + px] =
                     static_cast<std::uint8_t>(colour);

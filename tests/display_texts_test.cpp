@@ -44,7 +44,8 @@ TEST(Catalogue, EveryTextHasItsFormsInEachLanguage) {
             const auto text = platform::detail::Utf8ToCodePage(forms.text);
             const auto shorter = platform::detail::Utf8ToCodePage(forms.shorter);
             EXPECT_LE(shorter.size(), text.size()) << forms.shorter;
-            for (const auto& [codes, utf8] : {std::pair{text, forms.text}, {shorter, forms.shorter}})
+            for (const auto& [codes, utf8] :
+                 {std::pair{text, forms.text}, {shorter, forms.shorter}})
                 EXPECT_EQ(std::count(codes.begin(), codes.end(), '?'),
                           std::count(utf8.begin(), utf8.end(), '?'))
                     << utf8;
@@ -96,9 +97,9 @@ TEST(Catalogue, TheLanguageComesFromTheOptionThenTheSettingThenTheLocale) {
     for (const Case& c : cases) {
         std::string bad;
         const auto chosen = display::ChooseLanguage(c.sources, &bad);
-        EXPECT_EQ(chosen, c.language) << c.sources.option.value_or("-") << " "
-                                      << c.sources.orvandeLang.value_or("-") << " "
-                                      << c.sources.lang.value_or("-");
+        EXPECT_EQ(chosen, c.language)
+            << c.sources.option.value_or("-") << " " << c.sources.orvandeLang.value_or("-") << " "
+            << c.sources.lang.value_or("-");
         if (!c.language) {
             EXPECT_EQ(bad, c.sources.option.value_or(*c.sources.orvandeLang));
         }

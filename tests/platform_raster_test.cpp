@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 
@@ -270,6 +273,36 @@ TEST_F(PlatformRaster, TextMapsTheGamesAccentsAndMarksUnknownCharacters) {
         ExpectGlyphAt(x, 100, code, 15, 0);
         x += 16;
     }
+}
+
+// The Dutch IJ and ij, which the code page lacks, are one letter each: one
+// cell wide, the text they were read from again, and a glyph of their own,
+// neither the '?' of an unknown letter nor the code page's picture of the
+// code they take.
+TEST_F(PlatformRaster, TheDutchIjIsOneLetterOfItsOwn) {
+    EXPECT_EQ(TextWidth("PĲLTJES"), 7 * 8);
+    EXPECT_EQ(TextWidth("partĳ"), 5 * 8);
+    std::set<std::array<std::uint8_t, 8>> drawn;
+    for (const char* letter : {"Ĳ", "ĳ"}) {
+        const std::vector<std::uint8_t> codes = detail::Utf8ToCodePage(letter);
+        ASSERT_EQ(codes.size(), 1u) << letter;
+        EXPECT_NE(codes[0], '?') << letter;
+        EXPECT_EQ(detail::CodePageToUtf8(codes[0]), letter);
+        SetFillPattern(Solid, 1);
+        Bar(0, 0, 20, 10);
+        SetColor(14);
+        OutTextXY(4, 1, letter);
+        std::array<std::uint8_t, 8> rows{};
+        for (int r = 0; r < 8; ++r)
+            for (int k = 0; k < 8; ++k)
+                if (GetPixel(4 + k, 1 + r) == 14) rows[r] |= static_cast<std::uint8_t>(0x80 >> k);
+        EXPECT_EQ(GetPixel(12, 1), 1) << letter << " runs past its cell";
+        EXPECT_NE(rows, (std::array<std::uint8_t, 8>{})) << letter << " is blank";
+        EXPECT_NE(rows, FontGlyph('?')) << letter;
+        EXPECT_NE(rows, FontGlyph(codes[0])) << letter;
+        drawn.insert(rows);
+    }
+    EXPECT_EQ(drawn.size(), 2u) << "IJ and ij drawn alike";
 }
 
 TEST_F(PlatformRaster, GetImageThenPutImageRestoresTheRegion) {
