@@ -28,8 +28,8 @@ std::multiset<char> Placeholders(std::string_view text) {
 }
 
 // Every text in every language: not empty, with the French one's values in
-// both its forms, a shorter form no longer than the text, and only
-// characters the font draws (any other would show as '?').
+// both its forms, and for the screen's texts a shorter form no longer than
+// the text and only characters the font draws (any other would show as '?').
 TEST(Catalogue, EveryTextHasItsFormsInEachLanguage) {
     for (int k = 0; k < display::TextCount; ++k) {
         const auto id = static_cast<TextId>(k);
@@ -41,6 +41,8 @@ TEST(Catalogue, EveryTextHasItsFormsInEachLanguage) {
             EXPECT_FALSE(forms.text.empty());
             EXPECT_EQ(Placeholders(forms.text), values) << forms.text;
             EXPECT_EQ(Placeholders(forms.shorter), values) << forms.shorter;
+            // The page's own texts are drawn by the browser.
+            if (display::TextName(id).starts_with("Page")) continue;
             const auto text = platform::detail::Utf8ToCodePage(forms.text);
             const auto shorter = platform::detail::Utf8ToCodePage(forms.shorter);
             EXPECT_LE(shorter.size(), text.size()) << forms.shorter;

@@ -7,7 +7,7 @@
 // Query options: ?clock=HH:MM:SS starts the time of day there (as
 // ORVANDE_CLOCK does), ?adapter=NAME picks the adapter, ?pace=NAME the pace
 // of the search's clock, ?bench runs the engine's benchmark and shows its
-// lines.
+// lines, ?lang=fr|en|nl the language of the page and of the game.
 (function () {
   'use strict';
   const Folder = '/orvande';
@@ -15,6 +15,33 @@
   const NameLength = 8;             // the longest name the game lists
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
+
+  // The language of the page and of the game: ?lang=, else the one chosen in
+  // the bar (remembered), else the browser's first of French, English and
+  // Dutch, else French. The texts are the game's catalogue's (texts.js).
+  const Languages = ['fr', 'en', 'nl'];
+  const remembered = (key) => { try { return localStorage.getItem(key); } catch (e) { return null; } };
+  const asked = params.get('lang');
+  const preferred = [remembered('orvande.lang'), ...(navigator.languages || [navigator.language])]
+    .map((name) => (name || '').slice(0, 2).toLowerCase()).find((name) => Languages.includes(name));
+  const language = Languages.includes(asked) ? asked : preferred || 'fr';
+  const texts = Module.orvandeTexts[language];
+  // The text named, its %1, %2... replaced by the values in their order.
+  const T = (name, ...values) =>
+    texts[name].replace(/%([1-9])/g, (all, k) => (k <= values.length ? String(values[k - 1]) : all));
+  document.documentElement.lang = language;
+  for (const e of document.querySelectorAll('[data-text]')) e.textContent = T(e.dataset.text);
+  for (const e of document.querySelectorAll('[data-title]')) e.title = T(e.dataset.title, e.dataset.key);
+  for (const e of document.querySelectorAll('[data-label]')) {
+    e.setAttribute('aria-label', T(e.dataset.label));
+  }
+  const languageChoice = $('lang');
+  languageChoice.value = language;
+  languageChoice.addEventListener('change', () => {
+    try { localStorage.setItem('orvande.lang', languageChoice.value); } catch (e) { /* this load only */ }
+    params.set('lang', languageChoice.value);
+    location.search = params.toString();
+  });
   const canvas = $('screen'), stage = $('stage'), output = $('output'), play = $('play');
   const context = canvas.getContext('2d', { alpha: false });
   let image = null;
@@ -50,24 +77,21 @@
     0, 0, 0, 0, 0, 0, 0, 0, 0x0b]);
   function startProblem() {
     if (location.protocol === 'file:') {
-      return 'Ouverte comme un fichier (file://), la page ne peut pas charger le jeu : ' +
-             'ouvrez-la depuis un serveur web, par exemple celui de « ./play --web ».';
+      return T('PageOpenedAsFile');
     }
     if (typeof WebAssembly !== 'object' || !WebAssembly.validate(SimdProbe)) {
-      return 'Ce navigateur ne sait pas exécuter WebAssembly SIMD, que demande le jeu ' +
-             '(Chrome et Edge 91, Firefox 89, Safari 16.4 ou plus récents le savent).';
+      return T('PageNoSimd');
     }
     const adapter = params.get('adapter'), pace = params.get('pace'), clock = params.get('clock');
     if (adapter !== null && !Adapters.includes(adapter.toLowerCase())) {
-      return '« ?adapter=' + adapter + ' » ne nomme aucun adaptateur du jeu ' +
-             '(vga, ega, ega64, herc, cga ou mcga).';
+      return T('PageBadAdapter', adapter);
     }
     if (pace !== null && !Paces.includes(pace)) {
-      return '« ?pace=' + pace + ' » ne nomme aucune allure du jeu (period, real ou fixed).';
+      return T('PageBadPace', pace);
     }
     const time = clock === null ? null : /^([01]\d|2[0-3]):([0-5]\d):([0-5]\d)$/.exec(clock);
     if (clock !== null && !time) {
-      return '« ?clock=' + clock + ' » n\'est pas une heure de 00:00:00 à 23:59:59.';
+      return T('PageBadClock', clock);
     }
     return null;
   }
@@ -78,7 +102,7 @@
     Module.instantiateWasm = () => ({});
     return;
   }
-  Module.onAbort = (what) => stop('Le jeu s\'est arrêté sur une erreur : ' + what);
+  Module.onAbort = (what) => stop(T('PageAborted', what));
 
   // Waits. A zero wait is a message to the page itself: a timer would be held
   // back by the browser to 4 ms once they nest.
@@ -150,7 +174,7 @@
   o.closed = () => {
     o.ended = true;
     o.inProgress = false;
-    stop('Fin du programme. Rechargez la page pour rejouer.');
+    stop(T('PageEnded'));
   };
 
   // Keys: while the canvas (or nothing else) has the focus, every key is the
@@ -216,7 +240,6 @@
   // The keys on the screen: shown on a touch screen, and elsewhere on
   // request (the choice is remembered).
   const pad = $('pad'), touch = $('touch');
-  const remembered = () => { try { return localStorage.getItem('orvande.pad'); } catch (e) { return null; } };
   function showPad(shown, remember) {
     pad.hidden = !shown;
     touch.setAttribute('aria-pressed', String(shown));
@@ -225,7 +248,8 @@
     }
   }
   const touchScreen = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
-  showPad(remembered() === null ? touchScreen : remembered() === '1', false);
+  const padChoice = remembered('orvande.pad');
+  showPad(padChoice === null ? touchScreen : padChoice === '1', false);
   touch.addEventListener('click', () => showPad(pad.hidden, true));
   pad.addEventListener('click', (e) => {
     const button = e.target.closest('button');
@@ -295,7 +319,7 @@
         await navigator.keyboard.lock(['Escape']).catch(() => {});
       }
     } catch (e) {
-      say('Le navigateur refuse le plein écran.');
+      say(T('PageFullscreenRefused'));
     }
   }
   fullscreen.addEventListener('click', toggleFullscreen);
@@ -318,7 +342,7 @@
   };
   Module.printErr = (text) => {
     console.warn(text);
-    if (!bench && !o.firstFrame && /^orvande: /.test(text)) stop('Le jeu n\'a pas pu démarrer : ' + text);
+    if (!bench && !o.firstFrame && /^orvande: /.test(text)) stop(T('PageCannotStart', text));
   };
 
   // The game's folder.
@@ -331,18 +355,18 @@
     return FS.readdir(Folder).filter((n) => !n.startsWith('.') &&
       FS.isFile(FS.stat(path(n)).mode)).sort();
   }
-  store.failed = (why) => say('Le navigateur a refusé d\'enregistrer : ' + why + '.');
+  store.failed = (why) => say(T('PageStoreFailed', why));
   store.changed = () => listFiles();
   // After the program's own steps (the shipped files), before it starts.
   (Module.preRun = Module.preRun || []).push(function () {
     if (params.get('clock')) ENV.ORVANDE_CLOCK = params.get('clock');
     if (params.get('adapter')) ENV.ORVANDE_ADAPTER = params.get('adapter');
     if (params.get('pace')) ENV.ORVANDE_PACE = params.get('pace');
+    ENV.ORVANDE_LANG = language;
     addRunDependency('orvande-folder');
     store.start('/shipped').then((kept) => {
       if (!kept) {
-        notice.textContent = 'Ce navigateur ne garde pas de fichiers pour cette page : ' +
-                             'les parties sauvées seront perdues en la quittant.';
+        notice.textContent = T('PageNotKept');
       }
       removeRunDependency('orvande-folder');
     });
@@ -395,7 +419,7 @@
       option.textContent = label;
       files.appendChild(option);
     };
-    add(All, 'Tous les fichiers (.zip)');
+    add(All, T('PageAllFiles'));
     for (const n of names()) add(n, n);
     if ([...files.options].some((x) => x.value === chosen)) files.value = chosen;
     remove.disabled = files.value === All;
@@ -426,22 +450,22 @@
     const entries = names().map((m) => ({ name: m, data: FS.readFile(path(m)),
                                           time: FS.stat(path(m)).mtime }));
     save(new Blob([zip(entries)], { type: 'application/zip' }), 'orvande.zip');
-    say(entries.length + ' fichier(s) dans orvande.zip');
+    say(T('PageZipped', entries.length));
   });
   remove.addEventListener('click', async () => {
     listFiles();
     const n = files.value;
     if (n === All) return;
-    const answer = await question('Supprimer « ' + n + ' » du dossier du jeu ? Il ne pourra ' +
-                                  'plus être chargé.', [{ label: 'Supprimer', value: 'yes' },
-                                                        { label: 'Annuler', value: 'no' }]);
+    const answer = await question(T('PageDeleteQuestion', n),
+                                  [{ label: T('PageDelete'), value: 'yes' },
+                                   { label: T('PageCancel'), value: 'no' }]);
     if (answer !== 'yes') return;
     try {
       await store.remove(path(n));
       if (exists(n)) store.forget(path(n));
-      say(n + ' supprimé');
+      say(T('PageDeleted', n));
     } catch (e) {
-      say(n + ' n\'a pas pu être supprimé : ' + (e.message || e) + '.');
+      say(T('PageNotDeleted', n, e.message || e));
     }
     listFiles();
   });
@@ -472,10 +496,10 @@
       }
       if (exists(n)) {
         const beside = besideName(n);
-        const answer = await question('« ' + n + ' » est déjà dans le dossier du jeu.',
-                                      [{ label: 'Remplacer', value: 'replace' },
-                                       { label: 'Garder les deux (' + beside + ')', value: 'both' },
-                                       { label: 'Ne pas l\'ajouter', value: 'skip' }]);
+        const answer = await question(T('PageAlreadyThere', n),
+                                      [{ label: T('PageReplace'), value: 'replace' },
+                                       { label: T('PageKeepBoth', beside), value: 'both' },
+                                       { label: T('PageSkip'), value: 'skip' }]);
         if (answer !== 'replace' && answer !== 'both') continue;
         if (answer === 'both') n = beside;
       }
@@ -493,9 +517,8 @@
     }
     picker.value = '';
     listFiles();
-    const why = ' (.orv, .dat ou .pdn de 1 Mo au plus)';
-    say(added.length + ' fichier(s) ajouté(s)' + (added.length ? ' : ' + added.join(', ') : '') +
-        (refused.length ? ' ; refusé(s) : ' + refused.join(', ') + why : ''));
+    say(T('PageAdded', added.length) + (added.length ? T('PageAddedNames', added.join(', ')) : '') +
+        (refused.length ? T('PageRefused', refused.join(', ')) : ''));
     canvas.focus();
   });
 
@@ -531,7 +554,7 @@
         const next = registration.installing;
         next.addEventListener('statechange', () => {
           if (next.state === 'activated' && hadOne) {
-            say('Une nouvelle version du jeu est prête : elle servira au prochain chargement.');
+            say(T('PageNewVersion'));
           }
         });
       });

@@ -5,6 +5,17 @@
 # version follows the files it keeps. Everything it needs is in the folder;
 # it asks nothing of the network.
 set(ORVANDE_WEB ${CMAKE_SOURCE_DIR}/web)
+# The page's texts, from the game's catalogue, for the page's script;
+# Emscripten runs on Node.js, which writes them.
+find_program(ORVANDE_NODE NAMES node nodejs REQUIRED)
+set(ORVANDE_PAGE_TEXTS ${CMAKE_BINARY_DIR}/generated/texts.js)
+add_custom_command(OUTPUT ${ORVANDE_PAGE_TEXTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${ORVANDE_NODE} ${ORVANDE_WEB}/catalogue.js ${CMAKE_SOURCE_DIR}/display/catalogue.def
+          ${ORVANDE_PAGE_TEXTS}
+  DEPENDS ${ORVANDE_WEB}/catalogue.js ${CMAKE_SOURCE_DIR}/display/catalogue.def VERBATIM)
+add_custom_target(orvande_page_texts DEPENDS ${ORVANDE_PAGE_TEXTS})
+add_dependencies(orvande orvande_page_texts)
 set_target_properties(orvande PROPERTIES SUFFIX ".js")
 target_link_options(orvande PRIVATE
   -fexceptions
@@ -16,6 +27,7 @@ target_link_options(orvande PRIVATE
   # Each option with its file, so that the two --pre-js stay two.
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/exercises@/shipped"
   "SHELL:--js-library ${ORVANDE_WEB}/library.js"
+  "SHELL:--pre-js ${ORVANDE_PAGE_TEXTS}"
   "SHELL:--pre-js ${ORVANDE_WEB}/store.js"
   "SHELL:--pre-js ${ORVANDE_WEB}/page.js")
 set(ORVANDE_WEB_FILES index.html manifest.webmanifest icon-192.png icon-512.png)
@@ -23,6 +35,7 @@ set(ORVANDE_WEB_FILES index.html manifest.webmanifest icon-192.png icon-512.png)
 # copied and the version written after it.
 set(ORVANDE_WEB_SOURCES library.js store.js page.js sw.js version.cmake ${ORVANDE_WEB_FILES})
 list(TRANSFORM ORVANDE_WEB_SOURCES PREPEND ${ORVANDE_WEB}/)
+list(APPEND ORVANDE_WEB_SOURCES ${ORVANDE_PAGE_TEXTS})
 set_property(TARGET orvande APPEND PROPERTY LINK_DEPENDS ${ORVANDE_WEB_SOURCES})
 file(GLOB ORVANDE_EXERCISES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/exercises/*.dat)
 set_property(TARGET orvande APPEND PROPERTY LINK_DEPENDS ${ORVANDE_EXERCISES})

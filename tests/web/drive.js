@@ -11,6 +11,7 @@
 // - a storage whose writes fail;
 // - a phone (390 x 844, touch): a game by taps, the on-screen keys F1, F6,
 //   F8 with a typed name, F7 and a tap on the chooser's line;
+// - the language: the browser's, ?lang=, the bar's choice remembered;
 // - no IndexedDB, and pages that cannot start;
 // - the page with its server stopped, from its service worker.
 // Writes the canvas's pictures as PNG files into the folder given, and the
@@ -75,10 +76,14 @@ async function main() {
 // What every page is watched for: errors (but on a page whose browser is
 // expected to complain), requests elsewhere, the browser's questions
 // (accepted, and counted by kind on the page).
+// The browser's languages are French ones unless others are given.
 const errors = [], foreign = [];
-async function open(context, viewport, quiet = false) {
+async function open(context, viewport, quiet = false, languages = ['fr-FR', 'fr']) {
   const page = await context.newPage();
   await page.setViewport(viewport || { width: 1100, height: 900 });
+  await page.evaluateOnNewDocument((list) => {
+    Object.defineProperty(navigator, 'languages', { get: () => list });
+  }, languages);
   const dialogs = page.dialogs = {};
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => {
@@ -211,7 +216,8 @@ async function run(browser, url, server) {
                      timed('twoTabs', () => twoTabs(browser, url)),
                      timed('failingStorage', () => failingStorage(browser, url)),
                      timed('phone', () => phone(browser, url)),
-                     timed('noStorage', () => noStorage(browser, url))]);
+                     timed('noStorage', () => noStorage(browser, url)),
+                     timed('languages', () => languages(browser, url))]);
   await timed('cannotStart', () => cannotStart(context, url));
   await timed('offline', () => offline(context, url, server));
   figures.seconds = (Date.now() - started) / 1000;
@@ -568,6 +574,36 @@ async function noStorage(browser, url) {
   await h.settle('nostorage.png');
   figures.noStorageNotice = await page.evaluate(() => document.getElementById('notice').textContent);
   check(/perdues/.test(figures.noStorageNotice), 'no notice without IndexedDB: ' + figures.noStorageNotice);
+  await page.close();
+  await context.close();
+}
+
+// The language of the page and of the game: the browser's (Dutch here), else
+// ?lang=, else the one chosen in the bar, which is remembered.
+async function languages(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await open(context, null, false, ['de-DE', 'nl-BE', 'en']);
+  const h = on(page, url);
+  const shown = () => page.evaluate(() => [document.documentElement.lang, ENV.ORVANDE_LANG,
+    document.getElementById('fullscreen').textContent, document.getElementById('keys').textContent]);
+  const expect = (got, lang, button, help) => {
+    check(got[0] === lang && got[1] === lang && got[2] === button && got[3].startsWith(help),
+          'the page in ' + lang + ': ' + JSON.stringify(got));
+  };
+  await h.load('?clock=12:00:00');
+  expect(await shown(), 'nl', 'Volledig scherm', 'Spelen:');
+  await h.load('?clock=12:00:00&lang=en');
+  expect(await shown(), 'en', 'Full screen', 'To play:');
+  // A name the game has not is passed over.
+  await h.load('?clock=12:00:00&lang=de');
+  expect(await shown(), 'nl', 'Volledig scherm', 'Spelen:');
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.select('#lang', 'fr')]);
+  await page.waitForFunction(() => Module.orvande && Module.orvande.firstWait > 0, { timeout: 30000 });
+  expect(await shown(), 'fr', 'Plein écran', 'Jouer :');
+  figures.languageChosen = new URL(page.url()).searchParams.get('lang');
+  check(figures.languageChosen === 'fr', 'the choice is not in the address: ' + page.url());
+  await h.load('?clock=12:00:00');
+  expect(await shown(), 'fr', 'Plein écran', 'Jouer :');
   await page.close();
   await context.close();
 }
