@@ -234,6 +234,24 @@ bool TapOnEntry(FileChooser& chooser, int left, int right) {
     return true;
 }
 
+// Up and Down move the cursor on the page, and the page past its ends.
+void MoveListCursor(FileChooser& chooser, std::uint8_t key) {
+    if (key == platform::keys::Up) {
+        if (--chooser.ListCursor == 0) {
+            chooser.ListCursor = 1;
+            if (--chooser.ListTop == 0) chooser.ListTop = 1;
+        }
+    } else if (key == platform::keys::Down) {
+        int cursor = std::max(1, std::min<int>(chooser.ListCursor + 1, chooser.FileCount));
+        if (cursor == ListLines + 1) {
+            cursor = ListLines;
+            chooser.ListTop =
+                std::max(1, std::min(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1)));
+        }
+        chooser.ListCursor = cursor;
+    }
+}
+
 }  // namespace
 
 void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
@@ -341,20 +359,7 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
         if (key != platform::keys::Extended) continue;
 
         keyCode = platform::ReadKey();
-        if (keyCode == platform::keys::Up) {
-            if (--chooser.ListCursor == 0) {
-                chooser.ListCursor = 1;
-                if (--chooser.ListTop == 0) chooser.ListTop = 1;
-            }
-        } else if (keyCode == platform::keys::Down) {
-            int cursor = std::max(1, std::min<int>(chooser.ListCursor + 1, chooser.FileCount));
-            if (cursor == ListLines + 1) {
-                cursor = ListLines;
-                chooser.ListTop =
-                    std::max(1, std::min(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1)));
-            }
-            chooser.ListCursor = cursor;
-        }
+        MoveListCursor(chooser, keyCode);
     }
 }
 

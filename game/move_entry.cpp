@@ -140,6 +140,24 @@ void ClearBesideClock(const Match& match, int x1, int y1, int y2) {
 
 }  // namespace
 
+namespace {
+
+// F2 to F11 in the person's turn. True when the entry starts again at once.
+bool RunCommandKey(Session& session, std::uint8_t command) {
+    RunTurnCommand(session, command);
+    // The file chooser leaves its own last key behind; only the quit
+    // prompt's key goes on to the square prompt, and the key that ended a
+    // game stays the last key.
+    if (command != keys::F10 && !session.match.GameOver) session.KeyCode = command;
+    // Saving redraws nothing of the board, and the review puts the screen
+    // back or leaves it to the restarted turn: the entry restarts.
+    if (command != keys::F8 && command != keys::F11) return false;
+    ShowPostedNotice(session);
+    return true;
+}
+
+}  // namespace
+
 void WaitForInput(Session& session) {
     Match& m = session.match;
     TurnState& turn = session.Turn;
@@ -185,19 +203,7 @@ void WaitForInput(Session& session) {
             }
             if ((session.KeyCode >= keys::F2 && session.KeyCode <= keys::F10) ||
                 session.KeyCode == keys::F11) {
-                const std::uint8_t command = session.KeyCode;
-                RunTurnCommand(session, command);
-                // The file chooser leaves its own last key behind; only the
-                // quit prompt's key goes on to the square prompt, and the key
-                // that ended a game stays the last key.
-                if (command != keys::F10 && !m.GameOver) session.KeyCode = command;
-                // Saving redraws nothing of the board, and the review puts
-                // the screen back or leaves it to the restarted turn: the
-                // entry restarts.
-                if (command == keys::F8 || command == keys::F11) {
-                    ShowPostedNotice(session);
-                    return;
-                }
+                if (RunCommandKey(session, session.KeyCode)) return;
             } else {
                 newCursor = StepCursor(m, newCursor, session.KeyCode);
             }
