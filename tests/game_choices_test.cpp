@@ -55,8 +55,7 @@ TEST(Choices, TheFileIsReadLeniently) {
         {"garbage", std::string("\x00\xff\x01 level 3 =\n=\n==5\n", 16), defaults},
         {"a section, comments, blanks, capitals, CR LF",
          "[orvande]\r\n# a comment\r\n; another\r\n  LEVEL =  5 \r\n", level5},
-        {"a level out of range or not a digit", "level = 6\nlevel = -1\nlevel = deux\n",
-         defaults},
+        {"a level out of range or not a digit", "level = 6\nlevel = -1\nlevel = deux\n", defaults},
         {"a value that means nothing", "starts = both\nmode = chess\nnumbers = 12\n", defaults},
         {"an unknown key, a line without =", "colour = red\nstarts person\nstarts=Person\n",
          personStarts},
@@ -100,15 +99,16 @@ TEST(ChoicesAcrossRuns, ASecondRunStartsFromTheFirstRunsChoices) {
     fs::current_path(folder);
     const auto run = [](const std::string& script) {
         std::ofstream("run.script", std::ios::binary) << script;
-        const std::string command =
-            std::string(ORVANDE_BINARY) + " --headless --no-history --script run.script >out.txt 2>&1";
+        const std::string command = std::string(ORVANDE_BINARY) +
+                                    " --headless --no-history --script run.script >out.txt 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadBytes("out.txt");
     };
     // The second run saves its game at once: the file says its level (the
     // first number, the level's depth) and who starts (the fifth flag).
-    const std::string save = "key Space\nkey Enter\nwait 300\nkey F8\ntext jeu\nkey Enter\nwait 300\n"
-                             "key F10\nkey Enter\n";
+    const std::string save =
+        "key Space\nkey Enter\nwait 300\nkey F8\ntext jeu\nkey Enter\nwait 300\n"
+        "key F10\nkey Enter\n";
     const auto savedLevelAndStarter = [] {
         std::istringstream lines(ReadBytes("jeu.orv"));
         std::string line, depth, flags;
