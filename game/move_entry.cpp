@@ -127,12 +127,16 @@ void ShowHumanClock(const Match& match, std::string& shownSeconds) {
     shownSeconds = seconds;
 }
 
-// Clears rows y1..y2 from x1 to the screen's right edge; where the person's
-// clock stands on them (the 200-line screen), it is drawn again.
+// Clears rows y1..y2 from x1 to the screen's right edge; where the clock
+// under the board stands on them (the 200-line screen), the person's or,
+// after F4, the computer's, it is drawn again.
 void ClearBesideClock(const Match& match, int x1, int y1, int y2) {
     display::BlankArea(x1, y1, display::Layout.ScreenMaxX, y2);
-    const int clockY = HumanClockLine(match);
-    if (clockY <= y2 && clockY + 7 >= y1) {
+    const int clockY = 10 * display::Layout.CellHeight + 20;
+    if (clockY > y2 || clockY + 7 < y1) return;
+    if (match.Settings.ComputerAtBottom) {
+        display::DrawComputerClock(1, match.ComputerClock, true);
+    } else {
         std::string none;
         ShowHumanClock(match, none);
     }
@@ -225,7 +229,7 @@ void EnterSquare(Session& session) {
     turn.SquareEntered = 0;
     turn.TypedNumber = 0;
     if (k == 0) {
-        display::BlankArea(0, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        ClearBesideClock(m, 0, y0, display::Layout.ScreenMaxY);
         platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
     }
     platform::OutTextXY(40 * k, y0, "?");
@@ -241,14 +245,14 @@ void EnterSquare(Session& session) {
 
     if (session.KeyCode < '0') {
         turn.EnteredPath[2 * k] = m.CursorSquare;
-        display::BlankArea(40 * k, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        ClearBesideClock(m, 40 * k, y0, display::Layout.ScreenMaxY);
         Echo(session, k, m.ShownNumber(m.CursorSquare));
         turn.SquareEntered = 1;
         return;
     }
     if (session.KeyCode < '1' || session.KeyCode > '9') return;
 
-    display::BlankArea(40 * k, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+    ClearBesideClock(m, 40 * k, y0, display::Layout.ScreenMaxY);
     turn.TypedNumber = static_cast<std::uint8_t>(session.KeyCode - '0');
     Echo(session, k, turn.TypedNumber);
     WaitForInput(session);
