@@ -13,27 +13,7 @@ start_xvfb 800x600
 alive() { kill -0 "$game_pid" 2>/dev/null || fail "orvande ended: $(cat game.err)"; }
 key() { xdotool key "$1"; sleep 0.4; alive; }
 
-# Sends WM_DELETE_WINDOW, as a window manager's close button does.
-cat > close.c <<'C'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    Display* d = XOpenDisplay(NULL);
-    if (!d || argc < 2) return 1;
-    Window w = (Window)strtoul(argv[1], NULL, 0);
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XCloseDisplay(d);
-    return 0;
-}
-C
-cc -o close close.c -lX11 || fail "cannot build the close helper"
+make_close
 printf '[FEN "W:W32:B27"]\n*\n' >fin.pdn
 
 for ending in SIGTERM close; do

@@ -34,6 +34,31 @@ start_xvfb() {
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
 }
 
+# ./close WINDOW sends WM_DELETE_WINDOW, as a window manager's close
+# button does.
+make_close() {
+  cat > close.c <<'C'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d || argc < 2) return 1;
+    Window w = (Window)strtoul(argv[1], NULL, 0);
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XCloseDisplay(d);
+    return 0;
+}
+C
+  cc -o close close.c -lX11 || fail "cannot build the close helper"
+}
+
 # A window manager, for what only one does: maximising, the whole screen.
 start_wm() {
   openbox --sm-disable >wm.log 2>&1 &
