@@ -142,6 +142,24 @@ void ClearBesideClock(const Match& match, int x1, int y1, int y2) {
     }
 }
 
+// After a command or a cursor key: the message line, and what a command
+// left on the prompt's line (the editor's help under the board), cleared;
+// the prompt written again unless the entry or the turn starts again and
+// writes it; then what the command said, on the line cleared for it.
+void RestorePromptLines(Session& session) {
+    const Match& m = session.match;
+    const TurnState& turn = session.Turn;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    display::BlankArea(0, MessageLine(), 10 * W, (87 * H) / 8 + 7);
+    // Right of the board the editor's first line under the board can stand
+    // there too (the 320-wide screen).
+    ClearBesideClock(m, 10 * W + 1, (87 * H) / 8, (87 * H) / 8 + 7);
+    if (m.GameOver) return;
+    if (turn.EntryIndex != RestartEntry && !turn.TakeBackDone && !m.Settings.GameReloaded)
+        platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
+    ShowPostedNotice(session);
+}
+
 }  // namespace
 
 void WaitForInput(Session& session) {
@@ -202,18 +220,7 @@ void WaitForInput(Session& session) {
             } else {
                 newCursor = StepCursor(m, newCursor, session.KeyCode);
             }
-            // The message line, and what a command left on the prompt's line
-            // (the editor's help under the board); the prompt is written again
-            // unless the entry or the turn starts again and writes it.
-            display::BlankArea(0, MessageLine(), 10 * W, (87 * H) / 8 + 7);
-            // Right of the board the editor's first line under the board
-            // can stand there too (the 320-wide screen).
-            ClearBesideClock(m, 10 * W + 1, (87 * H) / 8, (87 * H) / 8 + 7);
-            if (!m.GameOver && turn.EntryIndex != RestartEntry && !turn.TakeBackDone &&
-                !m.Settings.GameReloaded)
-                platform::OutTextXY(0, (87 * H) / 8, "A VOUS DE JOUER");
-            // What the command said, on the line cleared for it.
-            if (!m.GameOver) ShowPostedNotice(session);
+            RestorePromptLines(session);
         }
     }
 
