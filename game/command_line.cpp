@@ -93,7 +93,7 @@ std::optional<engine::Pace> ParsePace(std::string_view text) {
 void PrintUsage() {
     std::fputs(
         "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--pace period|real|fixed]\n"
-        "               [--folder DIR] [--no-draw-rules] [--no-history]\n"
+        "               [--folder DIR] [--no-draw-rules] [--no-history] [--fullscreen]\n"
         "       orvande --headless [--script FILE] [--screenshot FILE.png] [--clock HH:MM:SS]\n"
         "               [--adapter NAME] [--pace NAME] [--folder DIR]\n"
         "               [--no-draw-rules] [--no-history]\n"

@@ -252,11 +252,48 @@ void MoveListCursor(FileChooser& chooser, std::uint8_t key) {
     }
 }
 
+// The list's page: its lines, the frame, the entry highlighted and, when
+// its name was shortened, the whole name on the message line.
+template <typename DrawFrame>
+void DrawChooserPage(FileChooser& chooser, int left, int right, const DrawFrame& drawFrame,
+                     bool& fullNameShown) {
+    using platform::Bar;
+    using platform::OutTextXY;
+    using platform::SetColor;
+    using platform::SetFillPattern;
+    const int h = display::Layout.CellHeight;
+    // The lines' bars only. A flood fill seeded on each of them would spread
+    // over the whole box and wipe the texts drawn before; and where the last
+    // bar covers the frame's bottom edge (or, on the smaller screens, lies
+    // below the box) it would leak out of the box over the screen. So the
+    // frame is drawn again instead and all five entries of the page stay
+    // shown.
+    for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i) {
+        const int y = (3 * h) / 2 + (i - chooser.ListTop + 1) * 10;
+        SetFillPattern(display::SolidPattern, 3);
+        SetColor(0);
+        Bar(left - 4, y, right - 1, y + 12);
+    }
+    drawFrame();
+    SetColor(0);
+    for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i)
+        OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.Line(i));
+    const int y = (3 * h) / 2 + chooser.ListCursor * 10;
+    SetColor(2);
+    SetFillPattern(display::SolidPattern, 2);
+    Bar(left, y, right - 10, y + 6);
+    platform::FloodFill(left + 1, y + 6, 2);
+    SetColor(15);
+    OutTextXY(left, y, chooser.Line(chooser.SelectedEntry()));
+    ShowFullName(chooser, fullNameShown);
+    display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
+    SetColor(display::Drawing.FrameColour);
+}
+
 }  // namespace
 
 void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     using platform::Bar;
-    using platform::FloodFill;
     using platform::OutTextXY;
     using platform::SetColor;
     using platform::SetFillPattern;
@@ -303,35 +340,8 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     bool chosenByTap = false;
     bool fullNameShown = false;
     for (;;) {
-        if (chooser.ListTop + chooser.ListCursor != shown) {
-            // The lines' bars only. A flood fill seeded on each of them would
-            // spread over the whole box and wipe the texts drawn before; and
-            // where the last bar covers the frame's bottom edge (or, on the
-            // smaller screens, lies below the box) it would leak out of the
-            // box over the screen. So the frame is drawn again instead and
-            // all five entries of the page stay shown.
-            for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i) {
-                const int y = (3 * h) / 2 + (i - chooser.ListTop + 1) * 10;
-                SetFillPattern(display::SolidPattern, 3);
-                SetColor(0);
-                Bar(left - 4, y, right - 1, y + 12);
-            }
-            drawFrame();
-            SetColor(0);
-            for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i)
-                OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.Line(i));
-            const int y = (3 * h) / 2 + chooser.ListCursor * 10;
-            SetColor(2);
-            SetFillPattern(display::SolidPattern, 2);
-            Bar(left, y, right - 10, y + 6);
-            FloodFill(left + 1, y + 6, 2);
-            SetColor(15);
-            OutTextXY(left, y, chooser.Line(chooser.SelectedEntry()));
-            // A name shortened to fit the box is given whole on the message line.
-            ShowFullName(chooser, fullNameShown);
-            display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
-            SetColor(display::Drawing.FrameColour);
-        }
+        if (chooser.ListTop + chooser.ListCursor != shown)
+            DrawChooserPage(chooser, left, right, drawFrame, fullNameShown);
         shown = chooser.ListTop + chooser.ListCursor;
 
         // A tap on a line of the page chooses its entry, shown chosen first.

@@ -96,10 +96,10 @@ bool ScreenshotPathUsable(const std::string& path) {
 
 int RunGameFromOptions(int argc, char** argv) {
     constexpr game::KnownOption options[] = {
-        {"--headless", false},      {"--script", true},     {"--screenshot", true},
-        {"--adapter", true},        {"--clock", true},      {"--pace", true},
-        {"--help", false},          {"--version", false},   {"--folder", true},
-        {"--no-draw-rules", false}, {"--no-history", false}};
+        {"--headless", false},      {"--script", true},      {"--screenshot", true},
+        {"--adapter", true},        {"--clock", true},       {"--pace", true},
+        {"--help", false},          {"--version", false},    {"--folder", true},
+        {"--no-draw-rules", false}, {"--no-history", false}, {"--fullscreen", false}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
@@ -142,6 +142,9 @@ int RunGameFromOptions(int argc, char** argv) {
     if (!headless &&
         (scanned.Has("--script") || scanned.Has("--screenshot") || scanned.Has("--clock")))
         return game::UsageError(GameCommand, "--script, --screenshot and --clock need --headless");
+    if (headless && scanned.Has("--fullscreen"))
+        return game::UsageError(GameCommand, "--fullscreen is for the window, not --headless");
+    if (scanned.Has("--fullscreen")) platform::SetFullScreen(true);
     if (scanned.Has("--screenshot") && screenshotPath.empty())
         return game::UsageError(GameCommand, "--screenshot needs a file name");
     if (!ScreenshotPathUsable(screenshotPath))

@@ -206,6 +206,8 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
         {{"--headless", "--clock", "12:00:00", "--clock", "12:00:00"}, "game"},
         {{"--clock", "12:00:00"}, "game"},
         {{"--script", badScript}, "game"},
+        {{"--headless", "--fullscreen"}, "game"},
+        {{"--fullscreen", "--fullscreen"}, "game"},
         {{"--unknown"}, "game"},
         {{"extra"}, "game"},
         {{"--help", "extra"}, "game"},
