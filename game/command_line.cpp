@@ -93,7 +93,8 @@ std::optional<engine::Pace> ParsePace(std::string_view text) {
 void PrintUsage() {
     std::fputs(
         "usage: orvande [--adapter vga|ega|ega64|herc|cga|mcga] [--pace period|real|fixed]\n"
-        "               [--folder DIR] [--no-draw-rules] [--no-history] [--lang fr|en|nl]\n"
+        "               [--folder DIR] [--no-draw-rules] [--no-history] [--fullscreen]\n"
+        "               [--lang fr|en|nl]\n"
         "       orvande --headless [--script FILE] [--screenshot FILE.png] [--clock HH:MM:SS]\n"
         "               [--adapter NAME] [--pace NAME] [--folder DIR]\n"
         "               [--no-draw-rules] [--no-history] [--lang fr|en|nl]\n"

@@ -69,7 +69,7 @@ void WriteLandingText(const Match& match, int i, rules::Square landing) {
 void WriteComputerMoveText(const Match& match, const rules::Move& move) {
     BeginMoveText(match, move.path[0]);
     for (int i = 1; i <= (move.length + 1) / 2; ++i)
-        WriteLandingText(match, i, move.path[static_cast<std::size_t>(2 * i)]);
+        WriteLandingText(match, i, move.path[2 * static_cast<std::size_t>(i)]);
 }
 
 void ThinkingDisplay::IterationBegins() {

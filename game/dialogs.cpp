@@ -238,11 +238,66 @@ bool TapOnEntry(FileChooser& chooser, int left, int right) {
     return true;
 }
 
+// Up and Down move the cursor on the page, and the page past its ends.
+void MoveListCursor(FileChooser& chooser, std::uint8_t key) {
+    if (key == platform::keys::Up) {
+        if (--chooser.ListCursor == 0) {
+            chooser.ListCursor = 1;
+            if (--chooser.ListTop == 0) chooser.ListTop = 1;
+        }
+    } else if (key == platform::keys::Down) {
+        int cursor = std::max(1, std::min<int>(chooser.ListCursor + 1, chooser.FileCount));
+        if (cursor == ListLines + 1) {
+            cursor = ListLines;
+            chooser.ListTop =
+                std::max(1, std::min(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1)));
+        }
+        chooser.ListCursor = cursor;
+    }
+}
+
+// The list's page: its lines, the frame, the entry highlighted and, when
+// its name was shortened, the whole name on the message line.
+template <typename DrawFrame>
+void DrawChooserPage(FileChooser& chooser, int left, int right, const DrawFrame& drawFrame,
+                     bool& fullNameShown) {
+    using platform::Bar;
+    using platform::OutTextXY;
+    using platform::SetColor;
+    using platform::SetFillPattern;
+    const int h = display::Layout.CellHeight;
+    // The lines' bars only. A flood fill seeded on each of them would spread
+    // over the whole box and wipe the texts drawn before; and where the last
+    // bar covers the frame's bottom edge (or, on the smaller screens, lies
+    // below the box) it would leak out of the box over the screen. So the
+    // frame is drawn again instead and all five entries of the page stay
+    // shown.
+    for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i) {
+        const int y = (3 * h) / 2 + (i - chooser.ListTop + 1) * 10;
+        SetFillPattern(display::SolidPattern, 3);
+        SetColor(0);
+        Bar(left - 4, y, right - 1, y + 12);
+    }
+    drawFrame();
+    SetColor(0);
+    for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i)
+        OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.Line(i));
+    const int y = (3 * h) / 2 + chooser.ListCursor * 10;
+    SetColor(2);
+    SetFillPattern(display::SolidPattern, 2);
+    Bar(left, y, right - 10, y + 6);
+    platform::FloodFill(left + 1, y + 6, 2);
+    SetColor(15);
+    OutTextXY(left, y, chooser.Line(chooser.SelectedEntry()));
+    ShowFullName(chooser, fullNameShown);
+    display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
+    SetColor(display::Drawing.FrameColour);
+}
+
 }  // namespace
 
 void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     using platform::Bar;
-    using platform::FloodFill;
     using platform::OutTextXY;
     using platform::SetColor;
     using platform::SetFillPattern;
@@ -289,35 +344,8 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
     bool chosenByTap = false;
     bool fullNameShown = false;
     for (;;) {
-        if (chooser.ListTop + chooser.ListCursor != shown) {
-            // The lines' bars only. A flood fill seeded on each of them would
-            // spread over the whole box and wipe the texts drawn before; and
-            // where the last bar covers the frame's bottom edge (or, on the
-            // smaller screens, lies below the box) it would leak out of the
-            // box over the screen. So the frame is drawn again instead and
-            // all five entries of the page stay shown.
-            for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i) {
-                const int y = (3 * h) / 2 + (i - chooser.ListTop + 1) * 10;
-                SetFillPattern(display::SolidPattern, 3);
-                SetColor(0);
-                Bar(left - 4, y, right - 1, y + 12);
-            }
-            drawFrame();
-            SetColor(0);
-            for (int i = chooser.ListTop; i <= chooser.ListTop + ListLines - 1; ++i)
-                OutTextXY(left, (3 * h) / 2 + (i - chooser.ListTop + 1) * 10, chooser.Line(i));
-            const int y = (3 * h) / 2 + chooser.ListCursor * 10;
-            SetColor(2);
-            SetFillPattern(display::SolidPattern, 2);
-            Bar(left, y, right - 10, y + 6);
-            FloodFill(left + 1, y + 6, 2);
-            SetColor(15);
-            OutTextXY(left, y, chooser.Line(chooser.SelectedEntry()));
-            // A name shortened to fit the box is given whole on the message line.
-            ShowFullName(chooser, fullNameShown);
-            display::SelectPen(display::FramePen, 0, display::Layout.GraphMode);
-            SetColor(display::Drawing.FrameColour);
-        }
+        if (chooser.ListTop + chooser.ListCursor != shown)
+            DrawChooserPage(chooser, left, right, drawFrame, fullNameShown);
         shown = chooser.ListTop + chooser.ListCursor;
 
         // A tap on a line of the page chooses its entry, shown chosen first.
@@ -345,20 +373,7 @@ void ChooseFromList(FileChooser& chooser, std::uint8_t& keyCode) {
         if (key != platform::keys::Extended) continue;
 
         keyCode = platform::ReadKey();
-        if (keyCode == platform::keys::Up) {
-            if (--chooser.ListCursor == 0) {
-                chooser.ListCursor = 1;
-                if (--chooser.ListTop == 0) chooser.ListTop = 1;
-            }
-        } else if (keyCode == platform::keys::Down) {
-            int cursor = std::max(1, std::min<int>(chooser.ListCursor + 1, chooser.FileCount));
-            if (cursor == ListLines + 1) {
-                cursor = ListLines;
-                chooser.ListTop =
-                    std::max(1, std::min(chooser.ListTop + 1, chooser.FileCount - (ListLines - 1)));
-            }
-            chooser.ListCursor = cursor;
-        }
+        MoveListCursor(chooser, keyCode);
     }
 }
 

@@ -118,11 +118,13 @@ bool ScreenshotPathUsable(const std::string& path) {
 }
 
 int RunGameFromOptions(int argc, char** argv) {
-    constexpr game::KnownOption options[] = {
-        {"--headless", false},      {"--script", true},      {"--screenshot", true},
-        {"--adapter", true},        {"--clock", true},       {"--pace", true},
-        {"--help", false},          {"--version", false},    {"--folder", true},
-        {"--no-draw-rules", false}, {"--no-history", false}, {"--lang", true}};
+    constexpr game::KnownOption options[] = {{"--headless", false},   {"--script", true},
+                                             {"--screenshot", true},  {"--adapter", true},
+                                             {"--clock", true},       {"--pace", true},
+                                             {"--help", false},       {"--version", false},
+                                             {"--folder", true},      {"--no-draw-rules", false},
+                                             {"--no-history", false}, {"--fullscreen", false},
+                                             {"--lang", true}};
     game::ScannedArguments scanned;
     const std::string error = game::ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return game::UsageError(GameCommand, error);
@@ -166,6 +168,9 @@ int RunGameFromOptions(int argc, char** argv) {
     if (!headless &&
         (scanned.Has("--script") || scanned.Has("--screenshot") || scanned.Has("--clock")))
         return game::UsageError(GameCommand, "--script, --screenshot and --clock need --headless");
+    if (headless && scanned.Has("--fullscreen"))
+        return game::UsageError(GameCommand, "--fullscreen is for the window, not --headless");
+    if (scanned.Has("--fullscreen")) platform::SetFullScreen(true);
     if (scanned.Has("--screenshot") && screenshotPath.empty())
         return game::UsageError(GameCommand, "--screenshot needs a file name");
     if (!ScreenshotPathUsable(screenshotPath))

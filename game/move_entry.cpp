@@ -127,15 +127,55 @@ void ShowHumanClock(const Match& match, std::string& shownSeconds) {
     shownSeconds = seconds;
 }
 
-// Clears rows y1..y2 from x1 to the screen's right edge; where the person's
-// clock stands on them (the 200-line screen), it is drawn again.
+// Clears rows y1..y2 from x1 to the screen's right edge; where the clock
+// under the board stands on them (the 200-line screen), the person's or,
+// after F4, the computer's, it is drawn again.
 void ClearBesideClock(const Match& match, int x1, int y1, int y2) {
     display::BlankArea(x1, y1, display::Layout.ScreenMaxX, y2);
-    const int clockY = HumanClockLine(match);
-    if (clockY <= y2 && clockY + 7 >= y1) {
+    const int clockY = 10 * display::Layout.CellHeight + 20;
+    if (clockY > y2 || clockY + 7 < y1) return;
+    if (match.Settings.ComputerAtBottom) {
+        display::DrawComputerClock(1, match.ComputerClock, true);
+    } else {
         std::string none;
         ShowHumanClock(match, none);
     }
+}
+
+// After a command or a cursor key: the message line, and what a command
+// left on the prompt's line (the editor's help under the board), cleared;
+// the prompt written again unless the entry or the turn starts again and
+// writes it; then what the command said, on the line cleared for it.
+void RestorePromptLines(Session& session) {
+    const Match& m = session.match;
+    const TurnState& turn = session.Turn;
+    const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
+    display::BlankArea(0, MessageLine(), 10 * W, (87 * H) / 8 + 7);
+    // Right of the board the editor's first line under the board can stand
+    // there too (the 320-wide screen).
+    ClearBesideClock(m, 10 * W + 1, (87 * H) / 8, (87 * H) / 8 + 7);
+    if (m.GameOver) return;
+    if (turn.EntryIndex != RestartEntry && !turn.TakeBackDone && !m.Settings.GameReloaded)
+        platform::OutTextXY(0, (87 * H) / 8, display::Say(display::TextId::YourMove));
+    ShowPostedNotice(session);
+}
+
+}  // namespace
+
+namespace {
+
+// F2 to F11 in the person's turn. True when the entry starts again at once.
+bool RunCommandKey(Session& session, std::uint8_t command) {
+    RunTurnCommand(session, command);
+    // The file chooser leaves its own last key behind; only the quit
+    // prompt's key goes on to the square prompt, and the key that ended a
+    // game stays the last key.
+    if (command != keys::F10 && !session.match.GameOver) session.KeyCode = command;
+    // Saving redraws nothing of the board, and the review puts the screen
+    // back or leaves it to the restarted turn: the entry restarts.
+    if (command != keys::F8 && command != keys::F11) return false;
+    ShowPostedNotice(session);
+    return true;
 }
 
 }  // namespace
@@ -185,34 +225,11 @@ void WaitForInput(Session& session) {
             }
             if ((session.KeyCode >= keys::F2 && session.KeyCode <= keys::F10) ||
                 session.KeyCode == keys::F11) {
-                const std::uint8_t command = session.KeyCode;
-                RunTurnCommand(session, command);
-                // The file chooser leaves its own last key behind; only the
-                // quit prompt's key goes on to the square prompt, and the key
-                // that ended a game stays the last key.
-                if (command != keys::F10 && !m.GameOver) session.KeyCode = command;
-                // Saving redraws nothing of the board, and the review puts
-                // the screen back or leaves it to the restarted turn: the
-                // entry restarts.
-                if (command == keys::F8 || command == keys::F11) {
-                    ShowPostedNotice(session);
-                    return;
-                }
+                if (RunCommandKey(session, session.KeyCode)) return;
             } else {
                 newCursor = StepCursor(m, newCursor, session.KeyCode);
             }
-            // The message line, and what a command left on the prompt's line
-            // (the editor's help under the board); the prompt is written again
-            // unless the entry or the turn starts again and writes it.
-            display::BlankArea(0, MessageLine(), 10 * W, (87 * H) / 8 + 7);
-            // Right of the board the editor's first line under the board
-            // can stand there too (the 320-wide screen).
-            ClearBesideClock(m, 10 * W + 1, (87 * H) / 8, (87 * H) / 8 + 7);
-            if (!m.GameOver && turn.EntryIndex != RestartEntry && !turn.TakeBackDone &&
-                !m.Settings.GameReloaded)
-                platform::OutTextXY(0, (87 * H) / 8, display::Say(display::TextId::YourMove));
-            // What the command said, on the line cleared for it.
-            if (!m.GameOver) ShowPostedNotice(session);
+            RestorePromptLines(session);
         }
     }
 
@@ -228,7 +245,7 @@ void EnterSquare(Session& session) {
     turn.SquareEntered = false;
     turn.TypedNumber = 0;
     if (k == 0) {
-        display::BlankArea(0, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        ClearBesideClock(m, 0, y0, display::Layout.ScreenMaxY);
         platform::OutTextXY(0, (87 * H) / 8, display::Say(display::TextId::YourMove));
     }
     platform::OutTextXY(40 * k, y0, "?");
@@ -244,14 +261,14 @@ void EnterSquare(Session& session) {
 
     if (session.KeyCode < '0') {
         turn.EnteredPath[2 * k] = m.CursorSquare;
-        display::BlankArea(40 * k, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+        ClearBesideClock(m, 40 * k, y0, display::Layout.ScreenMaxY);
         Echo(session, k, m.ShownNumber(m.CursorSquare));
         turn.SquareEntered = true;
         return;
     }
     if (session.KeyCode < '1' || session.KeyCode > '9') return;
 
-    display::BlankArea(40 * k, y0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
+    ClearBesideClock(m, 40 * k, y0, display::Layout.ScreenMaxY);
     turn.TypedNumber = static_cast<std::uint8_t>(session.KeyCode - '0');
     Echo(session, k, turn.TypedNumber);
     WaitForInput(session);

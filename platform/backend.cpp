@@ -16,6 +16,17 @@ Backend backend = Backend::Window;
 void UseBackend(Backend b) { backend = b; }
 Backend CurrentBackend() { return backend; }
 
+namespace {
+bool fullScreen = false;
+}  // namespace
+
+void SetFullScreen(bool on) {
+    fullScreen = on;
+    if (backend == Backend::Window) detail::WindowFullScreen(on);
+}
+
+bool FullScreen() { return fullScreen; }
+
 void SetGameInProgress(bool inProgress) {
     if (backend == Backend::Browser) detail::BrowserGameInProgress(inProgress);
 }

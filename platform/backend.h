@@ -28,6 +28,11 @@ struct ProgramExit {
     int code;
 };
 
+// Whether the window covers the whole screen: asked for before it opens
+// (--fullscreen), and switched by Alt+Enter. Nothing elsewhere.
+void SetFullScreen(bool fullScreen);
+bool FullScreen();
+
 // Whether the game in progress has moves that ending the program now would
 // cut short: the page asks the person before it is left. Nothing elsewhere.
 void SetGameInProgress(bool inProgress);

@@ -277,6 +277,7 @@ void WindowClose() {}
 bool WindowIsOpen() { return false; }
 void WindowPump() {}
 bool WindowWait(int) { return false; }
+void WindowFullScreen(bool) {}
 int WindowPointer(std::int16_t&, std::int16_t&, std::int16_t& buttons) {
     buttons = 0;
     return 0;

@@ -84,6 +84,8 @@ void WindowPump();  // events, and a present when the frame changed
 bool WindowWait(int milliseconds);
 // The bit of the button whose press the read took, 0 for none.
 int WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& buttons);
+// The open window to full screen or back (SetFullScreen).
+void WindowFullScreen(bool on);
 void WindowShowCursor(bool shown);
 // The input is flushed: buttons held now are not reported until pressed again.
 void WindowForgetButtons();

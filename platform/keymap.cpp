@@ -19,6 +19,11 @@ constexpr std::uint8_t Insert = 82, Delete = 83, F11 = 133;
 MappedKey MapKeyDown(std::int32_t keycode, std::uint16_t modifiers) {
     const bool numLock = (modifiers & KMOD_NUM) != 0;
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    if ((modifiers & KMOD_ALT) != 0 && (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER)) {
+        MappedKey k;
+        k.fullScreen = true;
+        return k;
+    }
     switch (keycode) {
         case SDLK_RETURN:
         case SDLK_RETURN2:

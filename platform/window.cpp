@@ -1,7 +1,7 @@
-// The SDL2 window: the framebuffer scaled by a whole factor with sharp pixels,
-// letterboxed, presented when it changed; its keys, pointer and close; the
-// waits that sleep until an input comes. SDL2 is loaded when the window
-// first opens.
+// The SDL2 window: the framebuffer scaled to fit with its proportions kept,
+// sharp, letterboxed, presented when it changed; full screen at Alt+Enter;
+// its keys, pointer and close; the waits that sleep until an input comes.
+// SDL2 is loaded when the window first opens.
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,7 +31,7 @@ namespace {
     X(SetWindowMinimumSize) X(CreateRenderer) X(DestroyRenderer) X(GetRendererOutputSize)     \
     X(CreateTexture) X(DestroyTexture) X(UpdateTexture) X(SetRenderDrawColor) X(RenderClear)  \
     X(RenderCopy) X(RenderPresent) X(StartTextInput) X(ShowCursor) X(PollEvent)               \
-    X(WaitEventTimeout)
+    X(WaitEventTimeout) X(SetWindowFullscreen)
 // clang-format on
 
 struct SdlFunctions {
@@ -169,6 +169,10 @@ bool HandleEvent(const SDL_Event& e) {
                 if (!e.key.repeat) SaveScreenshot();
                 return false;
             }
+            if (k.fullScreen) {
+                if (!e.key.repeat) SetFullScreen(!FullScreen());
+                return false;
+            }
             for (int i = 0; i < k.count; ++i) QueueKey(k.codes[i]);
             return k.count > 0;
         }
@@ -249,14 +253,15 @@ bool WindowOpen(std::string* error) {
     sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     ChooseRenderer();
     const Framebuffer& f = Frame();
-    int scale = 1;
+    WindowSize size{f.width, f.height};
     SDL_Rect usable{};
-    if (sdl.SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        // Leave room for the title bar and the panels of the desktop.
-        scale = std::max(1, std::min(usable.w / f.width, (usable.h - 48) / f.height));
-    }
-    window = sdl.SDL_CreateWindow("Orvande", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  f.width * scale, f.height * scale, SDL_WINDOW_RESIZABLE);
+    if (sdl.SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = InitialWindowSize(usable.w, usable.h, f.width, f.height);
+    // Resizable (and so maximisable), its picture following; on the whole
+    // screen when that was asked for.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = sdl.SDL_CreateWindow("Orvande", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                  size.h, flags);
     if (window == nullptr) {
         if (error) *error = sdl.SDL_GetError();
         sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -355,6 +360,13 @@ int WindowPointer(std::int16_t& x, std::int16_t& y, std::int16_t& held) {
 
 void WindowForgetButtons() { buttons.Forget(); }
 
+void WindowFullScreen(bool on) {
+    if (window == nullptr) return;
+    sdl.SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    redrawWhole = true;
+    presented = ~std::uint64_t{0};
+}
+
 void WindowShowCursor(bool shown) {
     if (window) sdl.SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -366,18 +378,29 @@ namespace platform {
 Letterbox FitFrame(int drawableW, int drawableH, int frameW, int frameH) {
     Letterbox p;
     if (frameW <= 0 || frameH <= 0) return p;
-    const int scale = std::min(drawableW / frameW, drawableH / frameH);
-    if (scale >= 1) {
-        p.w = frameW * scale;
-        p.h = frameH * scale;
+    const double largest = std::min(double(drawableW) / frameW, double(drawableH) / frameH);
+    const int whole = std::min(drawableW / frameW, drawableH / frameH);
+    if (whole >= 1 && whole >= WholeScaleShare * largest) {
+        p.w = frameW * whole;
+        p.h = frameH * whole;
+    } else if (long{drawableW} * frameH <= long{drawableH} * frameW) {
+        // As wide as the window, the height in proportion.
+        p.w = drawableW;
+        p.h = std::max(1, static_cast<int>(long{frameH} * drawableW / frameW));
     } else {
-        const double s = std::min(double(drawableW) / frameW, double(drawableH) / frameH);
-        p.w = std::max(1, int(frameW * s));
-        p.h = std::max(1, int(frameH * s));
+        p.h = drawableH;
+        p.w = std::max(1, static_cast<int>(long{frameW} * drawableH / frameH));
     }
     p.x = (drawableW - p.w) / 2;
     p.y = (drawableH - p.h) / 2;
     return p;
+}
+
+WindowSize InitialWindowSize(int usableW, int usableH, int frameW, int frameH) {
+    // Room for the title bar and the panels of the desktop.
+    constexpr int TitleBar = 48;
+    const Letterbox p = FitFrame(usableW, std::max(1, usableH - TitleBar), frameW, frameH);
+    return {p.w, p.h};
 }
 
 void WindowToFrame(int wx, int wy, int windowW, int windowH, int drawableW, int drawableH,

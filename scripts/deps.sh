@@ -13,7 +13,7 @@ if [ "$mode" = web ]; then
   packages=("${web[@]}")
 elif [ "$mode" = test ]; then
   packages+=(libgtest-dev clang clang-format clang-tidy libclang-rt-14-dev xvfb xdotool x11-apps
-    x11-utils imagemagick libx11-dev desktop-file-utils appstream dpkg-dev man-db)
+    x11-utils openbox imagemagick libx11-dev desktop-file-utils appstream dpkg-dev man-db)
   # The browser test: Chromium, driven from Node.js with packages from npm.
   packages+=("${web[@]}" chromium)
   # A Node.js from elsewhere brings its own npm, and excludes Debian's.

@@ -210,6 +210,8 @@ TEST(CommandLine, EveryUsageErrorIsOneLineAndExitTwo) {
         {{"--lang", ""}, "game"},
         {{"--lang"}, "game"},
         {{"--lang", "en", "--lang", "nl"}, "game"},
+        {{"--headless", "--fullscreen"}, "game"},
+        {{"--fullscreen", "--fullscreen"}, "game"},
         {{"--unknown"}, "game"},
         {{"extra"}, "game"},
         {{"--help", "extra"}, "game"},

@@ -64,6 +64,13 @@ class WindowPlay : public ::testing::Test {
         platform::UseBackend(platform::Backend::Window);
         ASSERT_TRUE(platform::SelectAdapter("vga"));
         if (!game::StartGraphics()) GTEST_SKIP() << platform::GraphErrorText();
+        // The window opens as large as the dummy desktop allows: at the
+        // framebuffer's size, its pixels and the framebuffer's are one.
+        for (Uint32 id = 1; id < 100; ++id)
+            if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+                SDL_SetWindowSize(window, 640, 480);
+                break;
+            }
         W = display::Layout.CellWidth;
         H = display::Layout.CellHeight;
         // The square images: the title makes them, a key ends it.

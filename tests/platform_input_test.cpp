@@ -83,10 +83,19 @@ TEST(PlatformKeys, KeyDownEventsGiveTheirDosCodes) {
         const MappedKey k = MapKeyDown(c.key, c.mod);
         EXPECT_EQ(Codes(k), c.codes) << SDL_GetKeyName(c.key) << " mod " << c.mod;
         EXPECT_FALSE(k.screenshot);
+        EXPECT_FALSE(k.fullScreen);
     }
     const MappedKey f12 = MapKeyDown(SDLK_F12, 0);
     EXPECT_TRUE(f12.screenshot);
     EXPECT_EQ(f12.count, 0);
+    // Alt+Enter is the window's: full screen or back, no key for the game.
+    for (const std::int32_t enter : {SDLK_RETURN, SDLK_KP_ENTER})
+        for (const std::uint16_t alt : {KMOD_LALT, KMOD_RALT}) {
+            const MappedKey k = MapKeyDown(enter, alt);
+            EXPECT_TRUE(k.fullScreen);
+            EXPECT_EQ(k.count, 0);
+        }
+    EXPECT_FALSE(MapKeyDown(SDLK_RETURN, KMOD_CTRL).fullScreen);
 }
 
 TEST(PlatformKeys, TextInputGivesCharacterCodes) {
@@ -490,16 +499,30 @@ TEST(PlatformRandom, SameSeedSameSequenceAndWithinRange) {
 
 namespace {
 
-TEST(PlatformWindow, FrameIsScaledByAWholeFactorAndLetterboxed) {
+// The picture fills the window as far as its proportions allow: at a whole
+// scale when that fills four fifths of the largest that fits, else at the
+// largest, centred either way.
+TEST(PlatformWindow, FrameIsScaledToFitWithItsProportionsKept) {
     struct Case {
         int dw, dh, fw, fh;
         platform::Letterbox box;
     };
     const Case table[] = {
-        {640, 480, 640, 480, {0, 0, 640, 480}},        {1280, 960, 640, 480, {0, 0, 1280, 960}},
-        {1000, 700, 640, 480, {180, 110, 640, 480}},   {1400, 960, 640, 480, {60, 0, 1280, 960}},
-        {1920, 1080, 320, 200, {160, 40, 1600, 1000}}, {1440, 700, 720, 348, {0, 2, 1440, 696}},
-        {400, 300, 640, 480, {0, 0, 400, 300}},        {640, 200, 640, 480, {187, 0, 266, 200}},
+        {640, 480, 640, 480, {0, 0, 640, 480}},
+        {1280, 960, 640, 480, {0, 0, 1280, 960}},
+        {1300, 980, 640, 480, {10, 10, 1280, 960}},
+        {1400, 960, 640, 480, {60, 0, 1280, 960}},
+        {1920, 1080, 320, 200, {160, 40, 1600, 1000}},
+        {1440, 700, 720, 348, {0, 2, 1440, 696}},
+        // A maximised window on a 1024 x 768 desktop: the largest scale, not
+        // 1; a window a little larger than the picture keeps it whole.
+        {1024, 720, 640, 480, {32, 0, 960, 720}},
+        {760, 540, 640, 480, {60, 30, 640, 480}},
+        {1000, 700, 640, 480, {33, 0, 933, 700}},
+        {1000, 800, 640, 480, {0, 25, 1000, 750}},
+        // Smaller than the picture: shrunk, the proportions kept.
+        {400, 300, 640, 480, {0, 0, 400, 300}},
+        {640, 200, 640, 480, {187, 0, 266, 200}},
     };
     for (const Case& c : table) {
         const platform::Letterbox b = platform::FitFrame(c.dw, c.dh, c.fw, c.fh);
@@ -507,6 +530,21 @@ TEST(PlatformWindow, FrameIsScaledByAWholeFactorAndLetterboxed) {
         EXPECT_EQ(b.y, c.box.y) << c.dw << "x" << c.dh;
         EXPECT_EQ(b.w, c.box.w) << c.dw << "x" << c.dh;
         EXPECT_EQ(b.h, c.box.h) << c.dw << "x" << c.dh;
+    }
+}
+
+// The window opens with its picture as large as the desktop's usable area
+// allows, a title bar's room left: no longer 640 x 480 on a 1024 x 768
+// desktop.
+TEST(PlatformWindow, TheWindowOpensAsLargeAsTheDesktopAllows) {
+    struct Case {
+        int uw, uh, w, h;
+    };
+    for (const Case c : {Case{1024, 768, 960, 720}, Case{800, 600, 640, 480},
+                         Case{1920, 1080, 1280, 960}, Case{2560, 1440, 1856, 1392}}) {
+        const platform::WindowSize size = platform::InitialWindowSize(c.uw, c.uh, 640, 480);
+        EXPECT_EQ(size.w, c.w) << c.uw << "x" << c.uh;
+        EXPECT_EQ(size.h, c.h) << c.uw << "x" << c.uh;
     }
 }
 

@@ -28,6 +28,13 @@ class WindowInput : public ::testing::Test {
         int driver = Detect, mode = 0;
         InitGraph(driver, mode, "");
         if (GraphResult() != GrOk) GTEST_SKIP() << "no dummy window: " << GraphErrorText();
+        // At the framebuffer's size: window and framebuffer pixels are one.
+        for (Uint32 id = 1; id < 100; ++id)
+            if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+                SDL_SetWindowSize(window, 640, 480);
+                break;
+            }
+        PumpEvents();
         PointerSetRange(640, 480);
     }
     void TearDown() override {

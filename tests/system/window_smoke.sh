@@ -7,27 +7,7 @@ set -euo pipefail
 NAME=window_smoke
 source "$(dirname "$0")/xvfb.bash"
 
-# Sends WM_DELETE_WINDOW, as a window manager's close button does.
-cat > close.c <<'C'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    Display* d = XOpenDisplay(NULL);
-    if (!d || argc < 2) return 1;
-    Window w = (Window)strtoul(argv[1], NULL, 0);
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XCloseDisplay(d);
-    return 0;
-}
-C
-cc -o close close.c -lX11 || fail "cannot build the close helper"
+make_close
 
 # At 800 x 600 the 640 x 480 screen is shown at scale 1.
 start_xvfb 800x600

@@ -4,10 +4,12 @@
 orvande="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 work="$(mktemp -d)"
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 wid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
   [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
@@ -32,9 +34,48 @@ start_xvfb() {
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
 }
 
-# The game with its clock at noon; sets wid once its window is there.
+# ./close WINDOW sends WM_DELETE_WINDOW, as a window manager's close
+# button does.
+make_close() {
+  cat > close.c <<'C'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d || argc < 2) return 1;
+    Window w = (Window)strtoul(argv[1], NULL, 0);
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XCloseDisplay(d);
+    return 0;
+}
+C
+  cc -o close close.c -lX11 || fail "cannot build the close helper"
+}
+
+# A window manager, for what only one does: maximising, the whole screen.
+start_wm() {
+  openbox --sm-disable >wm.log 2>&1 &
+  wm_pid=$!
+  local i
+  for i in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || fail "the window manager did not start: $(cat wm.log)"
+    sleep 0.1
+  done
+  fail "the window manager did not start"
+}
+
+# The game with its clock at noon, and these options; sets wid once its
+# window is there.
 start_game() {
-  ORVANDE_CLOCK=12:00:00 "$orvande" >game.out 2>game.err &
+  ORVANDE_CLOCK=12:00:00 "$orvande" "$@" >game.out 2>game.err &
   game_pid=$!
   local i
   for i in $(seq 100); do
