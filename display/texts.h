@@ -54,12 +54,18 @@ TextForms Forms(TextId id, Language language);
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> values);
 std::string Fill(TextId id, std::initializer_list<std::string_view> values);
 
-// Every text of the catalogue, for the tools that check or export it.
-constexpr int TextCount = 0
-#define ORVANDE_TEXT(id, ...) +1
+// How many texts the catalogue holds: the ids run from 0 to TextCount - 1.
+namespace detail {
+enum class TextCounter : std::uint16_t {
+#define ORVANDE_TEXT(id, ...) id,
 #include "display/catalogue.def"
 #undef ORVANDE_TEXT
-    ;
+    Count
+};
+}  // namespace detail
+constexpr int TextCount = static_cast<int>(detail::TextCounter::Count);
+// The name of a text ("YourMove"), for the tools that check or export the
+// catalogue.
 std::string_view TextName(TextId id);
 
 // The language for a stretch of code (a test), set back at its end.
