@@ -2,15 +2,17 @@
 // desktop screen, the canvas at scale 2; with --phone, a game played by taps
 // on a phone held upright (390 x 844 at three device pixels to one), the
 // on-screen keys under the screen, down to the page's buttons.
-// Usage: node screenshot.js URL OUT.png [--phone]
+// The page in French, or in the language of PAGE_LANG (en, nl).
+// Usage: [PAGE_LANG=en] node screenshot.js URL OUT.png [--phone]
 'use strict';
 const puppeteer = require('puppeteer-core');
 const [url, out, mode] = process.argv.slice(2);
+const language = process.env.PAGE_LANG || 'fr';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function desktop(page) {
   await page.setViewport({ width: 1320, height: 1130 });
-  await page.goto(url + '?clock=14:30:00', { waitUntil: 'load' });
+  await page.goto(url + '?clock=14:30:00&lang=' + language, { waitUntil: 'load' });
   await page.waitForFunction(() => Module.orvande.firstWait > 0);
   await page.focus('#screen');
   const keys = async (...names) => {
@@ -32,7 +34,7 @@ async function desktop(page) {
 async function phone(page) {
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
                            hasTouch: true });
-  await page.goto(url + '?clock=14:30:00', { waitUntil: 'load' });
+  await page.goto(url + '?clock=14:30:00&lang=' + language, { waitUntil: 'load' });
   await page.waitForFunction(() => Module.orvande.firstWait > 0);
   const tap = async (x, y) => {
     const [cx, cy] = await page.evaluate((x, y) => {
