@@ -197,6 +197,41 @@ TEST_F(Dialogs, SavingOverAGameAsksFirst) {
     }
 }
 
+// In English the question is answered by Y, in Dutch by J: the letter of
+// the language's yes, which the question names; another letter is no.
+TEST_F(Dialogs, TheReplaceQuestionTakesTheLanguagesYes) {
+    struct Case {
+        display::Language language;
+        const char* question;
+        std::uint8_t yes;
+        std::vector<std::uint8_t> no;
+    };
+    const Case cases[] = {
+        {display::Language::English, " Replace jeu? (Y/N)", 'y', {'O', 'J', 'N'}},
+        {display::Language::Dutch, " jeu vervangen? (J/N)", 'J', {'O', 'Y', 'n'}},
+    };
+    for (const Case& c : cases) {
+        const display::LanguageScope scope(c.language);
+        SCOPED_TRACE(c.question);
+        EXPECT_EQ(game::ReplacePrompt("jeu"), c.question);
+        Write("jeu.orv", "ancien");
+        for (const std::uint8_t no : c.no) {
+            platform::ClearTextLog();
+            TypeName("jeu");
+            headless::PushKey(no);
+            game::SaveGame(*session);
+            EXPECT_TRUE(Shown(c.question));
+            EXPECT_EQ(ReadBytes("jeu.orv"), "ancien") << no;
+        }
+        TypeName("jeu");
+        headless::PushKey(c.yes);
+        game::SaveGame(*session);
+        EXPECT_EQ(ReadBytes("jeu.orv"), SavedGameText(*session));
+        fs::remove("jeu.orv");
+        fs::remove("jeu.pdn");
+    }
+}
+
 TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     Write("jeu.orv", "ancienne partie");
     const GameSnapshot state = GameSnapshot::Take(*session);
