@@ -10,7 +10,7 @@ const text = fs.readFileSync(source, 'utf8').replace(/^\s*\/\/.*$/gm, '');
 const texts = { fr: {}, en: {}, nl: {} };
 // The entry's name, then its six forms: C string literals (which may hold
 // \" and \\), adjacent ones making one string, between commas.
-for (const entry of text.matchAll(/ORVANDE_TEXT\((Page\w+),((?:\s*(?:"(?:[^"\\]|\\.)*"|,))*)\s*\)/g)) {
+for (const entry of text.matchAll(/ORVANDE_TEXT\(\s*(Page\w+)\s*,((?:\s*(?:"(?:[^"\\]|\\.)*"|,))*)\s*\)/g)) {
   const forms = [];
   let current = null;
   // Adjacent literals make one string; a comma ends it.
@@ -28,6 +28,11 @@ for (const entry of text.matchAll(/ORVANDE_TEXT\((Page\w+),((?:\s*(?:"(?:[^"\\]|
   texts.en[entry[1]] = forms[2];
   texts.nl[entry[1]] = forms[4];
 }
-if (!Object.keys(texts.fr).length) throw new Error('no page texts in ' + source);
+// Every page text of the catalogue read, whatever the layout of its entry.
+const named = [...text.matchAll(/ORVANDE_TEXT\(\s*(Page\w+)/g)].map((m) => m[1]);
+const missed = named.filter((name) => !(name in texts.fr));
+if (!named.length || missed.length) {
+  throw new Error(source + ': page texts not read: ' + (missed.join(', ') || 'none found'));
+}
 fs.writeFileSync(output, '// Made from display/catalogue.def by web/catalogue.js.\n' +
                  'Module.orvandeTexts = ' + JSON.stringify(texts, null, 1) + ';\n');
