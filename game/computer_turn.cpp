@@ -36,8 +36,8 @@ void WriteSquare(const Match& match, int x, int y, rules::Square s) {
     platform::OutTextXY(x, y, std::to_string(match.ShownNumber(s)));
 }
 
-// display::Say(display::TextId::ComputerPlays) and the origin under it, on the panel's strip
-// cleared.
+// "JE JOUE : " (in the language of the texts) and the origin under it, on
+// the panel's strip cleared.
 void BeginMoveText(const Match& match, rules::Square origin) {
     const int W = display::Layout.CellWidth, H = display::Layout.CellHeight;
     platform::SetFillPattern(display::SolidPattern, 0);

@@ -33,7 +33,9 @@ done
 loaded="$(grep -ohE '"lib[^"]+\.so\.[0-9]+"' "$here"/platform/*.cpp | tr -d '"' | sort -u)"
 [ -n "$loaded" ] || fail "no library opened at run time found in platform/"
 for soname in $loaded; do
-  lib="$(/sbin/ldconfig -p | awk -v n="$soname" '$1 == n && /x86-64/ {print $NF; exit}')"
+  # Read whole: awk leaving at the first match would end ldconfig by SIGPIPE,
+  # which pipefail takes for a failure.
+  lib="$(awk -v n="$soname" '$1 == n && /x86-64/ {print $NF; exit}' < <(/sbin/ldconfig -p))"
   [ -n "$lib" ] || fail "$soname, which the program loads, is not installed here"
   owner="$(dpkg -S "$lib" 2>/dev/null || dpkg -S "$(readlink -f "$lib")")"
   owner="${owner%%:*}"
