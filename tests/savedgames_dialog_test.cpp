@@ -232,6 +232,22 @@ TEST_F(Dialogs, TheReplaceQuestionTakesTheLanguagesYes) {
     }
 }
 
+// The files of a save are the same in every language: only the screens'
+// texts change.
+TEST_F(Dialogs, TheSavedFilesDoNotChangeWithTheLanguage) {
+    TypeName("fr");
+    game::SaveGame(*session);
+    for (const auto language : {display::Language::English, display::Language::Dutch}) {
+        const display::LanguageScope scope(language);
+        const std::string name(display::LanguageName(language));
+        TypeName(name);
+        game::SaveGame(*session);
+        EXPECT_EQ(ReadBytes(name + ".orv"), ReadBytes("fr.orv")) << name;
+        EXPECT_EQ(ReadBytes(name + ".pdn"), ReadBytes("fr.pdn")) << name;
+    }
+    EXPECT_FALSE(ReadBytes("fr.pdn").empty());
+}
+
 TEST_F(Dialogs, AFailedSaveShowsAMessageAndTheGameGoesOn) {
     Write("jeu.orv", "ancienne partie");
     const GameSnapshot state = GameSnapshot::Take(*session);
