@@ -213,29 +213,30 @@ TermCounts CountTerms(const Node& node) {
     return t;
 }
 
+namespace {
+
+// A side alone with a single king against `men` and `kings` with a king
+// among them: the draw rules end it within 5 moves against 2 pieces and
+// within 16 against 3, and a king that holds the main diagonal holds those.
+int LoneKingScale(int men, int kings, Bits loneKing) {
+    if (kings == 0) return 16;
+    if (men + kings <= 2) return 0;
+    if (men + kings == 3) return (loneKing & MainDiagonal) != 0 ? 1 : 6;
+    return 16;
+}
+
+}  // namespace
+
 int EndingScale(const Node& node) {
     const rules::BitBoard& b = node.board;
     const int whiteMen = Count(b.humanMen), whiteKings = Count(b.humanKings);
     const int blackMen = Count(b.computerMen), blackKings = Count(b.computerKings);
-    const int white = whiteMen + whiteKings, black = blackMen + blackKings;
-    // The side with the fewer pieces; alone with a single king, the draw
-    // rules end the game within 5 moves against 2 pieces and within 16
-    // against 3, and a king that holds the main diagonal holds those.
-    const bool whiteWeaker = white < black;
-    const int weakMen = whiteWeaker ? whiteMen : blackMen;
-    const int weakKings = whiteWeaker ? whiteKings : blackKings;
-    const int strong = whiteWeaker ? black : white;
-    const int strongKings = whiteWeaker ? blackKings : whiteKings;
-    const Bits weakKingSet = whiteWeaker ? b.humanKings : b.computerKings;
-    if (weakKings == 1 && weakMen == 0) {
-        if (strong <= 2) return 0;
-        if (strong == 3) {
-            if (strongKings == 0) return 4;
-            return (weakKingSet & MainDiagonal) != 0 ? 1 : 6;
-        }
-    }
+    if (whiteMen == 0 && whiteKings == 1) return LoneKingScale(blackMen, blackKings, b.humanKings);
+    if (blackMen == 0 && blackKings == 1)
+        return LoneKingScale(whiteMen, whiteKings, b.computerKings);
     // Kings on both sides: the one ahead needs far more to win.
-    if (weakKings > 0 && strongKings > 0 && strong - (weakMen + weakKings) <= 1) return 6;
+    const int lead = whiteMen + whiteKings - blackMen - blackKings;
+    if (whiteKings > 0 && blackKings > 0 && lead >= -1 && lead <= 1) return 6;
     return 16;
 }
 
