@@ -75,7 +75,8 @@ GameHistory HistoryOf(const rules::DrawState& draws, bool drawRules) {
     return h;
 }
 
-Searcher::Searcher(int tableMegabytes) : table_(tableMegabytes), plies_(MaxPly + 2) {}
+Searcher::Searcher(int tableMegabytes)
+    : table_(tableMegabytes), weights_(&TunedWeights()), plies_(MaxPly + 2) {}
 
 double Searcher::Seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
@@ -193,7 +194,7 @@ int Searcher::Quiescence(int ply, int alpha, int beta, int qply) {
     CountNode();
     pvLength_[ply] = 0;
     PlyState& p = plies_[ply];
-    if (ply >= MaxPly) return Evaluate(p.node);
+    if (ply >= MaxPly) return Evaluate(p.node, *weights_);
     const std::uint8_t side = rules::GenerationSide(p.node.side);
     const bool captures = rules::HasCapture(p.node.board, side);
     // A capture must be played: no standing still. Without one, the side to
@@ -205,7 +206,7 @@ int Searcher::Quiescence(int ply, int alpha, int beta, int qply) {
     if (!captures && !threatened) {
         // A side that cannot move has lost.
         if (!HasQuietMove(p.node)) return -WinScore + ply;
-        return Evaluate(p.node);
+        return Evaluate(p.node, *weights_);
     }
     int best = -InfiniteScore;
     p.count = generator_.Generate(p.node, p.moves.data(), static_cast<int>(p.moves.size()));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/modern_board.h"
+#include "engine/modern_eval.h"
 #include "engine/transposition.h"
 #include "rules/draws.h"
 
@@ -93,6 +94,9 @@ class Searcher {
                          SearchListener* listener = nullptr);
 
     TranspositionTable& Table() { return table_; }
+    // The weights the evaluation reads (the committed table unless set): a
+    // tuning run plays weights against weights.
+    void SetWeights(const Weights& weights) { weights_ = &weights; }
 
   private:
     struct PlyState {
@@ -105,6 +109,7 @@ class Searcher {
     struct Aborted {};
 
     TranspositionTable table_;
+    const Weights* weights_;
     MoveGenerator generator_;
     std::vector<PlyState> plies_;
     // The hashes of the path: the game's positions, then the root and each ply.
