@@ -15,7 +15,17 @@ Engine::~Engine() = default;
 
 int LevelOf(const SearchSettings& settings) {
     if (IsModernLevel(settings.ModernLevel)) return settings.ModernLevel;
-    return std::clamp(settings.StartDepth - 1, 0, 5);
+    return settings.StartDepth - 1;
+}
+
+void ChooseLevel(SearchSettings& settings, int level) {
+    if (IsModernLevel(level)) {
+        settings.ModernLevel = static_cast<std::uint8_t>(level);
+        return;
+    }
+    settings.ModernLevel = 0;
+    settings.SearchDepth = LevelTable[static_cast<std::size_t>(level)].startDepth;
+    settings.LevelTimeBudget = LevelTable[static_cast<std::size_t>(level)].timeBudget;
 }
 
 SearchSettings SettingsOfLevel(int level) {
@@ -118,6 +128,8 @@ class ModernListener : public modern::SearchListener {
         ModernIteration i;
         i.depth = info.depth;
         i.score = info.score;
+        i.won = info.score > modern::DecidedScore;
+        i.lost = info.score < -modern::DecidedScore;
         i.positions = info.nodes;
         i.seconds = info.seconds;
         i.pv = Line(info.pv);

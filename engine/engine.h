@@ -72,8 +72,12 @@ struct Result {
     bool stopped = false;
 };
 
-// The level the engine's settings stand at: 0 to 9.
+// The level the engine's settings stand at: 6 to 9 when one of those is
+// chosen, else the start depth's, 0 to 5 in a game made here.
 int LevelOf(const SearchSettings& settings);
+// A level key of the setup screen (0 to 9): levels 0 to 5 set their depth
+// and time budget, 6 to 9 leave the seed's settings as they are.
+void ChooseLevel(SearchSettings& settings, int level);
 // The settings of a new game at a level, 0 to 9: levels 6 to 9 keep those
 // of level 5 for the seed's search, which they do not use.
 SearchSettings SettingsOfLevel(int level);

@@ -89,6 +89,8 @@ struct IterationReport {
 struct ModernIteration {
     int depth = 0;
     int score = 0;
+    // The score is a forced win, or a forced loss.
+    bool won = false, lost = false;
     std::int64_t positions = 0;
     double seconds = 0;
     std::vector<rules::Move> pv;
