@@ -139,9 +139,10 @@ int Searcher::HistoryScore(rules::Side side, const Move& move) const {
                         [BitIndex(move.to)];
 }
 
-void Searcher::OrderMoves(int ply, int ttMove, std::array<int, 256>& order) {
+void Searcher::OrderMoves(int ply, int ttMove) {
     PlyState& p = plies_[ply];
-    std::array<int, 256> key{};
+    std::array<int, 256>& order = p.order;
+    std::array<int, 256>& key = p.keys;
     for (int i = 0; i < p.count; ++i) {
         order[i] = i;
         const Move& m = p.moves[i];
@@ -162,8 +163,7 @@ void Searcher::OrderMoves(int ply, int ttMove, std::array<int, 256>& order) {
     }
 }
 
-void Searcher::NoteCutoff(int ply, const Move& move, int depth, const std::array<int, 256>& order,
-                          int tried) {
+void Searcher::NoteCutoff(int ply, const Move& move, int depth, int tried) {
     PlyState& p = plies_[ply];
     if (move.IsCapture()) return;
     if (!(p.killers[0] == move)) {
@@ -178,7 +178,7 @@ void Searcher::NoteCutoff(int ply, const Move& move, int depth, const std::array
     };
     adjust(move, bonus);
     for (int k = 0; k < tried; ++k) {
-        const Move& m = p.moves[order[k]];
+        const Move& m = p.moves[p.order[k]];
         if (!(m == move)) adjust(m, -bonus);
     }
 }
@@ -261,8 +261,8 @@ int Searcher::AlphaBeta(int ply, int depth, int alpha, int beta, bool pvNode) {
     if (ply > 0 && drawRules_ && Drawn(ply)) return 0;
     if (ttMove > p.count) ttMove = 0;
 
-    std::array<int, 256> order{};
-    OrderMoves(ply, ttMove, order);
+    OrderMoves(ply, ttMove);
+    const std::array<int, 256>& order = p.order;
     // A forced move costs no depth.
     const int next = p.count == 1 ? depth : depth - 1;
     const bool captures = p.moves[0].IsCapture();
@@ -297,7 +297,7 @@ int Searcher::AlphaBeta(int ply, int depth, int alpha, int beta, bool pvNode) {
                 alpha = score;
                 if (pvNode) SavePv(ply, move);
                 if (alpha >= beta) {
-                    NoteCutoff(ply, move, depth, order, k);
+                    NoteCutoff(ply, move, depth, k);
                     break;
                 }
             }

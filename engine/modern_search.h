@@ -104,6 +104,11 @@ class Searcher {
         int kingMoves = 0, endingMoves = 0;
         std::array<Move, 256> moves;
         int count = 0;
+        // The moves' places in `moves`, in the order they are tried, and
+        // the keys that order them: here, not on the stack, which the
+        // browser's build copies whole when it lets the page run.
+        std::array<int, 256> order;
+        std::array<int, 256> keys;
         std::array<Move, 2> killers;
     };
     struct Aborted {};
@@ -142,9 +147,8 @@ class Searcher {
     void EnterChild(int ply, const Move& move);
     bool Drawn(int ply) const;
     bool Repeats(int ply) const;
-    void OrderMoves(int ply, int ttMove, std::array<int, 256>& order);
-    void NoteCutoff(int ply, const Move& move, int depth, const std::array<int, 256>& order,
-                    int tried);
+    void OrderMoves(int ply, int ttMove);
+    void NoteCutoff(int ply, const Move& move, int depth, int tried);
     void SavePv(int ply, const Move& move);
     int HistoryScore(rules::Side side, const Move& move) const;
 };
