@@ -58,7 +58,7 @@ enum Term : int {
 struct Weights {
     std::array<std::int16_t, TermCount> middle{}, ending{};
 };
-// The committed table, fitted to the project's own games.
+// The committed table, engine/modern_weights.h.
 const Weights& TunedWeights();
 
 // The men left on the board at which the weights are the middle game's
