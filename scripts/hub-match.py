@@ -111,6 +111,15 @@ def apply_move(board, white_to_move, move):
     return "".join(cells), bool(taken), board[origin - 1] in "wb"
 
 
+def legal_here(board, white_to_move, move):
+    """Whether the move starts on a piece of the side to move and lands on an
+    empty square, over pieces of the other side."""
+    parts = [int(p) for p in move.replace("-", "x").split("x")]
+    own, other = ("wW", "bB") if white_to_move else ("bB", "wW")
+    return (board[parts[0] - 1] in own and board[parts[1] - 1] == "e"
+            or parts[0] == parts[1]) and all(board[t - 1] in other for t in parts[2:])
+
+
 def ending_of(board):
     """The short ending of the material, as the draw rules count it."""
     counts = collections.Counter(board)
@@ -198,10 +207,17 @@ def play_game(task):
                     break
                 raise RuntimeError("%s after %s" % (lines[-1], " ".join(moves)))
             spent_by[white].append(spent)
+            if not legal_here(board, white, move):
+                raise RuntimeError("level %d played %s on %s after %s" % (
+                    white_level if white else black_level, move, board, " ".join(moves)))
             board, capture, man = apply_move(board, white, move)
             white = not white
             draws.record(board, white, capture, man)
             moves.append(move)
+    except RuntimeError as fault:
+        # A move off the board or an engine that failed: the game is set
+        # aside with its moves, for a look, and the match goes on.
+        result, reason = "fault", str(fault)
     finally:
         for e in engines.values():
             e.close()
@@ -241,7 +257,12 @@ def main():
               ballots[(args.first + i // 2) % len(ballots)], args.max_plies, args.hash)
              for i in range(args.games)]
     with multiprocessing.Pool(jobs) as pool:
-        games = sorted(pool.imap_unordered(play_game, tasks), key=lambda g: g["index"])
+        played = sorted(pool.imap_unordered(play_game, tasks), key=lambda g: g["index"])
+    faults = [g for g in played if g["result"] == "fault"]
+    games = [g for g in played if g["result"] != "fault"]
+    for g in faults:
+        print("game %3d  White level %d  Black level %d  FAULT %s"
+              % (g["index"] + 1, g["white"], g["black"], g["reason"]))
 
     for g in games:
         print("game %3d  White level %d  Black level %d  %-5s %-11s plies %3d  level %d: %d"
@@ -256,6 +277,8 @@ def main():
     print("levels %d - %d%s, %d games: level %d wins %d, draws %d, loses %d"
           % (a, b, budget, len(games), b, wins_b, draws, len(games) - wins_b - draws))
     print("ends: " + ", ".join("%s %d" % kv for kv in sorted(reasons.items())))
+    if faults:
+        print("%d games set aside for a fault, left out of the score" % len(faults))
     print("score level %d %d/%d (%.1f %%), level %d %d/%d"
           % (b, score_b, total, 100.0 * score_b / total, a, total - score_b, total))
     for level in sorted({a, b}):
