@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "engine/modern_eval.h"
 #include "rules/moves.h"
@@ -231,6 +232,42 @@ int Searcher::SearchChild(int ply, const Move& move, int depth, int alpha, int b
     return -AlphaBeta(ply + 1, depth, -beta, -alpha, pvNode);
 }
 
+std::optional<int> Searcher::TableCut(int ply, int depth, int alpha, int beta, bool pvNode,
+                                      int& ttMove) {
+    const TableEntry* entry = table_.Probe(plies_[ply].node.hash);
+    if (!entry) return std::nullopt;
+    ttMove = entry->move;
+    const int score = FromTable(entry->score, ply);
+    if (!pvNode && entry->depth >= depth &&
+        (entry->bound == Bound::Exact || (entry->bound == Bound::Lower && score >= beta) ||
+         (entry->bound == Bound::Upper && score <= alpha)))
+        return score;
+    return std::nullopt;
+}
+
+// Late quiet moves that give nothing to take are searched less deep first,
+// and again at full depth when they seem to gain.
+int Searcher::Reduction(int ply, const Move& move, int depth, int k, bool pvNode) {
+    const PlyState& p = plies_[ply];
+    if (depth < 3 || k < 3 || move == p.killers[0] || move == p.killers[1]) return 0;
+    EnterChild(ply, move);
+    const Node& child = plies_[ply + 1].node;
+    if (rules::HasCapture(child.board, rules::GenerationSide(child.side))) return 0;
+    return (k >= 8 && depth >= 6 ? 2 : 1) - (pvNode ? 1 : 0);
+}
+
+// A move after the first: a null window, the reduced depth first; the full
+// depth, then the whole window, when it seems to gain.
+int Searcher::SearchLater(int ply, const Move& move, int depth, int reduction, int alpha, int beta,
+                          bool pvNode) {
+    int score = SearchChild(ply, move, depth - reduction, alpha, alpha + 1, false);
+    if (score > alpha && reduction > 0)
+        score = SearchChild(ply, move, depth, alpha, alpha + 1, false);
+    if (score > alpha && score < beta && pvNode)
+        score = SearchChild(ply, move, depth, alpha, beta, true);
+    return score;
+}
+
 int Searcher::AlphaBeta(int ply, int depth, int alpha, int beta, bool pvNode) {
     PlyState& p = plies_[ply];
     pvLength_[ply] = 0;
@@ -243,16 +280,8 @@ int Searcher::AlphaBeta(int ply, int depth, int alpha, int beta, bool pvNode) {
     beta = std::min(beta, WinScore - ply - 1);
     if (alpha >= beta) return alpha;
 
-    const TableEntry* entry = table_.Probe(p.node.hash);
     int ttMove = 0;
-    if (entry) {
-        ttMove = entry->move;
-        const int score = FromTable(entry->score, ply);
-        if (!pvNode && entry->depth >= depth &&
-            (entry->bound == Bound::Exact || (entry->bound == Bound::Lower && score >= beta) ||
-             (entry->bound == Bound::Upper && score <= alpha)))
-            return score;
-    }
+    if (const auto score = TableCut(ply, depth, alpha, beta, pvNode, ttMove)) return *score;
 
     p.count = generator_.Generate(p.node, p.moves.data(), static_cast<int>(p.moves.size()));
     if (p.count == 0) return -WinScore + ply;
@@ -274,21 +303,8 @@ int Searcher::AlphaBeta(int ply, int depth, int alpha, int beta, bool pvNode) {
         if (k == 0) {
             score = SearchChild(ply, move, next, alpha, beta, pvNode);
         } else {
-            // Late quiet moves that give nothing to take are searched less
-            // deep first, and again at full depth when they seem to gain.
-            int reduction = 0;
-            if (!captures && depth >= 3 && k >= 3 && !(move == p.killers[0]) &&
-                !(move == p.killers[1])) {
-                EnterChild(ply, move);
-                const bool forcing = rules::HasCapture(
-                    plies_[ply + 1].node.board, rules::GenerationSide(plies_[ply + 1].node.side));
-                if (!forcing) reduction = (k >= 8 && depth >= 6 ? 2 : 1) - (pvNode ? 1 : 0);
-            }
-            score = SearchChild(ply, move, next - reduction, alpha, alpha + 1, false);
-            if (score > alpha && reduction > 0)
-                score = SearchChild(ply, move, next, alpha, alpha + 1, false);
-            if (score > alpha && score < beta && pvNode)
-                score = SearchChild(ply, move, next, alpha, beta, true);
+            const int reduction = captures ? 0 : Reduction(ply, move, depth, k, pvNode);
+            score = SearchLater(ply, move, next, reduction, alpha, beta, pvNode);
         }
         if (score > best) {
             best = score;
@@ -342,9 +358,27 @@ int Searcher::RootSearch(std::vector<Move>& rootMoves, int depth, int alpha, int
     return bestScore;
 }
 
-SearchOutcome Searcher::Search(const Node& root, const std::vector<Move>& rootMoves,
-                               const SearchLimits& limits, const GameHistory& history,
-                               SearchListener* listener) {
+// A window round the last iteration's score, widened on the side the score
+// fell out of, until the score falls inside.
+int Searcher::AspirationSearch(std::vector<Move>& moves, int depth, int previous, Move& best) {
+    int window = 25;
+    int alpha = depth >= 4 ? previous - window : -InfiniteScore;
+    int beta = depth >= 4 ? previous + window : InfiniteScore;
+    for (;;) {
+        const int score = RootSearch(moves, depth, alpha, beta, best);
+        if (score <= alpha) alpha = std::max(-InfiniteScore, alpha - window);
+        else if (score >= beta) beta = std::min(InfiniteScore, beta + window);
+        else return score;
+        window *= 2;
+        if (window > 400) {
+            alpha = -InfiniteScore;
+            beta = InfiniteScore;
+        }
+    }
+}
+
+void Searcher::Begin(const Node& root, const SearchLimits& limits, const GameHistory& history,
+                     SearchListener* listener) {
     limits_ = limits;
     listener_ = listener;
     start_ = std::chrono::steady_clock::now();
@@ -372,7 +406,12 @@ SearchOutcome Searcher::Search(const Node& root, const std::vector<Move>& rootMo
     plies_[0].kingMoves = history.kingMoves;
     plies_[0].endingMoves = history.endingMoves;
     path_[historyLength_] = root.hash;
+}
 
+SearchOutcome Searcher::Search(const Node& root, const std::vector<Move>& rootMoves,
+                               const SearchLimits& limits, const GameHistory& history,
+                               SearchListener* listener) {
+    Begin(root, limits, history, listener);
     std::vector<Move> moves = rootMoves;
     SearchOutcome out;
     out.best = moves.front();
@@ -383,24 +422,7 @@ SearchOutcome Searcher::Search(const Node& root, const std::vector<Move>& rootMo
         int score = 0;
         rootImproved_ = false;
         try {
-            int window = 25;
-            int alpha = depth >= 4 ? previous - window : -InfiniteScore;
-            int beta = depth >= 4 ? previous + window : InfiniteScore;
-            for (;;) {
-                score = RootSearch(moves, depth, alpha, beta, best);
-                if (score <= alpha) {
-                    alpha = std::max(-InfiniteScore, alpha - window);
-                } else if (score >= beta) {
-                    beta = std::min(InfiniteScore, beta + window);
-                } else {
-                    break;
-                }
-                window *= 2;
-                if (window > 400) {
-                    alpha = -InfiniteScore;
-                    beta = InfiniteScore;
-                }
-            }
+            score = AspirationSearch(moves, depth, previous, best);
         } catch (const Aborted&) {
             out.stopped = true;
             // A root move that beat the others in the iteration cut short

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/modern_board.h"
@@ -140,8 +141,18 @@ class Searcher {
         if (++nodes_ >= nextLook_) Look();
     }
 
+    // The state of a new search: its limits, the table's age, the path.
+    void Begin(const Node& root, const SearchLimits& limits, const GameHistory& history,
+               SearchListener* listener);
+    int AspirationSearch(std::vector<Move>& moves, int depth, int previous, Move& best);
     int RootSearch(std::vector<Move>& rootMoves, int depth, int alpha, int beta, Move& best);
     int AlphaBeta(int ply, int depth, int alpha, int beta, bool pvNode);
+    // The table's score when it settles the position at this depth and
+    // window; its move (1 up, 0 none) in ttMove either way.
+    std::optional<int> TableCut(int ply, int depth, int alpha, int beta, bool pvNode, int& ttMove);
+    int Reduction(int ply, const Move& move, int depth, int k, bool pvNode);
+    int SearchLater(int ply, const Move& move, int depth, int reduction, int alpha, int beta,
+                    bool pvNode);
     int Quiescence(int ply, int alpha, int beta, int qply);
     int SearchChild(int ply, const Move& move, int depth, int alpha, int beta, bool pvNode);
     void EnterChild(int ply, const Move& move);

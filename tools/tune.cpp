@@ -52,6 +52,8 @@ using engine::modern::Searcher;
 using engine::modern::Weights;
 
 constexpr int MaxPlies = 250;
+// The weights of the ending follow those of the middle game.
+constexpr auto Terms = static_cast<std::size_t>(engine::modern::TermCount);
 constexpr int TableMegabytes = 2;
 
 [[noreturn]] void Fail(const std::string& why) {
@@ -124,8 +126,7 @@ Weights ReadWeights(const std::string& path) {
     Weights w;
     for (int t = 0; t < engine::modern::TermCount; ++t) {
         w.middle[t] = static_cast<std::int16_t>(numbers[static_cast<std::size_t>(t)]);
-        w.ending[t] = static_cast<std::int16_t>(
-            numbers[static_cast<std::size_t>(engine::modern::TermCount + t)]);
+        w.ending[t] = static_cast<std::int16_t>(numbers[Terms + static_cast<std::size_t>(t)]);
     }
     return w;
 }
@@ -306,7 +307,7 @@ int Play(const Options& o) {
         white.searcher->SetWeights(weights);
         black.searcher->SetWeights(weights);
         Searcher judge(TableMegabytes);
-        for (long i; (i = next++) < games;) {
+        for (long i = 0; (i = next++) < games;) {
             std::mt19937 random(seed * 1000003u + static_cast<unsigned>(i));
             white.nodes = budgets[random() % budgets.size()];
             black.nodes = budgets[random() % budgets.size()];
@@ -386,7 +387,7 @@ double EvalOf(const Model& m, const Sample& s) {
     const double mid = s.phase / double(engine::modern::PhaseMen);
     for (const auto& [t, v] : s.terms)
         sum += v * (m.w[static_cast<std::size_t>(t)] * mid +
-                    m.w[static_cast<std::size_t>(engine::modern::TermCount + t)] * (1 - mid));
+                    m.w[Terms + static_cast<std::size_t>(t)] * (1 - mid));
     return sum * s.scale / 16.0;
 }
 
@@ -413,7 +414,7 @@ void AddGradient(const Model& m, const std::vector<Sample>& samples, std::size_t
         const double k = d / m.temperature * s.scale / 16.0;
         for (const auto& [t, v] : s.terms) {
             g[static_cast<std::size_t>(t)] += k * v * mid;
-            g[static_cast<std::size_t>(engine::modern::TermCount + t)] += k * v * (1 - mid);
+            g[Terms + static_cast<std::size_t>(t)] += k * v * (1 - mid);
         }
         gt += -d * e / (m.temperature * m.temperature);
     }
@@ -431,7 +432,8 @@ void WriteWeights(const std::string& path, const Model& m) {
         out << "    {{\n";
         for (int t = 0; t < engine::modern::TermCount; ++t) {
             if (t % 10 == 0) out << "        ";
-            out << std::lround(m.w[static_cast<std::size_t>(half * engine::modern::TermCount + t)]);
+            out << std::lround(
+                m.w[static_cast<std::size_t>(half) * Terms + static_cast<std::size_t>(t)]);
             out << (t % 10 == 9 || t + 1 == engine::modern::TermCount ? ",\n" : ", ");
         }
         out << (half == 0 ? "    }},\n" : "    }}};\n");
@@ -450,7 +452,7 @@ int Fit(const Options& o) {
     m.w.resize(2 * engine::modern::TermCount);
     for (int t = 0; t < engine::modern::TermCount; ++t) {
         m.w[static_cast<std::size_t>(t)] = start.middle[t];
-        m.w[static_cast<std::size_t>(engine::modern::TermCount + t)] = start.ending[t];
+        m.w[Terms + static_cast<std::size_t>(t)] = start.ending[t];
     }
     const long epochs = o.Number("--epochs", 400);
     const double ridge = std::strtod(o.Get("--ridge", "1e-7").c_str(), nullptr);
@@ -518,7 +520,7 @@ int Match(const Options& o) {
         x.searcher->SetWeights(first);
         y.searcher->SetWeights(second);
         Searcher judge(TableMegabytes);
-        for (long i; (i = next++) < games;) {
+        for (long i = 0; (i = next++) < games;) {
             // Both colours from each opening.
             std::mt19937 random(static_cast<unsigned>(i / 2) * 7919u + 17u);
             const auto opening = ballots.empty()
