@@ -322,6 +322,10 @@ int RunHub(std::istream& in, std::ostream& out) {
 int RunHubCommand(int argc, char** argv) {
     if (argc != 1) return UsageError("hub", "unexpected '" + std::string(argv[1]) + "'");
     std::ios::sync_with_stdio(false);
+    // The search's thread writes the answers, each line flushed under the
+    // session's lock; a read of the input must not flush the output from
+    // this thread besides, outside it (a line could come out twice).
+    std::cin.tie(nullptr);
     return RunHub(std::cin, std::cout);
 }
 
