@@ -120,7 +120,7 @@ void WriteLevelHelp(int x) {
     const int U = Layout.CellHeight;
     OutTextXY(x, U, InPanel("Taper le N° du niveau", "Taper le N°", x));
     OutTextXY(x, (3 * U) / 2, InPanel("choisi pour changer", "du niveau choisi", x));
-    OutTextXY(x, 2 * U, "(0 à 5)");
+    OutTextXY(x, 2 * U, "(0 à 9)");
 }
 
 TextForms StarterTexts(bool computerStarts) {

@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "engine/engine.h"
 #include "engine/settings.h"
 #include "game/choices.h"
 #include "game/dialogs.h"
@@ -32,8 +33,10 @@ void DrawSetupScreen(Session& session) {
     const int x = 10 * W + 2;
     ClearToBackground(10 * W + 1, 0, display::Layout.ScreenMaxX, display::Layout.ScreenMaxY);
     platform::OutTextXY(x, H / 2, "NIVEAU :");
-    platform::OutTextXY(display::LevelDigitX(x, "NIVEAU :"), H / 2,
-                        std::to_string(session.engine.Settings().SearchDepth - 1));
+    const engine::SearchSettings& search = session.engine.Settings();
+    const int level =
+        engine::IsModernLevel(search.ModernLevel) ? search.ModernLevel : search.SearchDepth - 1;
+    platform::OutTextXY(display::LevelDigitX(x, "NIVEAU :"), H / 2, std::to_string(level));
     display::WriteLevelHelp(x);
     platform::OutTextXY(x, (7 * H) / 2, settings.GameMode ? "MODE : JEU" : "MODE : PROBLEME");
     platform::OutTextXY(x, 4 * H, "Taper F1 pour");
@@ -41,6 +44,10 @@ void DrawSetupScreen(Session& session) {
     platform::OutTextXY(x, (11 * H) / 2, "F3 pour exercices");
     platform::OutTextXY(x, (13 * H) / 2, display::StarterText(settings.ComputerStarts, x));
     platform::OutTextXY(x, 7 * H, display::InPanel("Taper F2 pour changer", "F2 pour changer", x));
+    platform::OutTextXY(x, 8 * H,
+                        settings.ShowThinking
+                            ? display::InPanel("REFLEXION AFFICHEE", "REFLEXION : OUI", x)
+                            : display::InPanel("F9 : voir réflexion", "F9 : réflexion", x));
     platform::OutTextXY(x, 9 * H, "ENTREE OU ESPACE");
     platform::OutTextXY(x, (19 * H) / 2, "POUR DEBUTER ");
 }
@@ -69,12 +76,8 @@ void SetupScreen(Session& session) {
         const bool extended = input.extended;
 
         if (!extended) {
-            if (key >= '0' && key <= '5') {
-                const auto& level = engine::LevelTable[key - '0'];
-                search.SearchDepth = level.startDepth;
-                search.LevelTimeBudget = level.timeBudget;
-            } else if (key == '7') {
-                settings.ShowThinking = true;
+            if (key >= '0' && key <= '9') {
+                engine::ChooseLevel(search, key - '0');
             } else if (key == 'T' || key == 't') {
                 settings.ComputerStarts = !settings.ComputerStarts;
                 settings.NumbersInverted = !settings.NumbersInverted;
@@ -95,6 +98,8 @@ void SetupScreen(Session& session) {
         } else if (key == keys::F3) {
             settings.ExerciseChosen = true;
             return;
+        } else if (key == keys::F9) {
+            settings.ShowThinking = !settings.ShowThinking;
         }
         engine::SetDepthParameters(search);
     } while (!settings.SetupDone);
