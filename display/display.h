@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/layout.h"
 #include "display/texts.h"
@@ -132,6 +134,30 @@ void DrawRootMoveLine(int i, int shownOrigin, int shownDestination, int score, i
                       bool showThinking);
 void DrawComputerClock(int i, std::int32_t seconds, bool computerAtBottom);
 void ShowPositionsMade(std::int32_t positions);
+// The same strip for the larger counts of levels 6 to 9: past seven digits
+// in millions ("123.4M").
+void ShowPositionsCount(std::int64_t positions);
+
+// An iteration of levels 6 to 9 as the thinking display lists it: its depth,
+// its score for the computer in hundredths of a man (or a win or a loss
+// found), the positions a second, and the first moves of its line as shown
+// ("32-28", "28x19").
+struct IterationLine {
+    int depth = 0;
+    int score = 0;
+    bool won = false, lost = false;
+    double positionsPerSecond = 0;
+    std::vector<std::string> moves;
+};
+// The iterations of this move, oldest first: as many of the last ones as
+// stand above the indicator's strip, one a line, in the panel's columns
+// (depth, score in men, speed, and as many moves of the line as the panel's
+// width holds, the first always).
+void DrawIterationLines(const std::vector<IterationLine>& lines);
+// The texts of a line's columns: the score with two decimals where the panel
+// has room, one on the 320-wide screen; the speed as "850k" or "2.3M".
+std::string IterationScoreText(const IterationLine& line, bool narrow);
+std::string SpeedText(double positionsPerSecond);
 // The line of the positions count: 11v - 10, or between the label and the
 // clock under the board where that line meets either.
 int PositionsLine();

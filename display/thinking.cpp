@@ -1,5 +1,7 @@
 // The thinking display of the computer's turn: the indicator, the root move
 // lines, the computer's clock, the positions made, drawn as the search goes.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "display/display.h"
@@ -114,6 +116,80 @@ void ShowPositionsMade(std::int32_t positions) {
     const int y = PositionsLine();
     platform::Bar(10 * u + 5, y, 10 * u + 5 + 7 * 8 - 1, y + 9);
     platform::OutTextXY(10 * u + 5, y, text);
+}
+
+void ShowPositionsCount(std::int64_t positions) {
+    if (positions < 10'000'000) {
+        ShowPositionsMade(static_cast<std::int32_t>(positions));
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1fM", static_cast<double>(positions) / 1e6);
+    const int u = Layout.CellWidth;
+    const int y = PositionsLine();
+    platform::Bar(10 * u + 5, y, 10 * u + 5 + 7 * 8 - 1, y + 9);
+    platform::OutTextXY(10 * u + 5, y, text);
+}
+
+std::string IterationScoreText(const IterationLine& line, bool narrow) {
+    if (line.won) return std::string(Say(TextId::IterationWon));
+    if (line.lost) return std::string(Say(TextId::IterationLost));
+    const double men = line.score / 100.0;
+    const double size = std::abs(men);
+    // Five characters at most, four on the narrow panel.
+    const char* format =
+        narrow ? (size < 9.95 ? "%+.1f" : "%+.0f") : (size < 9.995 ? "%+.2f" : "%+.1f");
+    char text[16];
+    std::snprintf(text, sizeof text, format, men);
+    // A score that rounds to nothing has no sign.
+    std::string shown = text;
+    if (shown.find_first_not_of("-+0.") == std::string::npos) shown[0] = '+';
+    return shown;
+}
+
+std::string SpeedText(double positionsPerSecond) {
+    char text[16];
+    if (positionsPerSecond < 999'500)
+        std::snprintf(text, sizeof text, "%.0fk", positionsPerSecond / 1e3);
+    else if (positionsPerSecond < 9'950'000)
+        std::snprintf(text, sizeof text, "%.1fM", positionsPerSecond / 1e6);
+    else std::snprintf(text, sizeof text, "%.0fM", positionsPerSecond / 1e6);
+    return text;
+}
+
+void DrawIterationLines(const std::vector<IterationLine>& lines) {
+    using namespace platform;
+    const int u = Layout.CellWidth, v = Layout.CellHeight;
+    const int left = 10 * u + 4, right = Layout.ScreenMaxX - 2;
+    // The rows of the root moves' lines: those above the indicator's strip.
+    int rows = 0;
+    while (rows < 17 && 10 * (rows + 1) + 40 + 8 <= 5 * v) ++rows;
+    const int first =
+        static_cast<int>(lines.size()) > rows ? static_cast<int>(lines.size()) - rows : 0;
+    Bar(left, 50, right, 10 * rows + 40 + 7);
+    // Columns a narrow gap apart; where five characters of score leave no
+    // room for a move, four.
+    constexpr int Gap = 4, Glyph = 8;
+    const bool narrow =
+        left + 2 * Glyph + Gap + 5 * Glyph + Gap + 4 * Glyph + Gap + 5 * Glyph - 1 > right;
+    const int scoreX = left + 2 * Glyph + Gap;
+    const int speedX = scoreX + (narrow ? 4 : 5) * Glyph + Gap;
+    const int movesX = speedX + 4 * Glyph + Gap;
+    for (int k = first; k < static_cast<int>(lines.size()); ++k) {
+        const IterationLine& line = lines[static_cast<std::size_t>(k)];
+        const int y = 10 * (k - first + 1) + 40;
+        const std::string depth = std::to_string(line.depth);
+        OutTextXY(left + (depth.size() < 2 ? Glyph : 0), y, depth);
+        OutTextXY(scoreX, y, IterationScoreText(line, narrow));
+        OutTextXY(speedX, y, SpeedText(line.positionsPerSecond));
+        std::string moves;
+        for (const std::string& m : line.moves) {
+            const std::string longer = moves.empty() ? m : moves + " " + m;
+            if (!moves.empty() && movesX + TextWidth(longer) - 1 > right) break;
+            moves = longer;
+        }
+        OutTextXY(movesX, y, moves);
+    }
 }
 
 void ClearThinkingPanel(bool computerAtBottom) {

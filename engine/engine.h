@@ -11,13 +11,19 @@
 #include "engine/search.h"
 #include "engine/settings.h"
 #include "platform/clock.h"
+#include "rules/draws.h"
 #include "rules/position.h"
 
 namespace engine {
 
+namespace modern {
+class Searcher;
+}
+
 struct Limits {
     // 0 to 5: the search settings of that level, as a new game at that level
-    // starts them; -1: the engine's settings as they stand (the game's, which
+    // starts them; 6 to 9: the search of those levels, on the wall clock for
+    // its time; -1: the engine's settings as they stand (the game's, which
     // the level keys and a saved game set).
     int level = -1;
     // After the first iteration, none deeper than this; 0: the level's own
@@ -34,6 +40,17 @@ struct Limits {
     // Set from another thread: the search ends within a few milliseconds
     // with the best moves found so far.
     const std::atomic<bool>* stop = nullptr;
+
+    // Levels 6 to 9 only. A budget of positions in place of the clock: the
+    // same position and budget give the same move; 0: the clock.
+    std::int64_t nodes = 0;
+    // The draw counts of the game at the position searched (its last position
+    // seen is that one): the repetitions and the draw rules the search then
+    // knows reach back into the game; none: the position is taken as new.
+    const rules::DrawState* draws = nullptr;
+    // Whether the game ends drawn by the draw rules (--no-draw-rules: only a
+    // repetition inside the search is scored as a draw).
+    bool drawRules = true;
 };
 
 struct Result {
@@ -51,9 +68,19 @@ struct Result {
     std::int64_t positions = 0;
     // The line the search expects, beginning with the first best move.
     std::vector<rules::Move> pv;
-    // Ended by the stop or the wall-clock budget.
+    // Ended by the stop, the wall-clock budget or the node budget.
     bool stopped = false;
 };
+
+// The level the engine's settings stand at: 6 to 9 when one of those is
+// chosen, else the start depth's, 0 to 5 in a game made here.
+int LevelOf(const SearchSettings& settings);
+// A level key of the setup screen (0 to 9): levels 0 to 5 set their depth
+// and time budget, 6 to 9 leave the seed's settings as they are.
+void ChooseLevel(SearchSettings& settings, int level);
+// The settings of a new game at a level, 0 to 9: levels 6 to 9 keep those
+// of level 5 for the seed's search, which they do not use.
+SearchSettings SettingsOfLevel(int level);
 
 class Engine {
   public:
@@ -92,8 +119,18 @@ class Engine {
     // The search itself, for the tests and tools that read its tables.
     ClassicSearch& Classic() { return *classic_; }
 
+    // The size of the transposition table of levels 6 to 9, in megabytes
+    // (64 unless set); the table is made at the first search of those levels.
+    void SetTableMegabytes(int megabytes);
+    int TableMegabytes() const { return tableMegabytes_; }
+
   private:
     std::unique_ptr<ClassicSearch> classic_;
+    std::unique_ptr<modern::Searcher> modern_;
+    int tableMegabytes_;
+
+    Result ThinkModern(const rules::Position& position, int level, const Limits& limits,
+                       SearchObserver* observer);
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "rules/board.h"
 #include "rules/moves.h"
+#include "rules/position.h"
 #include "rules/stack.h"
 
 namespace engine {
@@ -81,6 +82,20 @@ struct IterationReport {
     std::vector<RootMoveLine> roots;
 };
 
+// An iteration of the search of levels 6 to 9 as it ends: its depth, the
+// score it expects for the side to move in hundredths of a man, the
+// positions made and the seconds spent so far in this move, and the line it
+// expects, in the squares of the position searched.
+struct ModernIteration {
+    int depth = 0;
+    int score = 0;
+    // The score is a forced win, or a forced loss.
+    bool won = false, lost = false;
+    std::int64_t positions = 0;
+    double seconds = 0;
+    std::vector<rules::Move> pv;
+};
+
 // What the search shows while it runs: the game draws it in the side panel,
 // the command tools print the iterations. Every call comes from the root of
 // the search, at the moments named, but KeepAlive; none changes the search.
@@ -101,6 +116,9 @@ class SearchObserver {
     // Now and then inside long subtrees, which read no clock: a window must
     // still answer.
     virtual void KeepAlive() {}
+    // Levels 6 to 9 tell only these, KeepAlive and ClockRead (with root move
+    // 1 the first time in a move, 0 after): an iteration has ended.
+    virtual void ModernIterationEnds(const ModernIteration& /*iteration*/) {}
 };
 
 // Thrown from inside the search when it is asked to stop; caught at its root.

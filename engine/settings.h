@@ -27,7 +27,17 @@ struct SearchSettings {
     std::int32_t PositionsMade = 0;
     std::uint8_t MaxQuietLevels = 19;
     std::uint8_t CaptureHorizon = 18;
+    // 6 to 9 when the level chosen is one of the search of those levels, which
+    // reads none of the settings above; 0 while levels 0 to 5 play.
+    std::uint8_t ModernLevel = 0;
 };
+
+// Levels 6 to 9: the seconds a move is meant to take on the wall clock.
+constexpr int FirstModernLevel = 6, LastModernLevel = 9;
+constexpr std::array<int, 4> ModernLevelSeconds{1, 3, 10, 30};
+constexpr bool IsModernLevel(int level) {
+    return level >= FirstModernLevel && level <= LastModernLevel;
+}
 
 struct LevelEntry {
     std::uint8_t startDepth;

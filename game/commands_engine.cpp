@@ -13,6 +13,7 @@
 #include "engine/bench_positions.h"
 #include "game/command_line.h"
 #include "game/computer_turn.h"
+#include "game/hub_protocol.h"
 #include "game/main_loop.h"
 #include "game/session.h"
 #include "platform/backend.h"
@@ -30,7 +31,16 @@ class PrintedIterations : public ThinkingDisplay {
   public:
     using ThinkingDisplay::ThinkingDisplay;
     void IterationEnds(const engine::IterationReport& report) override;
+    void ModernIterationEnds(const engine::ModernIteration& iteration) override;
 };
+
+void PrintedIterations::ModernIterationEnds(const engine::ModernIteration& iteration) {
+    ThinkingDisplay::ModernIterationEnds(iteration);
+    std::printf("depth %d score %d positions %lld seconds %.3f pv", iteration.depth,
+                iteration.score, static_cast<long long>(iteration.positions), iteration.seconds);
+    for (const rules::Move& m : iteration.pv) std::printf(" %s", HubMoveText(m).c_str());
+    std::printf("\n");
+}
 
 void PrintedIterations::IterationEnds(const engine::IterationReport& report) {
     ThinkingDisplay::IterationEnds(report);
@@ -71,12 +81,10 @@ int RunEvalCommand(int argc, char** argv) {
 int RunThinkCommand(int argc, char** argv) {
     constexpr const char* usage =
         "usage: orvande think POS --level L [--move-number N] [--loaded] "
-        "[--pace period|real|fixed] [--fixed-clock]";
-    constexpr KnownOption options[] = {{"--level", true},
-                                       {"--move-number", true},
-                                       {"--loaded", false},
-                                       {"--pace", true},
-                                       {"--fixed-clock", false}};
+        "[--pace period|real|fixed] [--fixed-clock] [--nodes N] [--history MOVES]";
+    constexpr KnownOption options[] = {
+        {"--level", true},        {"--move-number", true}, {"--loaded", false}, {"--pace", true},
+        {"--fixed-clock", false}, {"--nodes", true},       {"--history", true}};
     ScannedArguments scanned;
     const std::string error = ScanArguments(argc, argv, options, scanned);
     if (!error.empty()) return UsageError("think", error);
@@ -86,9 +94,19 @@ int RunThinkCommand(int argc, char** argv) {
     if (const std::string why = ReadPosition(scanned.words[0], board, sideToMove); !why.empty())
         return UsageError("think", why);
     const std::string_view levelText = *scanned.Value("--level");
-    const auto level = ParseNumber(levelText, 0, 5);
+    const auto level = ParseNumber(levelText, 0, engine::LastModernLevel);
     if (!level)
-        return UsageError("think", "level must be 0 to 5, not '" + std::string(levelText) + "'");
+        return UsageError("think", "level must be 0 to 9, not '" + std::string(levelText) + "'");
+    int nodes = 0;
+    if (const auto text = scanned.Value("--nodes")) {
+        const auto number = ParseNumber(*text, 1, 2000000000);
+        if (!number)
+            return UsageError("think",
+                              "nodes must be 1 to 2000000000, not '" + std::string(*text) + "'");
+        if (!engine::IsModernLevel(*level))
+            return UsageError("think", "--nodes needs a level of 6 to 9");
+        nodes = *number;
+    }
     int moveNumber = 10;
     if (const auto text = scanned.Value("--move-number")) {
         const auto number = ParseNumber(*text, 0, 255);
@@ -110,16 +128,29 @@ int RunThinkCommand(int argc, char** argv) {
         pace = *chosen;
     }
 
+    // A board without a FEN is the computer's to move: Black's.
+    rules::Position position{board, sideToMove && *sideToMove == rules::HumanSide
+                                        ? rules::Side::White
+                                        : rules::Side::Black};
+    // The moves that led from POS to the position searched: the draw rules
+    // count them.
+    rules::DrawState draws =
+        rules::StartingDrawState(position.board, rules::GenerationSide(position.sideToMove));
+    if (const auto moves = scanned.Value("--history")) {
+        std::string why;
+        int played = 0;
+        if (!PlayMoveList(*moves, position, draws, played, &why))
+            return UsageError("think", "--history: " + why);
+    }
+
     const auto session = std::make_unique<Session>();
     PrepareThinkScreen(session->engine, pace);
-    // A board without a FEN is the computer's to move: Black's.
-    const rules::Position position{board, sideToMove && *sideToMove == rules::HumanSide
-                                              ? rules::Side::White
-                                              : rules::Side::Black};
     engine::Limits limits;
     limits.level = *level;
     limits.moveNumber = moveNumber;
     limits.gameLoaded = loaded;
+    limits.nodes = nodes;
+    limits.draws = &draws;
     PrintedIterations printed(*session);
     const engine::Result result = session->engine.Think(position, limits, &printed);
 

@@ -98,6 +98,30 @@ void ThinkingDisplay::IterationEnds(const engine::IterationReport& report) {
 
 void ThinkingDisplay::KeepAlive() { platform::PumpEvents(); }
 
+void ThinkingDisplay::ModernIterationEnds(const engine::ModernIteration& iteration) {
+    const Match& m = session_.match;
+    display::DrawThinkingIndicator(iteration.depth);
+    display::ShowPositionsCount(iteration.positions);
+    if (!m.Settings.ShowThinking) return;
+    if (lines_.empty()) display::ClearThinkingPanel(m.Settings.ComputerAtBottom);
+    display::IterationLine line;
+    line.depth = iteration.depth;
+    line.score = iteration.score;
+    line.won = iteration.won;
+    line.lost = iteration.lost;
+    line.positionsPerSecond =
+        iteration.seconds > 0 ? static_cast<double>(iteration.positions) / iteration.seconds : 0;
+    // The first moves of the line, as the person reads them.
+    for (const rules::Move& move : iteration.pv) {
+        if (line.moves.size() == 4) break;
+        line.moves.push_back(std::to_string(m.ShownNumber(move.Origin())) +
+                             (move.IsCapture() ? "x" : "-") +
+                             std::to_string(m.ShownNumber(move.Final())));
+    }
+    lines_.push_back(line);
+    display::DrawIterationLines(lines_);
+}
+
 void PlayComputerTurn(Session& session) {
     using namespace rules;
     Match& m = session.match;
@@ -119,6 +143,8 @@ void PlayComputerTurn(Session& session) {
         engine::Limits limits;
         limits.moveNumber = m.MoveNumber;
         limits.gameLoaded = m.Settings.GameLoaded;
+        limits.draws = &m.Draws;
+        limits.drawRules = session.options.DrawRules;
         candidates = session.engine.Think(position, limits, observer).bestMoves;
     }
     m.Settings.RandomFirstMove = false;

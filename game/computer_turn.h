@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "display/display.h"
 #include "engine/search.h"
 #include "rules/position.h"
 #include "game/session.h"
@@ -26,9 +28,12 @@ class ThinkingDisplay : public engine::SearchObserver {
     void ClockRead(int i, std::int32_t seconds) override;
     void IterationEnds(const engine::IterationReport& report) override;
     void KeepAlive() override;
+    void ModernIterationEnds(const engine::ModernIteration& iteration) override;
 
   private:
     Session& session_;
+    // The iterations of levels 6 to 9 listed so far in this search.
+    std::vector<display::IterationLine> lines_;
 };
 
 }  // namespace game

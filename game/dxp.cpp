@@ -259,7 +259,7 @@ class DxpMatch {
                               const std::vector<rules::Move>& legal, int moveLimit) {
         const auto began = SteadyClock::now();
         const rules::Move move =
-            Think(position, legal, static_cast<int>(game_.moves.size()), moveLimit);
+            Think(position, draws, legal, static_cast<int>(game_.moves.size()), moveLimit);
         const auto spent =
             std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - began)
                 .count();
@@ -359,19 +359,26 @@ class DxpMatch {
         return true;
     }
 
-    rules::Move Think(const rules::Position& position, const std::vector<rules::Move>& legal,
-                      int halfMoves, int moveLimit) {
+    rules::Move Think(const rules::Position& position, const rules::DrawState& draws,
+                      const std::vector<rules::Move>& legal, int halfMoves, int moveLimit) {
         if (legal.size() == 1) return legal.front();
         engine::Limits limits;
         limits.moveNumber = HubMoveNumber(game_.start, halfMoves);
+        limits.draws = &draws;
+        // On this side's turn, half the half-moves played are its own.
+        const int movesLeft = moveLimit > 0 ? std::max(1, moveLimit - halfMoves / 2) : 0;
+        const std::int64_t share = HubMoveBudgetMs(
+            static_cast<double>(std::max<std::int64_t>(myClockMs_, 0)) / 1000, movesLeft, 0);
         if (options_.level) {
             limits.level = *options_.level;
+            // The levels that think on the wall clock keep within the game's.
+            if (engine::IsModernLevel(limits.level))
+                limits.moveTimeMs = std::min<std::int64_t>(
+                    share,
+                    1500LL * engine::ModernLevelSeconds[limits.level - engine::FirstModernLevel]);
         } else {
-            limits.level = HighestProtocolLevel;
-            // On this side's turn, half the half-moves played are its own.
-            const int movesLeft = moveLimit > 0 ? std::max(1, moveLimit - halfMoves / 2) : 0;
-            limits.moveTimeMs = HubMoveBudgetMs(
-                static_cast<double>(std::max<std::int64_t>(myClockMs_, 0)) / 1000, movesLeft, 0);
+            limits.level = DefaultProtocolLevel;
+            limits.moveTimeMs = share;
         }
         const engine::Result result = engine_->Think(position, limits);
         return result.bestMoves.empty() ? legal.front() : result.bestMoves.front();

@@ -153,11 +153,16 @@ void PositionEditor(Session& session) {
             const std::string_view why = WhyPlayCannotBegin(m);
             if (why.empty()) break;
             PostNotice(session, why);
-        } else if (key >= '0' && key <= '5') {
-            const auto& level = engine::LevelTable[key - '0'];
+        } else if (key >= '0' && key <= '9') {
             engine::SearchSettings& search = session.engine.Settings();
-            search.LevelTimeBudget = level.timeBudget;
-            search.StartDepth = level.startDepth;
+            if (engine::IsModernLevel(key - '0')) {
+                search.ModernLevel = static_cast<std::uint8_t>(key - '0');
+            } else {
+                const auto& level = engine::LevelTable[key - '0'];
+                search.ModernLevel = 0;
+                search.LevelTimeBudget = level.timeBudget;
+                search.StartDepth = level.startDepth;
+            }
             ShowEditorPanel(session);
             engine::SetDepthParameters(search);
         } else if (key == keys::Extended) {

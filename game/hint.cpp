@@ -111,6 +111,8 @@ bool SuggestMove(Session& session, rules::Move& move) {
     engine::Limits limits;
     limits.moveNumber = session.match.MoveNumber;
     limits.gameLoaded = session.match.Settings.GameLoaded;
+    limits.draws = &session.match.Draws;
+    limits.drawRules = session.options.DrawRules;
     KeepingWindowAlive keeping;
     const engine::Result result =
         ThinkAsTheGame(session, session.match.PersonToMove(), limits, &keeping);

@@ -62,6 +62,25 @@ class HubObserver : public engine::SearchObserver {
         emit_(text);
     }
 
+    // Levels 6 to 9: their own score and line.
+    void ModernIterationEnds(const engine::ModernIteration& iteration) override {
+        std::string line;
+        for (const rules::Move& m : iteration.pv) {
+            if (!line.empty()) line.push_back(' ');
+            line.append(HubMoveText(m));
+        }
+        const double seconds = iteration.seconds;
+        const auto positions = static_cast<double>(iteration.positions);
+        std::string text = "info depth=";
+        text.append(std::to_string(iteration.depth));
+        text.append(" score=").append(Fixed(iteration.score / 100.0, 2));
+        text.append(" nodes=").append(std::to_string(iteration.positions));
+        text.append(" time=").append(Fixed(seconds, 3));
+        text.append(" nps=").append(Fixed(seconds > 0 ? positions / seconds / 1e6 : 0.0, 2));
+        text.append(" pv=").append(HubValue(line));
+        emit_(text);
+    }
+
   private:
     std::vector<rules::Move> legal_;
     std::function<void(const std::string&)> emit_;
@@ -149,6 +168,8 @@ void HubSession::Hello() {
                      : pace_ == engine::Pace::Real ? "real"
                                                    : "fixed") +
          " type=enum values=" + HubValue("period real fixed"));
+    Emit("param name=hash value=" + std::to_string(engine_->TableMegabytes()) +
+         " type=int min=1 max=" + std::to_string(HighestHashMegabytes));
     Emit("wait");
 }
 
@@ -162,6 +183,12 @@ void HubSession::SetParam(const HubLine& line) {
             return Error("level must be 0 to " + std::to_string(HighestProtocolLevel) + ", not '" +
                          std::string(value->substr(0, 40)) + "'");
         level_ = *level;
+    } else if (*name == "hash") {
+        const auto megabytes = ParseNumber(*value, 1, HighestHashMegabytes);
+        if (!megabytes)
+            return Error("hash must be 1 to " + std::to_string(HighestHashMegabytes) +
+                         " megabytes, not '" + std::string(value->substr(0, 40)) + "'");
+        engine_->SetTableMegabytes(*megabytes);
     } else if (*name == "pace") {
         const auto pace = ParsePace(*value);
         if (!pace)
@@ -178,23 +205,13 @@ void HubSession::SetPosition(const HubLine& line) {
     const auto start = ParseHubPosition(*text, &why);
     if (!start) return Error(why);
     rules::Position position = *start;
+    rules::DrawState draws =
+        rules::StartingDrawState(position.board, rules::GenerationSide(position.sideToMove));
     int halfMoves = 0;
-    if (const auto moves = line.Value("moves")) {
-        std::size_t at = 0;
-        while (at < moves->size()) {
-            const auto end = std::min(moves->find(' ', at), moves->size());
-            if (end > at) {
-                const auto move = ParseHubMove(moves->substr(at, end - at), position, &why);
-                if (!move)
-                    return Error(why + " after " + std::to_string(halfMoves) +
-                                 " moves of the list");
-                position = rules::Play(position, *move);
-                ++halfMoves;
-            }
-            at = end + 1;
-        }
-    }
+    if (const auto moves = line.Value("moves"))
+        if (!PlayMoveList(*moves, position, draws, halfMoves, &why)) return Error(why);
     position_ = position;
+    draws_ = draws;
     moveNumber_ = HubMoveNumber(*start, halfMoves);
 }
 
@@ -204,6 +221,9 @@ void HubSession::Go(const HubLine& line) {
     engine::Limits limits;
     limits.level = level_;
     limits.moveNumber = moveNumber_;
+    limits.draws = &draws_;
+    const bool modern = engine::IsModernLevel(level_);
+    if (modern) limits.nodes = limits_.nodes;
     bool fixedPace = false;
     switch (limits_.kind) {
         case HubLimits::Kind::Setting: break;
@@ -211,7 +231,8 @@ void HubSession::Go(const HubLine& line) {
             // No time rule: the iterations alone, the first no deeper than
             // asked where a lower level starts there.
             limits.depth = std::max(limits_.depth, 1);
-            limits.level = std::min(level_, limits.depth - 1);
+            if (modern) limits.moveTimeMs = EndlessMs;
+            else limits.level = std::min(level_, limits.depth - 1);
             fixedPace = true;
             break;
         case HubLimits::Kind::MoveTime:
@@ -301,6 +322,10 @@ int RunHub(std::istream& in, std::ostream& out) {
 int RunHubCommand(int argc, char** argv) {
     if (argc != 1) return UsageError("hub", "unexpected '" + std::string(argv[1]) + "'");
     std::ios::sync_with_stdio(false);
+    // The search's thread writes the answers, each line flushed under the
+    // session's lock; a read of the input must not flush the output from
+    // this thread besides, outside it (a line could come out twice).
+    std::cin.tie(nullptr);
     return RunHub(std::cin, std::cout);
 }
 

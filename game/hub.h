@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "game/hub_protocol.h"
+#include "rules/draws.h"
 #include "rules/position.h"
 
 namespace game {
@@ -59,9 +60,11 @@ class HubSession {
     std::function<void(const std::string&)> emit_;
     std::mutex emitMutex_;
     std::unique_ptr<engine::Engine> engine_;
-    int level_ = HighestProtocolLevel;
+    int level_ = DefaultProtocolLevel;
     engine::Pace pace_ = engine::Pace::Period;
     std::optional<rules::Position> position_;
+    // The draw counts of the game that led to position_.
+    rules::DrawState draws_;
     int moveNumber_ = 10;
     HubLimits limits_;
 

@@ -213,6 +213,30 @@ std::optional<rules::Move> ParseHubMove(std::string_view text, const rules::Posi
     return found;
 }
 
+bool PlayMoveList(std::string_view moves, rules::Position& position, rules::DrawState& draws,
+                  int& played, std::string* error) {
+    played = 0;
+    std::size_t at = 0;
+    while (at < moves.size()) {
+        const auto end = std::min(moves.find(' ', at), moves.size());
+        if (end > at) {
+            std::string why;
+            const auto move = ParseHubMove(moves.substr(at, end - at), position, &why);
+            if (!move) {
+                if (error) *error = why + " after " + std::to_string(played) + " moves of the list";
+                return false;
+            }
+            const rules::Position next = rules::Play(position, *move);
+            rules::RecordHalfMove(draws, position.board, next.board,
+                                  rules::GenerationSide(position.sideToMove));
+            position = next;
+            ++played;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
 std::optional<HubLimits> ParseHubLevel(const HubLine& line, std::string* error) {
     HubLimits limits;
     auto bad = [&](std::string_view name, std::string_view value) {
@@ -236,9 +260,9 @@ std::optional<HubLimits> ParseHubLevel(const HubLine& line, std::string* error) 
              : name == "time"    ? limits.time
                                  : limits.increment) = *s;
         } else if (name == "nodes") {
-            // The search counts its positions but cannot be held to a number
-            // of them: checked, then left to the other limits.
-            if (!Count(value)) return bad(name, value);
+            const auto n = Count(value);
+            if (!n) return bad(name, value);
+            limits.nodes = *n;
         }
     }
     if (line.Has("infinite")) limits.kind = HubLimits::Kind::Infinite;

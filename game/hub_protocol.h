@@ -10,12 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "rules/draws.h"
 #include "rules/position.h"
 
 namespace game {
 
 // The levels the Hub's `level` setting and DXP's --level take: 0 to this.
-constexpr int HighestProtocolLevel = 5;
+constexpr int HighestProtocolLevel = 9;
+// The level they play at when none is chosen: the strongest of the seed's.
+constexpr int DefaultProtocolLevel = 5;
+// The largest transposition table the Hub's `hash` setting takes, in megabytes.
+constexpr int HighestHashMegabytes = 1024;
 
 // `command arg=value arg="value with blanks" flag ...`
 struct HubLine {
@@ -54,6 +59,13 @@ std::string HubMoveText(const rules::Move& move);
 std::optional<rules::Move> ParseHubMove(std::string_view text, const rules::Position& position,
                                         std::string* error);
 
+// Plays the moves of a list separated by blanks, as `pos ... moves=` gives
+// them, from `position`, each recorded in `draws`. At the first move that is
+// malformed, illegal or ambiguous, stops with the reason (and the number of
+// moves played before it) and leaves both at the moves played.
+bool PlayMoveList(std::string_view moves, rules::Position& position, rules::DrawState& draws,
+                  int& played, std::string* error);
+
 // What a `level` line asks for. Times in seconds.
 struct HubLimits {
     enum class Kind { Setting, Depth, MoveTime, TimeControl, Infinite };
@@ -65,10 +77,14 @@ struct HubLimits {
     double time = 0;
     int moves = 0;
     double increment = 0;
+    // `nodes=`: a budget of positions, which the search of levels 6 to 9
+    // keeps to in place of any time (0: none).
+    std::int64_t nodes = 0;
 };
 // `level depth=N`, `level move-time=S`, `level [moves=N] time=S [inc=S]`,
-// `level infinite`. A line without any of these (only `nodes=`, say) leaves
-// the `level` setting in force. Refuses negative and non-numeric values.
+// `level infinite`, each with `nodes=N` or not. A line without any of these
+// (only `nodes=`, say) leaves the `level` setting in force. Refuses negative
+// and non-numeric values.
 std::optional<HubLimits> ParseHubLevel(const HubLine& line, std::string* error);
 
 // The wall-clock budget of one move under a time control, in milliseconds:

@@ -134,6 +134,12 @@ void ApplyGameFile(Session& session, const GameFile& file) {
     m.Board = file.board;
     const auto numbers = NumberVariables(session);
     for (std::size_t i = 0; i < numbers.size(); ++i) *numbers[i] = file.numbers[i];
+    // The start depth of levels 6 to 9 is their level + 1, 7 to 10, which
+    // the seed's search never starts at: its own settings are level 5's.
+    engine::SearchSettings& search = session.engine.Settings();
+    const int level = file.numbers[0] - 1;
+    search.ModernLevel = engine::IsModernLevel(level) ? static_cast<std::uint8_t>(level) : 0;
+    if (search.ModernLevel != 0) search.SearchDepth = engine::LevelTable[5].startDepth;
 
     if (file.marker == savedgames::Marker::SavedGame) {
         // The whole stack is the file's: the entries it did not fill (entry 20
@@ -166,7 +172,9 @@ GameFile SavedGameOf(Session& session) {
     GameFile file;
     file.marker = savedgames::Marker::SavedGame;
     file.board = m.Board;
-    file.numbers = {e.StartDepth,     e.CaptureHorizon, e.WideThreshold, e.LevelPlyAllowance,
+    const auto startDepth = static_cast<std::uint8_t>(
+        engine::IsModernLevel(e.ModernLevel) ? e.ModernLevel + 1 : e.StartDepth);
+    file.numbers = {startDepth,       e.CaptureHorizon, e.WideThreshold, e.LevelPlyAllowance,
                     e.MaterialMargin, m.MoveNumber,     m.TakeBackCount};
     const auto flags = FlagVariables(m);
     for (std::size_t i = 0; i < flags.size(); ++i)

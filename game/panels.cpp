@@ -61,7 +61,7 @@ void ShowMoveList(Session& session) {
 }
 
 void ShowEditorPanel(Session& session) {
-    display::ShowEditorPanel(session.engine.Settings().StartDepth - 1, session.View());
+    display::ShowEditorPanel(engine::LevelOf(session.engine.Settings()), session.View());
 }
 
 void ClearSidePanel(const Match& match) {

@@ -22,7 +22,8 @@ using savedgames::GameFile;
 
 savedgames::PdnGame CurrentPdnGame(Session& session, std::string_view result) {
     const Match& m = session.match;
-    const int level = std::clamp(session.engine.Settings().StartDepth - 1, 0, 5);
+    const int level =
+        std::clamp(engine::LevelOf(session.engine.Settings()), 0, engine::LastModernLevel);
     return savedgames::GameAsPdn(m.History, m.Board, m.Settings.ComputerStarts, level, result);
 }
 

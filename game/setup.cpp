@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "engine/engine.h"
 #include "engine/settings.h"
 #include "game/choices.h"
 #include "game/dialogs.h"
@@ -34,8 +35,11 @@ void DrawSetupScreen(Session& session) {
     using display::Say;
     using display::TextId;
     platform::OutTextXY(x, H / 2, Say(TextId::LevelLabel));
+    const engine::SearchSettings& search = session.engine.Settings();
+    const int level =
+        engine::IsModernLevel(search.ModernLevel) ? search.ModernLevel : search.SearchDepth - 1;
     platform::OutTextXY(display::LevelDigitX(x, Say(TextId::LevelLabel)), H / 2,
-                        std::to_string(session.engine.Settings().SearchDepth - 1));
+                        std::to_string(level));
     display::WriteLevelHelp(x);
     platform::OutTextXY(x, (7 * H) / 2,
                         Say(settings.GameMode ? TextId::GameMode : TextId::ProblemMode));
@@ -45,6 +49,9 @@ void DrawSetupScreen(Session& session) {
     platform::OutTextXY(x, (11 * H) / 2, display::InPanel(TextId::ExercisesKey, x));
     platform::OutTextXY(x, (13 * H) / 2, display::StarterText(settings.ComputerStarts, x));
     platform::OutTextXY(x, 7 * H, display::InPanel(TextId::StarterKey, x));
+    platform::OutTextXY(
+        x, 8 * H,
+        display::InPanel(settings.ShowThinking ? TextId::ThinkingShown : TextId::ThinkingKey, x));
     platform::OutTextXY(x, 9 * H, Say(TextId::BeginKeys));
     platform::OutTextXY(x, (19 * H) / 2, Say(TextId::ToBegin));
 }
@@ -73,12 +80,8 @@ void SetupScreen(Session& session) {
         const bool extended = input.extended;
 
         if (!extended) {
-            if (key >= '0' && key <= '5') {
-                const auto& level = engine::LevelTable[key - '0'];
-                search.SearchDepth = level.startDepth;
-                search.LevelTimeBudget = level.timeBudget;
-            } else if (key == '7') {
-                settings.ShowThinking = true;
+            if (key >= '0' && key <= '9') {
+                engine::ChooseLevel(search, key - '0');
             } else if (key == 'T' || key == 't') {
                 settings.ComputerStarts = !settings.ComputerStarts;
                 settings.NumbersInverted = !settings.NumbersInverted;
@@ -99,6 +102,8 @@ void SetupScreen(Session& session) {
         } else if (key == keys::F3) {
             settings.ExerciseChosen = true;
             return;
+        } else if (key == keys::F9) {
+            settings.ShowThinking = !settings.ShowThinking;
         }
         engine::SetDepthParameters(search);
     } while (!settings.SetupDone);

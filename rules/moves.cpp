@@ -417,6 +417,29 @@ void ListCountedMoves(SearchStack& stack, std::uint8_t side) {
 
 void GenerateHumanCaptures(SearchStack& stack) { Generation<true>(stack).GenerateCaptures(); }
 
+bool HasCapture(const BitBoard& board, std::uint8_t side) {
+    const bool human = side == HumanSide;
+    const Bits men = human ? board.humanMen : board.computerMen;
+    const Bits kings = human ? board.humanKings : board.computerKings;
+    const Bits opponents = human ? board.Computer() : board.Human();
+    const Bits empty = board.Empty(), occupied = SquareBits & ~empty;
+    if ((men & (Step<2>(Step<2>(empty) & opponents) | Step<3>(Step<3>(empty) & opponents) |
+                Step<0>(Step<0>(empty) & opponents) | Step<1>(Step<1>(empty) & opponents))) != 0)
+        return true;
+    bool found = false;
+    for (Bits k = kings; k != 0 && !found; k &= k - 1) {
+        const int c = LowestBit(k);
+        ForEachDirection([&](auto dir) {
+            constexpr int d = decltype(dir)::value;
+            const Bits seen = Rays[d][c] & occupied;
+            if (seen == 0) return;
+            const Bits nearest = Bits{1} << Nearest<d>(seen);
+            if ((nearest & opponents) != 0 && (Step<d>(nearest) & empty) != 0) found = true;
+        });
+    }
+    return found;
+}
+
 namespace {
 
 constexpr Bits HumanCrowning = RowsMask(1, 5), ComputerCrowning = RowsMask(46, 50);

@@ -54,6 +54,10 @@ void GenerateMoves(SearchStack& stack, std::uint8_t side);
 void CountMoves(SearchStack& stack, std::uint8_t side);
 void ListCountedMoves(SearchStack& stack, std::uint8_t side);
 void GenerateHumanCaptures(SearchStack& stack);
+struct BitBoard;
+// Whether the side has a capture on the board: what decides, before any
+// list is made, whether its moves are captures.
+bool HasCapture(const BitBoard& board, std::uint8_t side);
 // Empties the store of capture candidates, as a new search begins.
 void ClearCandidateStore(SearchStack& stack);
 

@@ -256,7 +256,7 @@ TEST_P(Mended, QuitPromptBesideThePersonsClock) {
 // frame from the first move on, though no move list is drawn.
 TEST_P(Mended, ThinkingDisplayWithTheLabels) {
     EXPECT_TRUE(GameScreenMatches(Name("mend-thinking-labels"),
-                                  "text 7\nkey Enter\nwait 2000\ntext 19\nkey Enter\n"
+                                  "key F9\nkey Enter\nwait 2000\ntext 19\nkey Enter\n"
                                   "wait 200\ntext 23\nkey Enter\nwait 20000"));
 }
 
@@ -595,7 +595,10 @@ void TextsFit::ExpectTextsInside() {
          "key F7\nwait 100\nkey Esc\nwait 100"},
         {"a move list of long numbers",
          "text T\nkey Enter\nwait 300\ntext 32\nkey Enter\ntext 28\nkey Enter\nwait 5000"},
-        {"the thinking display", "text 7\nkey Enter\nwait 20000"},
+        {"the thinking display", "key F9\nkey Enter\nwait 20000"},
+        {"the thinking display of level 6",
+         "text 6\nkey F9\nkey Enter\nwait 2000\ntext 19\nkey Enter\nwait 200\ntext 23\n"
+         "key Enter\nwait 20000"},
         {"an exercise", "key F3\nwait 100\nkey Enter\nwait 100\nkey Enter\nwait 3000"},
         {"an empty board's refusal", "text P\nkey Enter\nwait 100\nkey Enter\nwait 300"},
         {"a refusal of the person's side",

@@ -646,7 +646,7 @@ TEST_F(Panel, EditorPanelShowsTheSettings) {
     EXPECT_TRUE(HasText(442, 20, "NIVEAU :  "));
     EXPECT_TRUE(HasText(528, 20, "2"));
     EXPECT_TRUE(HasText(442, 41, "Taper le N° du niveau"));
-    EXPECT_TRUE(HasText(442, 82, "(0 à 5)"));
+    EXPECT_TRUE(HasText(442, 82, "(0 à 9)"));
     EXPECT_TRUE(HasText(445, 143, "ORVAND (jaune) COMMENCE"));
     EXPECT_TRUE(HasText(445, 246, "Ordinateur en haut"));
     EXPECT_TRUE(HasText(445, 389, "Sauver partie : F8"));

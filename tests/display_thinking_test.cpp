@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "display_support.h"
 #include "game/session.h"
@@ -56,6 +58,62 @@ TEST(ThinkingIndicator, ShowsWithABlackPenOnTheTwoColourScreens) {
         // The face's circle: its leftmost point.
         EXPECT_NE(Pixel(11 * u + 7 - 13, 8 * v + 1), 0);
     }
+}
+
+// The iterations of levels 6 to 9: the last ones that stand above the
+// indicator's strip, one a line in order, each inside the panel on every
+// screen with its depth, score, speed and at least the first move of its
+// line; the 320-wide screen's scores have one decimal.
+TEST(IterationLines, TheLastOnesInsideThePanel) {
+    const auto session = std::make_unique<game::Session>();
+    std::vector<display::IterationLine> lines;
+    for (int d = 1; d <= 22; ++d) {
+        display::IterationLine line;
+        line.depth = d;
+        line.score = d == 22 ? 29990 : -1234 + 111 * d;
+        line.won = d == 22;
+        line.positionsPerSecond = 1000.0 * d * d * d;
+        line.moves = {"45-50", "28x19", "5-10", "33-29"};
+        lines.push_back(line);
+    }
+    for (const char* adapter : {"vga", "ega", "herc", "cga", "mcga"}) {
+        SCOPED_TRACE(adapter);
+        OpenScreen(adapter, *session);
+        ClearScreen();
+        platform::ClearTextLog();
+        display::DrawIterationLines(lines);
+        const int u = display::Layout.CellWidth, v = display::Layout.CellHeight;
+        const bool narrow = std::string(adapter) == "cga";
+        int rows = 0;
+        std::vector<int> depths;
+        for (const auto& e : platform::TextLog()) {
+            EXPECT_LE(e.x + platform::TextWidth(e.text) - 1, display::Layout.ScreenMaxX - 2)
+                << e.text;
+            EXPECT_GE(e.x, 10 * u + 4) << e.text;
+            EXPECT_LE(e.y + 8, 5 * v) << e.text;
+            if (e.x <= 10 * u + 12) {
+                ++rows;
+                depths.push_back(std::stoi(e.text));
+            }
+            if (e.text.starts_with("45-50")) {
+                EXPECT_EQ(e.text == "45-50", narrow) << e.text;
+            }
+        }
+        ASSERT_GT(rows, 0);
+        // The newest last, none missing between.
+        EXPECT_EQ(depths.back(), 22);
+        for (std::size_t k = 1; k < depths.size(); ++k) EXPECT_EQ(depths[k], depths[k - 1] + 1);
+        EXPECT_EQ(display::IterationScoreText(lines[20], narrow), narrow ? "+11" : "+11.0");
+        EXPECT_EQ(display::IterationScoreText(lines[10], narrow), narrow ? "-0.1" : "-0.13");
+    }
+    display::IterationLine level;
+    level.score = -4;
+    EXPECT_EQ(display::IterationScoreText(level, true), "+0.0");
+    EXPECT_EQ(display::IterationScoreText(level, false), "-0.04");
+    EXPECT_EQ(display::IterationScoreText(lines[21], false), "GAIN");
+    EXPECT_EQ(display::SpeedText(850e3), "850k");
+    EXPECT_EQ(display::SpeedText(2.34e6), "2.3M");
+    EXPECT_EQ(display::SpeedText(12.6e6), "13M");
 }
 
 // A root loop of 17 moves with the thinking display: every root line that

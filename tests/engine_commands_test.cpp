@@ -112,10 +112,42 @@ TEST(EngineCommands, ThinkSearchesForWhiteToMove) {
     EXPECT_EQ(white.out, TurnedSquares(Orvande("think start --level 0").out));
 }
 
+// Levels 6 to 9 print a line per iteration, its depth, score, positions,
+// seconds and expected line; a node budget gives the same again, and the
+// moves of --history reach the search as the game before the position.
+TEST(EngineCommands, ThinkAtTheLevelsOfTheWallClock) {
+    auto untimed = [](const std::string& out) {
+        std::istringstream in(out);
+        std::string result, line;
+        while (std::getline(in, line)) {
+            if (const auto at = line.find(" seconds "); at != std::string::npos)
+                line.erase(at, line.find(" pv") - at);
+            result += line + "\n";
+        }
+        return result;
+    };
+    const CommandRun first = Orvande("think start --level 8 --nodes 20000");
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(first.out.starts_with("depth 1 score ")) << first.out;
+    EXPECT_NE(first.out.find("\ncandidates 1\nmove "), std::string::npos) << first.out;
+    EXPECT_EQ(untimed(Orvande("think start --level 8 --nodes 20000").out), untimed(first.out));
+
+    // White's king far behind, after its king and Black's went round a
+    // cycle twice: 50-45 repeats it a third time.
+    const std::string cycle = "50-45 1-6 45-50 6-1";
+    const CommandRun behind = Orvande(
+        "think W:WK50:BK1,2,3,4 --level 7 --nodes 30000 --history \"" + cycle + " " + cycle + "\"");
+    EXPECT_TRUE(behind.out.ends_with("move 50 0 45\n")) << behind.out;
+    EXPECT_FALSE(
+        Orvande("think W:WK50:BK1,2,3,4 --level 7 --nodes 30000").out.ends_with("move 50 0 45\n"));
+}
+
 TEST(EngineCommands, BadArgumentsExitWithTwo) {
     for (const char* arguments :
          {"eval", "eval nowhere", "eval 0000000000000000000000000000000000000000000000000008",
-          "think start", "think start --level 6", "think start --level x", "think bad --level 1",
+          "think start", "think start --level 10", "think start --level x", "think bad --level 1",
+          "think start --level 5 --nodes 100", "think start --level 6 --nodes 0",
+          "think start --level 6 --history 31-27", "think start --level 6 --history x",
           "think start --level 1 --move-number 300", "think start --level 1 --fast",
           "bench extra"}) {
         const CommandRun run = Orvande(arguments);

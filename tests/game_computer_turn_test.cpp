@@ -302,3 +302,58 @@ TEST_F(ComputerTurnTest, AForcedMoveClearsTheLastRootMovesFromTheThinkingDisplay
     EXPECT_EQ(match.Board[24], ComputerMan);
     EXPECT_EQ(lit(), 0);
 }
+
+// At levels 6 to 9 the thinking display lists the search's iterations, one
+// a line from the top of the panel, each with its depth, and the move played
+// is a legal one of the game position.
+TEST_F(ComputerTurnTest, TheLevelsOfTheWallClockListTheirIterations) {
+    search.ModernLevel = 6;
+    match.Settings.ShowThinking = 1;
+    match.Settings.RandomFirstMove = 0;
+    match.Board = BoardOf({1, 2, 3, 7, 8, 12, 13, 17, 19, 24}, {27, 28, 32, 33, 34, 38, 41, 44});
+    match.Draws = StartingDrawState(match.Board, ComputerSide);
+    const std::vector<Move> legal = ComputerMoves();
+    const Board before = match.Board;
+    platform::ClearTextLog();
+    PlayComputerTurn(*session);
+    std::vector<int> depths;
+    for (int row = 1; row <= 17; ++row)
+        for (const std::string& text : TextsAt(10 * W + 4 + 8, 10 * row + 40))
+            depths.push_back(std::stoi(text));
+    ASSERT_GE(depths.size(), 5u);
+    EXPECT_EQ(depths.front(), 1);
+    bool played = false;
+    for (const Move& m : legal)
+        played |= match.Board == rules::Play({before, Side::Black}, m).board;
+    EXPECT_TRUE(played);
+}
+
+// The game's draw counts reach the search of levels 6 to 9: the computer's
+// lone king, its king and the person's having gone round a cycle twice,
+// goes round it a third time, a draw, rather than lose to the person's king
+// and three men.
+TEST_F(ComputerTurnTest, TheLevelsOfTheWallClockKnowTheGamesRepetitions) {
+    search.ModernLevel = 6;
+    match.Settings.RandomFirstMove = 0;
+    Board b;
+    ClearBoard(b);
+    b[1] = ComputerKing;
+    b[50] = HumanKing;
+    for (int s : {47, 48, 49}) b[s] = HumanMan;
+    const int cycle[4][2] = {{1, 6}, {50, 45}, {6, 1}, {45, 50}};
+    Board now = b;
+    match.Draws = StartingDrawState(now, ComputerSide);
+    for (int k = 0; k < 8; ++k) {
+        const Board earlier = now;
+        now[cycle[k % 4][1]] = now[cycle[k % 4][0]];
+        now[cycle[k % 4][0]] = EmptySquare;
+        RecordHalfMove(match.Draws, earlier, now, k % 2 == 0 ? ComputerSide : HumanSide);
+    }
+    ASSERT_EQ(now, b);
+    match.Board = b;
+    // The key the drawn game waits for.
+    platform::headless::PushKey(' ');
+    PlayComputerTurn(*session);
+    EXPECT_EQ(match.Board[6], ComputerKing);
+    EXPECT_TRUE(match.GameDrawn);
+}

@@ -517,7 +517,7 @@ TEST(DxpProgram, RefusedConnectionsAndBadOptionsAreOneLine) {
     EXPECT_EQ(std::count(refused.out.begin(), refused.out.end(), '\n'), 1) << refused.out;
     for (const std::string bad :
          {"dxp", "dxp --connect a:1 --listen 2", "dxp --connect 2000", "dxp --connect host:",
-          "dxp --listen ::1:20", "dxp --listen 70000", "dxp --connect a:1 --level 6",
+          "dxp --listen ::1:20", "dxp --listen 70000", "dxp --connect a:1 --level 10",
           "dxp --connect a:1 --games 0", "dxp --connect a:1 --time x", "dxp --listen 1 extra"}) {
         const Ran r = RunCommand(binary + " " + bad + " 2>&1");
         EXPECT_EQ(r.code, 2) << bad << ": " << r.out;

@@ -124,6 +124,39 @@ TEST_F(EditorTest, CursorKeysClicksAndLevelKeys) {
     EXPECT_EQ(search.LevelTimeBudget, 50);
 }
 
+// The editor's level keys 6 to 9 choose those levels, and its panel shows
+// them; a key 0 to 5 after them chooses that level again.
+TEST_F(EditorTest, LevelKeysSixToNine) {
+    // Play begins only from a position where both sides have a piece.
+    const auto pushPieces = [this] {
+        platform::headless::PushExtendedKey(keys::Left);
+        platform::headless::PushExtendedKey(keys::Left);
+        platform::headless::PushKey(' ');
+        const auto [x, y] = TurnedPoint(50);
+        platform::headless::PushClick(x, y);
+        for (int i = 0; i < 3; ++i) platform::headless::PushKey(' ');
+    };
+    PushProblemMode();
+    pushPieces();
+    platform::headless::PushKey('8');
+    platform::headless::PushKey(keys::Enter);
+    StartNewGame(*session);
+    EXPECT_EQ(search.ModernLevel, 8);
+    EXPECT_EQ(engine::LevelOf(search), 8);
+    bool shown = false;
+    for (const auto& e : platform::TextLog()) shown |= e.text == "8" && e.y == H / 2;
+    EXPECT_TRUE(shown);
+
+    PushProblemMode();
+    pushPieces();
+    platform::headless::PushKey('9');
+    platform::headless::PushKey('3');
+    platform::headless::PushKey(keys::Enter);
+    StartNewGame(*session);
+    EXPECT_EQ(search.ModernLevel, 0);
+    EXPECT_EQ(search.StartDepth, 4);
+}
+
 // Clicks and keys act in the order given, close together or apart: a later
 // click never overtakes the spaces before it.
 TEST_F(EditorTest, ClicksAndKeysActInTheirOrder) {

@@ -125,6 +125,40 @@ TEST_F(HintTest, TheHintLeavesTheGameAsItFoundIt) {
     EXPECT_EQ(search.StartDepth, 4);
 }
 
+// At levels 6 to 9 the hint is their search, which knows the game's
+// repetitions: the person's lone king against a king and three men, having
+// gone round a cycle twice, is shown the move that goes round it a third
+// time, a draw; from the same position new to the game it is shown another.
+TEST_F(HintTest, TheLevelsOfTheWallClockHintTheDrawOfTheGamesRepetitions) {
+    search.ModernLevel = 6;
+    match.Settings.NumbersInverted = 0;
+    const std::initializer_list<std::pair<int, char>> pieces{{1, rules::ComputerKing},
+                                                             {2, ComputerMan},
+                                                             {3, ComputerMan},
+                                                             {4, ComputerMan},
+                                                             {50, rules::HumanKing}};
+    SetPosition(pieces);
+    const rules::Board start = match.Board;
+    const int cycle[4][2] = {{50, 45}, {1, 6}, {45, 50}, {6, 1}};
+    rules::Board now = start;
+    match.Draws = rules::StartingDrawState(now, rules::HumanSide);
+    for (int k = 0; k < 8; ++k) {
+        const rules::Board earlier = now;
+        now[cycle[k % 4][1]] = now[cycle[k % 4][0]];
+        now[cycle[k % 4][0]] = rules::EmptySquare;
+        rules::RecordHalfMove(match.Draws, earlier, now,
+                              k % 2 == 0 ? rules::HumanSide : rules::ComputerSide);
+    }
+    ASSERT_EQ(now, start);
+    RunTurn(pieces, {keys::F1});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"CONSEIL : 50 45"});
+
+    match.Draws = rules::StartingDrawState(start, rules::HumanSide);
+    RunTurn(pieces, {keys::F1});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages().front(), "CONSEIL : 50 45");
+}
+
 // A capture lists its landing squares as "JE JOUE : " does: 32x21x12.
 TEST_F(HintTest, ACaptureNamesEachLandingSquare) {
     const std::initializer_list<std::pair<int, char>> pieces{

@@ -324,16 +324,19 @@ class HubSessionTest : public ::testing::Test {
 
 TEST_F(HubSessionTest, InitialisesWithItsIdParametersAndReady) {
     const auto hello = Send("hub");
-    ASSERT_EQ(hello.size(), 4u);
+    ASSERT_EQ(hello.size(), 5u);
     EXPECT_TRUE(hello[0].starts_with("id name=Orvande version=" ORVANDE_VERSION " author="));
-    EXPECT_EQ(hello[1], "param name=level value=5 type=int min=0 max=5");
+    EXPECT_EQ(hello[1], "param name=level value=5 type=int min=0 max=9");
     EXPECT_EQ(hello[2], "param name=pace value=period type=enum values=\"period real fixed\"");
-    EXPECT_EQ(hello[3], "wait");
+    EXPECT_EQ(hello[3], "param name=hash value=64 type=int min=1 max=1024");
+    EXPECT_EQ(hello[4], "wait");
+    EXPECT_TRUE(Send("set-param name=hash value=16").empty());
+    EXPECT_EQ(Send("hub")[3], "param name=hash value=16 type=int min=1 max=1024");
     EXPECT_TRUE(Send("set-param name=level value=2").empty());
     EXPECT_TRUE(Send("set-param name=pace value=fixed").empty());
     EXPECT_TRUE(Send("set-param name=unknown value=1").empty());
     EXPECT_EQ(Send("init"), std::vector<std::string>{"ready"});
-    EXPECT_EQ(Send("hub")[1], "param name=level value=2 type=int min=0 max=5");
+    EXPECT_EQ(Send("hub")[1], "param name=level value=2 type=int min=0 max=9");
     EXPECT_EQ(Send("ping"), std::vector<std::string>{"pong"});
     EXPECT_TRUE(Send("new-game").empty());
     EXPECT_TRUE(Send("something-new arg=1").empty());
@@ -364,8 +367,9 @@ TEST_F(HubSessionTest, EveryMalformedLineIsAnsweredAndChangesNothing) {
              Bad{"level move-time=soon",
                  "level move-time must be a number of at least 0, not 'soon'"},
              Bad{"level time=60 moves=-3", "level moves must be a number of at least 0, not '-3'"},
-             Bad{"set-param name=level value=6", "level must be 0 to 5, not '6'"},
-             Bad{"set-param name=level value=-1", "level must be 0 to 5, not '-1'"},
+             Bad{"set-param name=level value=10", "level must be 0 to 9, not '10'"},
+             Bad{"set-param name=level value=-1", "level must be 0 to 9, not '-1'"},
+             Bad{"set-param name=hash value=0", "hash must be 1 to 1024 megabytes, not '0'"},
              Bad{"set-param name=pace value=slow",
                  "pace must be period, real or fixed, not 'slow'"},
              Bad{"set-param name=level", "set-param needs name= and value="},
@@ -377,7 +381,7 @@ TEST_F(HubSessionTest, EveryMalformedLineIsAnsweredAndChangesNothing) {
     // The opening, the level-0 setting and no level line are still in force.
     const auto answer = Send("go think");
     EXPECT_TRUE(IsLegal(rules::OpeningPosition(), DoneMove(answer, rules::OpeningPosition())));
-    EXPECT_EQ(Send("hub")[1], "param name=level value=0 type=int min=0 max=5");
+    EXPECT_EQ(Send("hub")[1], "param name=level value=0 type=int min=0 max=9");
 
     // A position without a move cannot be searched.
     Send("pos pos=W" + std::string(49, 'e') + "b");
@@ -414,6 +418,48 @@ TEST_F(HubSessionTest, SearchesEachKindOfLevelForEitherSideWithLegalMovesAndInfo
     }
     EXPECT_GT(white, 0);
     EXPECT_GT(black, 0);
+}
+
+// Levels 6 to 9 keep to a node budget: the same answer each time, its info
+// lines giving the whole line expected; the moves of `pos` reach their
+// search as the game's history. Here White's king and Black's have gone
+// round a cycle twice: White, far behind, repeats it a third time.
+TEST_F(HubSessionTest, TheLevelsOfTheWallClockKeepToNodesAndKnowTheMovesPlayed) {
+    Send("set-param name=level value=9");
+    Send("set-param name=hash value=4");
+    Send("level nodes=30000");
+    const std::string start = "W" + std::string("Bbbb") + std::string(45, 'e') + "W";
+    const std::string cycle = "50-45 1-6 45-50 6-1";
+    Send("pos pos=" + start + " moves=\"" + cycle + " " + cycle + "\"");
+    const auto answer = Send("go think");
+    EXPECT_EQ(answer.back(), "done move=50-45");
+    int infos = 0;
+    for (const std::string& line : answer) {
+        if (!line.starts_with("info")) continue;
+        ++infos;
+        const auto info = game::ParseHubLine(line, nullptr);
+        ASSERT_TRUE(info) << line;
+        EXPECT_EQ(info->Value("score"), "0.00") << line;
+        // Every move of the line plays from the one before.
+        rules::Position p = *game::ParseHubPosition(start, nullptr);
+        std::string played = cycle + " " + cycle + " " + std::string(*info->Value("pv"));
+        rules::DrawState draws;
+        int n = 0;
+        EXPECT_TRUE(game::PlayMoveList(played, p, draws, n, nullptr)) << line;
+        EXPECT_GT(n, 8) << line;
+    }
+    EXPECT_GT(infos, 0);
+    // The same again, but for the seconds.
+    auto untimed = [](std::vector<std::string> lines) {
+        for (std::string& line : lines)
+            if (const auto at = line.find(" time="); at != std::string::npos)
+                line.erase(at, line.find(" pv=") - at);
+        return lines;
+    };
+    EXPECT_EQ(untimed(Send("go think")), untimed(answer));
+    // The same position without its history: no repetition to hope for.
+    Send("pos pos=" + start);
+    EXPECT_NE(Send("go think").back(), "done move=50-45");
 }
 
 TEST_F(HubSessionTest, MovesLeadingToACaptureAreFollowedByTheRules) {
@@ -527,10 +573,10 @@ TEST(HubProgram, AnswersAScriptedSessionOnItsStandardInputAndEndsAtItsEnd) {
         "hub\nset-param name=level value=0\ninit\npos pos=" + Opening +
         " moves=\"31-27 19-23\"\nlevel depth=3\ngo think\nping\npos pos=B\ngo think\n"
         "new-game\n");
-    ASSERT_GE(out.size(), 9u);
+    ASSERT_GE(out.size(), 10u);
     EXPECT_TRUE(out[0].starts_with("id name=Orvande"));
-    EXPECT_EQ(out[3], "wait");
-    EXPECT_EQ(out[4], "ready");
+    EXPECT_EQ(out[4], "wait");
+    EXPECT_EQ(out[5], "ready");
     std::vector<std::string> done, errors;
     for (const std::string& line : out) {
         if (line.starts_with("done")) done.push_back(line);

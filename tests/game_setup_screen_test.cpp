@@ -115,13 +115,14 @@ TEST_F(SetupScreenTest, ScreenShowsEveryLineAtItsPlace) {
         {H / 2, "NIVEAU :"},
         {H, "Taper le N° du niveau"},
         {(3 * H) / 2, "choisi pour changer"},
-        {2 * H, "(0 à 5)"},
+        {2 * H, "(0 à 9)"},
         {(7 * H) / 2, "MODE : JEU"},
         {4 * H, "Taper F1 pour"},
         {(9 * H) / 2, "le mode problème"},
         {(11 * H) / 2, "F3 pour exercices"},
         {(13 * H) / 2, "ORVAND (jaune) COMMENCE"},
         {7 * H, "Taper F2 pour changer"},
+        {8 * H, "F9 : voir réflexion"},
         {9 * H, "ENTREE OU ESPACE"},
         {(19 * H) / 2, "POUR DEBUTER "},
     };
@@ -158,6 +159,25 @@ TEST_F(SetupScreenTest, LevelKeysSetDepthAndBudgetFromTheTable) {
     ASSERT_TRUE(RunSetup({Plain('5'), Plain('0'), Plain(keys::Enter)}));
     EXPECT_EQ(search.StartDepth, 1);
     EXPECT_EQ(search.LevelTimeBudget, 5);
+    EXPECT_EQ(search.ModernLevel, 0);
+}
+
+// Keys 6 to 9 choose the levels that think on the wall clock: the screen
+// shows the level, the seed's settings stay a new game's, and a key 0 to 5
+// after them chooses that level again.
+TEST_F(SetupScreenTest, KeysSixToNineChooseTheLevelsOfTheWallClock) {
+    for (char key : {'6', '7', '8', '9'}) {
+        platform::ClearTextLog();
+        ASSERT_TRUE(RunSetup({Plain('4'), Plain(key), Plain(keys::Enter)}));
+        EXPECT_EQ(search.ModernLevel, key - '0') << key;
+        EXPECT_EQ(engine::LevelOf(search), key - '0') << key;
+        EXPECT_EQ(LastTextAt(12 * W, H / 2), std::string(1, key));
+        EXPECT_EQ(match.Settings.ShowThinking, 0) << key;
+    }
+    ASSERT_TRUE(RunSetup({Plain('8'), Plain('1'), Plain(keys::Enter)}));
+    EXPECT_EQ(search.ModernLevel, 0);
+    EXPECT_EQ(search.StartDepth, 2);
+    EXPECT_EQ(engine::LevelOf(search), 1);
 }
 
 TEST_F(SetupScreenTest, WhoStartsTurnsTheNumberingWithIt) {
@@ -189,16 +209,16 @@ TEST_F(SetupScreenTest, WhoStartsTurnsTheNumberingWithIt) {
     }
 }
 
-TEST_F(SetupScreenTest, SevenShowsTheThinkingWithoutChangingTheScreen) {
-    ASSERT_TRUE(RunSetup({Plain('7'), Plain(keys::Enter)}));
+// F9 switches the thinking display on for the game, and off again; the
+// screen says which.
+TEST_F(SetupScreenTest, F9ShowsTheThinkingAndSaysSo) {
+    const int x = 10 * W + 2;
+    ASSERT_TRUE(RunSetup({Extended(keys::F9), Plain(keys::Enter)}));
     EXPECT_EQ(match.Settings.ShowThinking, 1);
-    const auto& log = platform::TextLog();
-    ASSERT_EQ(log.size() % 2, 0u);
-    const std::size_t half = log.size() / 2;
-    for (std::size_t i = 0; i < half; ++i) {
-        EXPECT_EQ(log[i].text, log[half + i].text);
-        EXPECT_EQ(log[i].y, log[half + i].y);
-    }
+    EXPECT_EQ(LastTextAt(x, 8 * H), "REFLEXION AFFICHEE");
+    ASSERT_TRUE(RunSetup({Extended(keys::F9), Extended(keys::F9), Plain(keys::Enter)}));
+    EXPECT_EQ(match.Settings.ShowThinking, 0);
+    EXPECT_EQ(LastTextAt(x, 8 * H), "F9 : voir réflexion");
 }
 
 TEST_F(SetupScreenTest, ModeKeys) {
@@ -242,8 +262,7 @@ TEST_F(SetupScreenTest, ProblemModeOpensTheEditorOnAnEmptyBoard) {
 
 TEST_F(SetupScreenTest, OtherKeysChangeNothingButRedrawTheScreen) {
     // Plain keys with the codes of F1, F2, F3 (";", "<", "=") are not those keys.
-    const std::vector<Key> script = {Plain('6'),         Plain('8'),          Plain('9'),
-                                     Plain('x'),         Plain(';'),          Plain('<'),
+    const std::vector<Key> script = {Plain('x'),         Plain(';'),          Plain('<'),
                                      Plain('='),         Plain(keys::Escape), Extended(keys::F4),
                                      Extended(keys::Up), Plain(keys::Enter)};
     ASSERT_TRUE(RunSetup(script));

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/settings.h"
+#include "game/saved_games.h"
 #include "game/session.h"
 #include "savedgames_snapshot.h"
 
@@ -144,6 +146,30 @@ TEST_F(SavedGameFile, NewGameSavedAndLoadedGivesTheSameGame) {
     // Not held by the file.
     EXPECT_EQ(search.StartDepth, 5);
     EXPECT_EQ(match.ExerciseText[1], "avant");
+}
+
+// Levels 6 to 9 are written as their level + 1, 7 to 10, as the seed's start
+// depth is, and come back as the level; a file of the seed's levels leaves
+// none of them chosen. The PDN names the level.
+TEST_F(SavedGameFile, TheLevelsOfTheWallClockComeBack) {
+    for (int level : {6, 7, 8, 9}) {
+        engine::ChooseLevel(search, level);
+        const std::string text = Written();
+        EXPECT_EQ(text.substr(53, text.find("\r\n", 53) - 53), std::to_string(level + 1));
+        engine::ChooseLevel(search, 2);
+        ASSERT_EQ(Load(text), ReadStatus::Loaded);
+        EXPECT_EQ(search.ModernLevel, level);
+        EXPECT_EQ(engine::LevelOf(search), level);
+        EXPECT_EQ(*game::CurrentPdnGame(*session, "*").Tag("Event"),
+                  "Orvande, niveau " + std::to_string(level));
+    }
+    search.StartDepth = 5;
+    search.ModernLevel = 0;
+    const std::string seed = Written();
+    engine::ChooseLevel(search, 8);
+    ASSERT_EQ(Load(seed), ReadStatus::Loaded);
+    EXPECT_EQ(search.ModernLevel, 0);
+    EXPECT_EQ(search.SearchDepth, 5);
 }
 
 TEST_F(SavedGameFile, AGameInProgressComesBackAsItWas) {

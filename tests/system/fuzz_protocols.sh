@@ -5,7 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${FUZZ_PROTOCOL_SECONDS:-15}"
-rules=("$here/rules/board.cpp" "$here/rules/moves.cpp" "$here/rules/position.cpp")
+rules=("$here/rules/board.cpp" "$here/rules/draws.cpp" "$here/rules/moves.cpp" "$here/rules/position.cpp")
 
 for target in fuzz_hub fuzz_dxp; do
   work="$(mktemp -d)"

@@ -11,6 +11,7 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefi
   -D_GLIBCXX_ASSERTIONS -I"$here" \
   "$here/tests/fuzz/fuzz_reader.cpp" "$here/savedgames/gamefile.cpp" "$here/game/match_files.cpp" \
   "$here/game/match.cpp" "$here"/engine/{engine,search,deepening,evaluate,memory,settings}.cpp \
+  "$here"/engine/{modern_board,modern_eval,modern_search,transposition}.cpp \
   "$here"/rules/{board,moves,draws,position}.cpp \
   -o "$work/fuzz_reader"
 

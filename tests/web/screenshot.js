@@ -24,7 +24,7 @@ async function desktop(page) {
   await sleep(1500);
   await keys('Enter');                  // the title
   await sleep(500);
-  await keys('7', 'Enter');             // the computer's thinking shown; the game
+  await keys('F9', 'Enter');            // the computer's thinking shown; the game
   await sleep(4000);
   await keys('1', '9', 'Enter', '2', '3', 'Enter');
   await sleep(8000);
