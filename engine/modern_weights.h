@@ -1,7 +1,8 @@
 // The weights of the evaluation of levels 6 to 9, in hundredths of a man,
 // by term (engine/modern_eval.h), for the middle game and for the ending.
 // Set by hand: a king worth 2.8 men, 3.5 in the ending, a man's squares
-// toward the crown in the ending, the formations and runaways. A fit of
+// toward the crown in the ending, the outposts, blocked men and runaways;
+// the formations' and tails' terms weigh nothing yet. A fit of
 // them to the project's own games (scripts/tune-eval.sh) writes a table of
 // this form; it is committed only when it beats this one.
 #pragma once

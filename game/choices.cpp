@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "engine/engine.h"
 #include "engine/settings.h"
 #include "savedgames/savedgames.h"
 
@@ -48,7 +49,7 @@ SetupChoices ParseChoices(std::string_view text) {
         const std::string key = Lower(Trimmed(line.substr(0, equals)));
         const std::string value = Lower(Trimmed(line.substr(equals + 1)));
         if (key == "level") {
-            if (value.size() == 1 && value[0] >= '0' && value[0] <= '5') c.level = value[0] - '0';
+            if (value.size() == 1 && value[0] >= '0' && value[0] <= '9') c.level = value[0] - '0';
         } else if (key == "starts") {
             ReadWord(value, "computer", "person", c.computerStarts);
         } else if (key == "mode") {
@@ -80,7 +81,7 @@ SetupChoices ReadChoices(const std::string& path) {
 SetupChoices ChoicesOf(Session& session) {
     const GameSettings& s = session.match.Settings;
     SetupChoices c;
-    c.level = std::clamp(session.engine.Settings().StartDepth - 1, 0, 5);
+    c.level = std::clamp(engine::LevelOf(session.engine.Settings()), 0, engine::LastModernLevel);
     c.computerStarts = s.ComputerStarts != 0;
     c.gameMode = s.GameMode != 0;
     c.numbersInverted = s.NumbersInverted != 0;
@@ -96,10 +97,7 @@ void ApplyChoices(Session& session, const SetupChoices& c) {
     s.ComputerAtBottom = c.computerAtBottom ? 1 : 0;
     // As the level's key does on the setup screen, whose every key then sets
     // the depth's parameters from them.
-    engine::SearchSettings& search = session.engine.Settings();
-    const auto& level = engine::LevelTable[static_cast<std::size_t>(std::clamp(c.level, 0, 5))];
-    search.SearchDepth = level.startDepth;
-    search.LevelTimeBudget = level.timeBudget;
+    engine::ChooseLevel(session.engine.Settings(), std::clamp(c.level, 0, engine::LastModernLevel));
 }
 
 void KeepChoices(Session& session) {

@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "display/layout.h"
+#include "engine/engine.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -52,7 +53,8 @@ void DrawHumanClock(const Match& match) {
 }
 
 void ShowPlayLevel(Session& session) {
-    display::DrawPlayLevel(std::clamp(session.engine.Settings().StartDepth - 1, 0, 5));
+    display::DrawPlayLevel(
+        std::clamp(engine::LevelOf(session.engine.Settings()), 0, engine::LastModernLevel));
 }
 
 void ShowMoveList(Session& session) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/engine.h"
 #include "game/choices.h"
 #include "game/main_loop.h"
 #include "platform/headless.h"
@@ -44,6 +46,8 @@ TEST(Choices, TheFileIsReadLeniently) {
     EXPECT_EQ(game::ParseChoices(game::ChoicesText(defaults)), defaults);
     SetupChoices level5;
     level5.level = 5;
+    SetupChoices level8;
+    level8.level = 8;
     SetupChoices personStarts;
     personStarts.computerStarts = false;
     const struct Case {
@@ -55,7 +59,8 @@ TEST(Choices, TheFileIsReadLeniently) {
         {"garbage", std::string("\x00\xff\x01 level 3 =\n=\n==5\n", 16), defaults},
         {"a section, comments, blanks, capitals, CR LF",
          "[orvande]\r\n# a comment\r\n; another\r\n  LEVEL =  5 \r\n", level5},
-        {"a level out of range or not a digit", "level = 6\nlevel = -1\nlevel = deux\n", defaults},
+        {"a level out of range or not a digit", "level = 10\nlevel = -1\nlevel = deux\n", defaults},
+        {"a level of the clock's search", "level = 8\n", level8},
         {"a value that means nothing", "starts = both\nmode = chess\nnumbers = 12\n", defaults},
         {"an unknown key, a line without =", "colour = red\nstarts person\nstarts=Person\n",
          personStarts},
@@ -88,6 +93,29 @@ TEST_F(ChoicesInPlay, TheNextGameStartsFromTheLastOnesChoices) {
     EXPECT_EQ(match.Settings.NumbersInverted, 0);
     EXPECT_EQ(session->engine.Settings().SearchDepth, engine::LevelTable[4].startDepth);
     EXPECT_EQ(session->engine.Settings().LevelTimeBudget, engine::LevelTable[4].timeBudget);
+}
+
+// A level of the clock's search (6 to 9) is the one the game shows beside
+// the players, the one kept for the next game, and one the file keeps.
+TEST_F(ChoicesInPlay, ALevelOfTheClocksSearchIsShownAndKept) {
+    namespace keys = humantest::keys;
+    platform::headless::PushKey(' ');  // the title
+    platform::headless::PushText("7t");
+    platform::headless::PushKey(keys::Enter);
+    platform::headless::PushExtendedKey(keys::F10);
+    platform::headless::PushKey(keys::Escape);  // the next game
+    platform::ClearTextLog();
+    EXPECT_THROW(game::RunGame(*session), platform::ScriptEnded);
+    const auto& log = platform::TextLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto& e) {
+        return e.text == "NIVEAU 7";
+    })) << "the level in play";
+    const auto setup = LogFromLast("NIVEAU :");
+    EXPECT_TRUE(std::any_of(setup.begin(), setup.end(), [](const auto& e) {
+        return e.text == "7";
+    })) << "the next game's level";
+    EXPECT_EQ(engine::LevelOf(session->engine.Settings()), 7);
+    EXPECT_EQ(game::ParseChoices(game::ChoicesText(game::ChoicesOf(*session))).level, 7);
 }
 
 // Across runs: the first run's choices are in orvande.ini, written whole
