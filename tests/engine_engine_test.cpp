@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "rules/board.h"
 #include "rules/position.h"
+#include "tests/held_search.h"
 
 namespace {
 
@@ -138,25 +139,6 @@ TEST(Engines, WhiteToMoveIsTheMirrorOfBlackToMove) {
         }
     }
 }
-
-namespace {
-
-// Holds the search at its first look around until the test has asked it to
-// stop: the stop then meets a search that is surely running.
-class HeldSearch : public engine::SearchObserver {
-  public:
-    void KeepAlive() override {
-        std::unique_lock lock(mutex);
-        running = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return released; });
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool running = false, released = false;
-};
-
-}  // namespace
 
 TEST(Engines, AStopFromAnotherThreadEndsTheSearchWithALegalMove) {
     using Clock = std::chrono::steady_clock;

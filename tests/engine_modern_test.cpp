@@ -23,6 +23,7 @@
 #include "rules/moves.h"
 #include "rules/position.h"
 #include "tests/move_list_cases.h"
+#include "tests/held_search.h"
 
 namespace {
 
@@ -306,25 +307,6 @@ TEST(ModernSearch, AnEndingCountedOutIsDrawn) {
     limits.draws = nullptr;
     EXPECT_GT(e.Think(p, limits).score, 20);
 }
-
-namespace {
-
-// Holds the search at its first look around until the test has asked it to
-// stop: the stop then meets a search that is surely running.
-class HeldSearch : public engine::SearchObserver {
-  public:
-    void KeepAlive() override {
-        std::unique_lock lock(mutex);
-        running = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return released; });
-    }
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool running = false, released = false;
-};
-
-}  // namespace
 
 // A stop from another thread ends a search of 30 seconds within 50 ms, with
 // a legal move.
