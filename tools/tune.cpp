@@ -12,9 +12,12 @@
 //       plays N games, each from a random opening or a ballot, every side
 //       held to a node budget drawn from the list, and writes every position
 //       with the side to move, the ply and White's result (1, 0.5, 0);
-//   orvande_tune fit OUT.h DATA... [--epochs N] [--ridge L]
-//       fits the weights to the positions of DATA and writes them as the
-//       table of engine/modern_weights.h;
+//   orvande_tune fit OUT.h DATA... [--epochs N] [--ridge L] [--threads T]
+//                    [--ending-man W]
+//       fits the weights to the quiet positions of DATA (one game in ten
+//       held out to measure the fit) and writes them as the table of
+//       engine/modern_weights.h; the middle game's man weighs 100, the
+//       ending's is fitted, or W with --ending-man;
 //   orvande_tune match --games N --nodes A [--threads T] [--weights FILE]
 //                      [--against FILE] [--ballots FILE]
 //       plays the weights of FILE (the committed table by default) against
@@ -591,13 +594,22 @@ int Fit(const Options& o) {
     m.temperature = BestTemperature(m, fit, threads);
     Report("committed", m, fit, held, shares, threads);
     // The same evaluation with the groups centred, the ending's share going to
-    // its man; the middle game's man stays 100, the unit of every weight.
-    CentreGroups(m.w, seen, false, true);
+    // its man; the middle game's man stays 100, the unit of every weight, and
+    // the ending's is fitted too unless --ending-man holds it.
+    const long endingMan = o.Number("--ending-man", 0);
+    const bool foldEnding = endingMan == 0;
+    CentreGroups(m.w, seen, false, foldEnding);
+    if (!foldEnding) m.w[Terms + engine::modern::MenTerm] = static_cast<double>(endingMan);
     const long epochs = o.Number("--epochs", 1500);
     const double ridge = std::strtod(o.Get("--ridge", "1e-6").c_str(), nullptr);
     std::vector<double> mean(n + 1, 0), square(n + 1, 0);
-    const double rate = 1.0, b1 = 0.9, b2 = 0.999;
+    const double b1 = 0.9, b2 = 0.999;
     for (long step = 1; step <= epochs; ++step) {
+        // Steps of a hundredth of a man at first, shrinking to a twentieth of
+        // that, so that the last ones settle instead of wandering round the
+        // minimum.
+        const double rate =
+            1.0 - 0.95 * static_cast<double>(step - 1) / static_cast<double>(epochs);
         std::vector<std::vector<double>> parts(static_cast<std::size_t>(threads),
                                                std::vector<double>(n, 0));
         std::vector<double> temps(static_cast<std::size_t>(threads), 0);
@@ -618,6 +630,7 @@ int Fit(const Options& o) {
         for (std::size_t i = 0; i < n; ++i)
             if (!seen[i]) g[i] = 0;
         g[engine::modern::MenTerm] = 0;
+        if (!foldEnding) g[Terms + engine::modern::MenTerm] = 0;
         for (std::size_t i = 0; i <= n; ++i) {
             mean[i] = b1 * mean[i] + (1 - b1) * g[i];
             square[i] = b2 * square[i] + (1 - b2) * g[i] * g[i];
@@ -629,7 +642,7 @@ int Fit(const Options& o) {
         }
         // Back to centred groups: in the middle game the man is the unit, so a
         // group's drift is dropped; in the ending it is the man's.
-        CentreGroups(m.w, seen, false, true);
+        CentreGroups(m.w, seen, false, foldEnding);
         if (step % 100 == 0 || step == 1)
             std::fprintf(stderr, "step %ld loss %.6f held out %.6f temperature %.1f\n", step,
                          Loss(m, fit, threads), Loss(m, held, threads), m.temperature);
