@@ -348,9 +348,9 @@ struct Sample {
     bool held = false;
 };
 
-// What a king brings besides its own term, on the positions where one side
-// alone has kings: the squares they reach and those on the main diagonal,
-// a king.
+// What kings bring besides their own term, summed over the positions where
+// one side alone has kings: the kings, the squares they reach and those of
+// them on the main diagonal.
 struct KingShares {
     double kings = 0, reach = 0, diagonal = 0;
 };
@@ -524,9 +524,9 @@ constexpr Group ManGroups[] = {{engine::modern::FirstSquareTerm, 45},
                                {engine::modern::FirstBackTerm, 16}};
 
 // Subtracts from each group, in each half, the mean of the entries the data
-// shows; `fold` says whether that mean goes to the half's men.
-void CentreGroups(std::vector<double>& w, const std::vector<bool>& seen, bool foldMiddle,
-                  bool foldEnding) {
+// shows. The middle game's man is the unit, so its groups' means are dropped;
+// with `foldEnding` the ending's go to the ending's man.
+void CentreGroups(std::vector<double>& w, const std::vector<bool>& seen, bool foldEnding) {
     for (std::size_t half = 0; half < 2; ++half)
         for (const Group& g : ManGroups) {
             double sum = 0;
@@ -539,8 +539,7 @@ void CentreGroups(std::vector<double>& w, const std::vector<bool>& seen, bool fo
             for (int t = g.first; t < g.first + g.count; ++t)
                 if (seen[half * Terms + static_cast<std::size_t>(t)])
                     w[half * Terms + static_cast<std::size_t>(t)] -= mean;
-            if (half == 0 ? foldMiddle : foldEnding)
-                w[half * Terms + engine::modern::MenTerm] += mean;
+            if (half == 1 && foldEnding) w[half * Terms + engine::modern::MenTerm] += mean;
         }
 }
 
@@ -561,6 +560,36 @@ void Report(const char* what, const Model& m, const std::vector<Sample>& fit,
                  m.w[Terms], king(0), king(1));
 }
 
+// The terms that some position of the data counts, in each half.
+std::vector<bool> SeenTerms(const std::vector<Sample>& samples) {
+    std::vector<bool> seen(2 * Terms, false);
+    for (const Sample& s : samples)
+        for (const auto& [t, v] : s.terms) {
+            const auto i = static_cast<std::size_t>(t);
+            if (s.phase > 0) seen[i] = true;
+            if (s.phase < engine::modern::PhaseMen) seen[Terms + i] = true;
+        }
+    return seen;
+}
+
+// The gradient of the mean loss, the weights' then the temperature's.
+std::vector<double> Gradient(const Model& m, const std::vector<Sample>& samples, int threads) {
+    const std::size_t n = m.w.size();
+    std::vector<std::vector<double>> parts(static_cast<std::size_t>(threads),
+                                           std::vector<double>(n, 0));
+    std::vector<double> temps(static_cast<std::size_t>(threads), 0);
+    OnThreads(threads, samples.size(), [&](int t, std::size_t from, std::size_t to) {
+        AddGradient(m, samples, from, to, parts[static_cast<std::size_t>(t)],
+                    temps[static_cast<std::size_t>(t)]);
+    });
+    std::vector<double> g(n + 1, 0);
+    for (int t = 0; t < threads; ++t) {
+        for (std::size_t i = 0; i < n; ++i) g[i] += parts[static_cast<std::size_t>(t)][i];
+        g[n] += temps[static_cast<std::size_t>(t)];
+    }
+    return g;
+}
+
 int Fit(const Options& o) {
     if (o.words.size() < 2) Fail("usage: orvande_tune fit OUT.h DATA...");
     const std::vector<std::string> data(o.words.begin() + 1, o.words.end());
@@ -575,13 +604,7 @@ int Fit(const Options& o) {
     if (fit.empty() || held.empty()) Fail("too few positions");
     const std::size_t n = 2 * Terms;
     // A term the data never shows keeps its weight.
-    std::vector<bool> seen(n, false);
-    for (const Sample& s : fit)
-        for (const auto& [t, v] : s.terms) {
-            const auto i = static_cast<std::size_t>(t);
-            if (s.phase > 0) seen[i] = true;
-            if (s.phase < engine::modern::PhaseMen) seen[Terms + i] = true;
-        }
+    const std::vector<bool> seen = SeenTerms(fit);
     const Weights& start = engine::modern::TunedWeights();
     Model m;
     m.w.resize(n);
@@ -589,7 +612,7 @@ int Fit(const Options& o) {
         m.w[static_cast<std::size_t>(t)] = start.middle[t];
         m.w[Terms + static_cast<std::size_t>(t)] = start.ending[t];
     }
-    const int threads = static_cast<int>(std::max(1L, o.Number("--threads", 8)));
+    const int threads = static_cast<int>(std::max(1L, o.Number("--threads", 6)));
     // The committed weights as they stand, with the temperature that fits them.
     m.temperature = BestTemperature(m, fit, threads);
     Report("committed", m, fit, held, shares, threads);
@@ -598,9 +621,9 @@ int Fit(const Options& o) {
     // the ending's is fitted too unless --ending-man holds it.
     const long endingMan = o.Number("--ending-man", 0);
     const bool foldEnding = endingMan == 0;
-    CentreGroups(m.w, seen, false, foldEnding);
+    CentreGroups(m.w, seen, foldEnding);
     if (!foldEnding) m.w[Terms + engine::modern::MenTerm] = static_cast<double>(endingMan);
-    const long epochs = o.Number("--epochs", 1500);
+    const long epochs = o.Number("--epochs", 2000);
     const double ridge = std::strtod(o.Get("--ridge", "1e-6").c_str(), nullptr);
     std::vector<double> mean(n + 1, 0), square(n + 1, 0);
     const double b1 = 0.9, b2 = 0.999;
@@ -610,18 +633,7 @@ int Fit(const Options& o) {
         // minimum.
         const double rate =
             1.0 - 0.95 * static_cast<double>(step - 1) / static_cast<double>(epochs);
-        std::vector<std::vector<double>> parts(static_cast<std::size_t>(threads),
-                                               std::vector<double>(n, 0));
-        std::vector<double> temps(static_cast<std::size_t>(threads), 0);
-        OnThreads(threads, fit.size(), [&](int t, std::size_t from, std::size_t to) {
-            AddGradient(m, fit, from, to, parts[static_cast<std::size_t>(t)],
-                        temps[static_cast<std::size_t>(t)]);
-        });
-        std::vector<double> g(n + 1, 0);
-        for (int t = 0; t < threads; ++t) {
-            for (std::size_t i = 0; i < n; ++i) g[i] += parts[static_cast<std::size_t>(t)][i];
-            g[n] += temps[static_cast<std::size_t>(t)];
-        }
+        std::vector<double> g = Gradient(m, fit, threads);
         // The ridge pulls every weight but the men's toward nought, which for
         // the centred groups is the average square and formation.
         for (std::size_t i = 0; i < n; ++i)
@@ -640,9 +652,8 @@ int Fit(const Options& o) {
             if (i < n) m.w[i] -= delta;
             else m.temperature = std::max(10.0, m.temperature - delta);
         }
-        // Back to centred groups: in the middle game the man is the unit, so a
-        // group's drift is dropped; in the ending it is the man's.
-        CentreGroups(m.w, seen, false, foldEnding);
+        // Back to centred groups.
+        CentreGroups(m.w, seen, foldEnding);
         if (step % 100 == 0 || step == 1)
             std::fprintf(stderr, "step %ld loss %.6f held out %.6f temperature %.1f\n", step,
                          Loss(m, fit, threads), Loss(m, held, threads), m.temperature);
