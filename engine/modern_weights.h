@@ -2,9 +2,18 @@
 // by term (engine/modern_eval.h), for the middle game and for the ending.
 // Set by hand: a king worth 2.8 men, 3.5 in the ending, a man's squares
 // toward the crown in the ending, the outposts, blocked men and runaways;
-// the formations' and tails' terms weigh nothing yet. A fit of
-// them to the project's own games (scripts/tune-eval.sh) writes a table of
-// this form; it is committed only when it beats this one.
+// the formations' and tails' terms weigh nothing yet. A fit of them to the
+// project's own games (scripts/tune-eval.sh) writes a table of this form;
+// it is committed only when it beats this one, above 55 % of the points and
+// two standard errors, at level 6 held to a node budget.
+//
+// The last fit did not: 15,000 games at 3,000, 10,000 and 30,000 positions
+// a move, 1,333,252 quiet positions of them (one game in ten held out), a
+// loss on the held-out games of 0.6052 against this table's 0.6355; then
+// 200 games against this table at 100,000 positions a move: 62 won, 83
+// drawn, 55 lost, 51.8 % with a standard error of 2.7. Tried afterwards at
+// 200,000 and 300,000 positions it scored 57.0 % and 57.2 %, but its ending
+// weighs a man at a tenth of the middle game's (README, "Levels 6 to 9").
 #pragma once
 
 #include "engine/modern_eval.h"

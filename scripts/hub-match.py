@@ -17,6 +17,7 @@ node budget each (`--nodes A B`, 0 for a side's own time).
 
     scripts/hub-match.py --levels 5 6 --games 40 --jobs 8
     scripts/hub-match.py --levels 6 7 --nodes 300000 1000000 --games 80
+    scripts/hub-match.py --levels 6 6 --nodes 100000 100000 --orvande-second OTHER
 """
 
 import argparse
@@ -175,12 +176,13 @@ def read_ballots(path):
 
 
 def play_game(task):
-    binary, index, levels, nodes, ballot, max_plies, hash_mb = task
+    binaries, index, levels, nodes, ballot, max_plies, hash_mb = task
     # Even games: the first level White; odd ones: the second.
     white_level, black_level = levels if index % 2 == 0 else levels[::-1]
     white_nodes, black_nodes = nodes if index % 2 == 0 else nodes[::-1]
-    engines = {True: Engine(binary, white_level, white_nodes, hash_mb),
-               False: Engine(binary, black_level, black_nodes, hash_mb)}
+    white_binary, black_binary = binaries if index % 2 == 0 else binaries[::-1]
+    engines = {True: Engine(white_binary, white_level, white_nodes, hash_mb),
+               False: Engine(black_binary, black_level, black_nodes, hash_mb)}
     board, white = START[1:], True
     draws = Draws(board, white)
     moves = []
@@ -248,12 +250,16 @@ def main():
     parser.add_argument("--hash", type=int, default=64, help="table megabytes of each engine")
     parser.add_argument("--ballots", default=BALLOTS)
     parser.add_argument("--orvande", default=DEFAULT_BINARY)
+    parser.add_argument("--orvande-second", metavar="BINARY",
+                        help="the second level's program, when it differs from --orvande "
+                             "(two builds at the same level)")
     parser.add_argument("--games-out", help="every game as a JSON line")
     args = parser.parse_args()
     jobs = max(1, min(args.jobs, 8))
     ballots = read_ballots(args.ballots)
     a, b = args.levels
-    tasks = [(args.orvande, i, (a, b), tuple(args.nodes),
+    binaries = (args.orvande, args.orvande_second or args.orvande)
+    tasks = [(binaries, i, (a, b), tuple(args.nodes),
               ballots[(args.first + i // 2) % len(ballots)], args.max_plies, args.hash)
              for i in range(args.games)]
     with multiprocessing.Pool(jobs) as pool:
@@ -279,8 +285,14 @@ def main():
     print("ends: " + ", ".join("%s %d" % kv for kv in sorted(reasons.items())))
     if faults:
         print("%d games set aside for a fault, left out of the score" % len(faults))
-    print("score level %d %d/%d (%.1f %%), level %d %d/%d"
-          % (b, score_b, total, 100.0 * score_b / total, a, total - score_b, total))
+    # One standard error of the second level's share, from the spread of
+    # its games' points.
+    shares = [(2 - points_of(g, a)) / 2 for g in games]
+    mean = score_b / total
+    spread = (sum((x - mean) ** 2 for x in shares) / max(1, len(shares) - 1)) ** 0.5
+    print("score level %d %d/%d (%.1f %% +- %.1f), level %d %d/%d"
+          % (b, score_b, total, 100.0 * score_b / total,
+             100.0 * spread / max(1, len(shares)) ** 0.5, a, total - score_b, total))
     for level in sorted({a, b}):
         spent = [s for g in games for side in ("white", "black") if g[side] == level
                  for s in g[side + "_seconds"]]

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -129,6 +130,46 @@ TEST(ModernEval, TheColoursExchangedScoreTheSame) {
         if (engine::modern::Evaluate(node) != 0) ++quiet;
     }
     EXPECT_GT(quiet, 100);
+}
+
+// Every man counts once in each of three groups of terms: its square, the
+// state of its two squares ahead, that of its two behind (men on the edge
+// included, whose squares off the board are a state of their own). The
+// weights' fit relies on it: a constant on a group is a heavier man.
+TEST(ModernEval, EachManCountsOnceInItsSquareAndFormations) {
+    struct Group {
+        int first, count;
+    };
+    const Group groups[] = {{engine::modern::FirstSquareTerm, 45},
+                            {engine::modern::FirstFrontTerm, 16},
+                            {engine::modern::FirstBackTerm, 16}};
+    static_assert(engine::modern::FirstSquareTerm + 45 == engine::modern::FirstFrontTerm);
+    static_assert(engine::modern::FirstBackTerm + 16 == engine::modern::TailTerm);
+    // Each position as it stands, where the terms are the two sides'
+    // difference, and with the other side's pieces taken off, where they are
+    // the side to move's own.
+    auto alone = [](rules::Position p) {
+        for (std::size_t s = 1; s <= 50; ++s) {
+            const char c = p.board[s];
+            const bool human = c == rules::HumanMan || c == rules::HumanKing;
+            if (c != rules::EmptySquare && human != (p.sideToMove == rules::Side::White))
+                p.board[s] = rules::EmptySquare;
+        }
+        return p;
+    };
+    int men = 0;
+    for (const rules::Position& position : Positions())
+        for (const rules::Position& p : {position, alone(position)}) {
+            const auto counts = engine::modern::CountTerms(engine::modern::NodeOf(p));
+            men += std::abs(counts.value[engine::modern::MenTerm]);
+            for (const Group& g : groups) {
+                int sum = 0;
+                for (int t = g.first; t < g.first + g.count; ++t) sum += counts.value[t];
+                EXPECT_EQ(sum, counts.value[engine::modern::MenTerm])
+                    << p.board.Text() << " group " << g.first;
+            }
+        }
+    EXPECT_GT(men, 1000);
 }
 
 // A king is worth about three men, more once few men are left; a lone king

@@ -12,9 +12,12 @@
 //       plays N games, each from a random opening or a ballot, every side
 //       held to a node budget drawn from the list, and writes every position
 //       with the side to move, the ply and White's result (1, 0.5, 0);
-//   orvande_tune fit OUT.h DATA... [--epochs N] [--ridge L]
-//       fits the weights to the positions of DATA and writes them as the
-//       table of engine/modern_weights.h;
+//   orvande_tune fit OUT.h DATA... [--epochs N] [--ridge L] [--threads T]
+//                    [--ending-man W]
+//       fits the weights to the quiet positions of DATA (one game in ten
+//       held out to measure the fit) and writes them as the table of
+//       engine/modern_weights.h; the middle game's man weighs 100, the
+//       ending's is fitted, or W with --ending-man;
 //   orvande_tune match --games N --nodes A [--threads T] [--weights FILE]
 //                      [--against FILE] [--ballots FILE]
 //       plays the weights of FILE (the committed table by default) against
@@ -337,28 +340,45 @@ int Play(const Options& o) {
 }
 
 // A position of the data: its terms, phase, ending share and the result for
-// the side to move.
+// the side to move; one game in ten is held out of the fit to measure it.
 struct Sample {
     std::vector<std::pair<std::int16_t, std::int16_t>> terms;
     std::int8_t phase = 0, scale = 0;
     float result = 0;
+    bool held = false;
 };
 
-std::vector<Sample> ReadSamples(const std::vector<std::string>& paths) {
+// What kings bring besides their own term, summed over the positions where
+// one side alone has kings: the kings, the squares they reach and those of
+// them on the main diagonal.
+struct KingShares {
+    double kings = 0, reach = 0, diagonal = 0;
+};
+
+std::vector<Sample> ReadSamples(const std::vector<std::string>& paths, KingShares& shares) {
     std::vector<Sample> samples;
+    long game = 0;
     for (const std::string& path : paths) {
         std::ifstream in(path);
         if (!in) Fail("cannot read " + path);
         std::string text, side;
-        int ply = 0;
+        int ply = 0, last = -1;
         double white = 0;
         while (in >> text >> side >> ply >> white) {
+            // A game's positions come one ply after another.
+            if (ply != last + 1) ++game;
+            last = ply;
             rules::Board board;
             if (!rules::BoardFromText(text, board)) Fail(path + ": bad board " + text);
             const rules::Position p{board, side == "W" ? rules::Side::White : rules::Side::Black};
-            // The evaluation scores positions where the side to move has no
-            // capture; the first plies are the openings'.
-            if (ply < 8 || rules::HasCapture(board, rules::GenerationSide(p.sideToMove))) continue;
+            // The evaluation stands for quiet positions only: the search plays
+            // out a capture of either side before it evaluates (a threatened
+            // side's answers are searched), so a position with one pending is
+            // labelled by the exchange, not by its terms. The first plies are
+            // the openings'.
+            if (ply < 8 || rules::HasCapture(board, rules::GenerationSide(p.sideToMove)) ||
+                rules::HasCapture(board, rules::GenerationSide(rules::Opponent(p.sideToMove))))
+                continue;
             const engine::modern::Node node = engine::modern::NodeOf(p);
             const engine::modern::TermCounts counts = engine::modern::CountTerms(node);
             Sample s;
@@ -369,7 +389,14 @@ std::vector<Sample> ReadSamples(const std::vector<std::string>& paths) {
             s.phase = static_cast<std::int8_t>(counts.phase);
             s.scale = static_cast<std::int8_t>(engine::modern::EndingScale(node));
             s.result = static_cast<float>(p.sideToMove == rules::Side::White ? white : 1 - white);
+            s.held = game % 10 == 0;
             samples.push_back(std::move(s));
+            const rules::BitBoard& b = node.board;
+            if ((b.humanKings == 0) != (b.computerKings == 0)) {
+                shares.kings += std::abs(counts.value[engine::modern::KingsTerm]);
+                shares.reach += std::abs(counts.value[engine::modern::KingMobilityTerm]);
+                shares.diagonal += std::abs(counts.value[engine::modern::MainDiagonalKingTerm]);
+            }
         }
     }
     return samples;
@@ -391,14 +418,32 @@ double EvalOf(const Model& m, const Sample& s) {
     return sum * s.scale / 16.0;
 }
 
-double Loss(const Model& m, const std::vector<Sample>& samples) {
+double SampleLoss(const Model& m, const Sample& s) {
+    const double p = 1 / (1 + std::exp(-EvalOf(m, s) / m.temperature));
+    const double q = std::clamp(p, 1e-9, 1 - 1e-9);
+    return -(s.result * std::log(q) + (1 - s.result) * std::log(1 - q));
+}
+
+// The same work on shares of the samples, one thread each.
+void OnThreads(int threads, std::size_t count,
+               const std::function<void(int, std::size_t, std::size_t)>& work) {
+    std::vector<std::thread> pool;
+    const auto n = static_cast<std::size_t>(threads);
+    for (std::size_t t = 0; t < n; ++t)
+        pool.emplace_back(work, static_cast<int>(t), count * t / n, count * (t + 1) / n);
+    for (std::thread& t : pool) t.join();
+}
+
+double Loss(const Model& m, const std::vector<Sample>& samples, int threads) {
+    std::vector<double> parts(static_cast<std::size_t>(threads), 0);
+    OnThreads(threads, samples.size(), [&](int t, std::size_t from, std::size_t to) {
+        double sum = 0;
+        for (std::size_t i = from; i < to; ++i) sum += SampleLoss(m, samples[i]);
+        parts[static_cast<std::size_t>(t)] = sum;
+    });
     double loss = 0;
-    for (const Sample& s : samples) {
-        const double p = 1 / (1 + std::exp(-EvalOf(m, s) / m.temperature));
-        const double q = std::clamp(p, 1e-9, 1 - 1e-9);
-        loss -= s.result * std::log(q) + (1 - s.result) * std::log(1 - q);
-    }
-    return loss / static_cast<double>(samples.size());
+    for (double part : parts) loss += part;
+    return loss / static_cast<double>(std::max<std::size_t>(samples.size(), 1));
 }
 
 // The gradient of the mean loss over a share of the samples, on one thread.
@@ -420,6 +465,29 @@ void AddGradient(const Model& m, const std::vector<Sample>& samples, std::size_t
     }
 }
 
+// The temperature that fits fixed weights best, by golden section on its
+// logarithm.
+double BestTemperature(Model m, const std::vector<Sample>& samples, int threads) {
+    double low = std::log(10.0), high = std::log(2000.0);
+    const double r = (std::sqrt(5.0) - 1) / 2;
+    auto loss = [&](double x) {
+        m.temperature = std::exp(x);
+        return Loss(m, samples, threads);
+    };
+    double x1 = high - r * (high - low), x2 = low + r * (high - low);
+    double f1 = loss(x1), f2 = loss(x2);
+    for (int k = 0; k < 30; ++k) {
+        if (f1 < f2) {
+            high = x2, x2 = x1, f2 = f1;
+            x1 = high - r * (high - low), f1 = loss(x1);
+        } else {
+            low = x1, x1 = x2, f1 = f2;
+            x2 = low + r * (high - low), f2 = loss(x2);
+        }
+    }
+    return std::exp((low + high) / 2);
+}
+
 void WriteWeights(const std::string& path, const Model& m) {
     std::ofstream out(path);
     if (!out) Fail("cannot write " + path);
@@ -432,8 +500,10 @@ void WriteWeights(const std::string& path, const Model& m) {
         out << "    {{\n";
         for (int t = 0; t < engine::modern::TermCount; ++t) {
             if (t % 10 == 0) out << "        ";
-            out << std::lround(
-                m.w[static_cast<std::size_t>(half) * Terms + static_cast<std::size_t>(t)]);
+            out << std::clamp<long>(
+                std::lround(
+                    m.w[static_cast<std::size_t>(half) * Terms + static_cast<std::size_t>(t)]),
+                -32000, 32000);
             out << (t % 10 == 9 || t + 1 == engine::modern::TermCount ? ",\n" : ", ");
         }
         out << (half == 0 ? "    }},\n" : "    }}};\n");
@@ -441,50 +511,138 @@ void WriteWeights(const std::string& path, const Model& m) {
     out << "// clang-format on\n\n}  // namespace engine::modern\n";
 }
 
+// The groups of terms of which every man counts in exactly one: its square,
+// the states of its two squares ahead, those of its two behind. Each group
+// sums to the men, so that a constant added to a group's weights is the
+// same evaluation as a heavier man: the fit keeps each group's mean at
+// nought and leaves the man's value to the men's term.
+struct Group {
+    int first, count;
+};
+constexpr Group ManGroups[] = {{engine::modern::FirstSquareTerm, 45},
+                               {engine::modern::FirstFrontTerm, 16},
+                               {engine::modern::FirstBackTerm, 16}};
+
+// Subtracts from each group, in each half, the mean of the entries the data
+// shows. The middle game's man is the unit, so its groups' means are dropped;
+// with `foldEnding` the ending's go to the ending's man.
+void CentreGroups(std::vector<double>& w, const std::vector<bool>& seen, bool foldEnding) {
+    for (std::size_t half = 0; half < 2; ++half)
+        for (const Group& g : ManGroups) {
+            double sum = 0;
+            int n = 0;
+            for (int t = g.first; t < g.first + g.count; ++t)
+                if (seen[half * Terms + static_cast<std::size_t>(t)])
+                    sum += w[half * Terms + static_cast<std::size_t>(t)], ++n;
+            if (n == 0) continue;
+            const double mean = sum / n;
+            for (int t = g.first; t < g.first + g.count; ++t)
+                if (seen[half * Terms + static_cast<std::size_t>(t)])
+                    w[half * Terms + static_cast<std::size_t>(t)] -= mean;
+            if (half == 1 && foldEnding) w[half * Terms + engine::modern::MenTerm] += mean;
+        }
+}
+
+void Report(const char* what, const Model& m, const std::vector<Sample>& fit,
+            const std::vector<Sample>& held, const KingShares& shares, int threads) {
+    const double reach = shares.kings > 0 ? shares.reach / shares.kings : 0;
+    const double diagonal = shares.kings > 0 ? shares.diagonal / shares.kings : 0;
+    auto king = [&](std::size_t half) {
+        const double* w = m.w.data() + half * Terms;
+        return (w[engine::modern::KingsTerm] + reach * w[engine::modern::KingMobilityTerm] +
+                diagonal * w[engine::modern::MainDiagonalKingTerm]) /
+               w[engine::modern::MenTerm];
+    };
+    std::fprintf(stderr,
+                 "%s: loss %.6f, held out %.6f, temperature %.1f; man %.0f / %.0f, "
+                 "a king %.2f / %.2f men (middle / ending)\n",
+                 what, Loss(m, fit, threads), Loss(m, held, threads), m.temperature, m.w[0],
+                 m.w[Terms], king(0), king(1));
+}
+
+// The terms that some position of the data counts, in each half.
+std::vector<bool> SeenTerms(const std::vector<Sample>& samples) {
+    std::vector<bool> seen(2 * Terms, false);
+    for (const Sample& s : samples)
+        for (const auto& [t, v] : s.terms) {
+            const auto i = static_cast<std::size_t>(t);
+            if (s.phase > 0) seen[i] = true;
+            if (s.phase < engine::modern::PhaseMen) seen[Terms + i] = true;
+        }
+    return seen;
+}
+
+// The gradient of the mean loss, the weights' then the temperature's.
+std::vector<double> Gradient(const Model& m, const std::vector<Sample>& samples, int threads) {
+    const std::size_t n = m.w.size();
+    std::vector<std::vector<double>> parts(static_cast<std::size_t>(threads),
+                                           std::vector<double>(n, 0));
+    std::vector<double> temps(static_cast<std::size_t>(threads), 0);
+    OnThreads(threads, samples.size(), [&](int t, std::size_t from, std::size_t to) {
+        AddGradient(m, samples, from, to, parts[static_cast<std::size_t>(t)],
+                    temps[static_cast<std::size_t>(t)]);
+    });
+    std::vector<double> g(n + 1, 0);
+    for (int t = 0; t < threads; ++t) {
+        for (std::size_t i = 0; i < n; ++i) g[i] += parts[static_cast<std::size_t>(t)][i];
+        g[n] += temps[static_cast<std::size_t>(t)];
+    }
+    return g;
+}
+
 int Fit(const Options& o) {
     if (o.words.size() < 2) Fail("usage: orvande_tune fit OUT.h DATA...");
     const std::vector<std::string> data(o.words.begin() + 1, o.words.end());
-    const std::vector<Sample> samples = ReadSamples(data);
-    std::fprintf(stderr, "%zu positions\n", samples.size());
-    if (samples.empty()) Fail("no positions");
+    KingShares shares;
+    std::vector<Sample> fit, held;
+    for (Sample& s : ReadSamples(data, shares)) (s.held ? held : fit).push_back(std::move(s));
+    std::fprintf(stderr,
+                 "%zu quiet positions, %zu held out; a king reaches %.1f squares, %.2f of "
+                 "them on the main diagonal\n",
+                 fit.size(), held.size(), shares.kings > 0 ? shares.reach / shares.kings : 0.0,
+                 shares.kings > 0 ? shares.diagonal / shares.kings : 0.0);
+    if (fit.empty() || held.empty()) Fail("too few positions");
+    const std::size_t n = 2 * Terms;
+    // A term the data never shows keeps its weight.
+    const std::vector<bool> seen = SeenTerms(fit);
     const Weights& start = engine::modern::TunedWeights();
     Model m;
-    m.w.resize(2 * engine::modern::TermCount);
+    m.w.resize(n);
     for (int t = 0; t < engine::modern::TermCount; ++t) {
         m.w[static_cast<std::size_t>(t)] = start.middle[t];
         m.w[Terms + static_cast<std::size_t>(t)] = start.ending[t];
     }
-    const long epochs = o.Number("--epochs", 400);
-    const double ridge = std::strtod(o.Get("--ridge", "1e-7").c_str(), nullptr);
-    const int threads = static_cast<int>(o.Number("--threads", 8));
-    // Adam over the whole data each step; the men's weights stay 100, the
-    // unit of every other.
-    const std::size_t n = m.w.size();
+    const int threads = static_cast<int>(std::max(1L, o.Number("--threads", 6)));
+    // The committed weights as they stand, with the temperature that fits them.
+    m.temperature = BestTemperature(m, fit, threads);
+    Report("committed", m, fit, held, shares, threads);
+    // The same evaluation with the groups centred, the ending's share going to
+    // its man; the middle game's man stays 100, the unit of every weight, and
+    // the ending's is fitted too unless --ending-man holds it.
+    const long endingMan = o.Number("--ending-man", 0);
+    const bool foldEnding = endingMan == 0;
+    CentreGroups(m.w, seen, foldEnding);
+    if (!foldEnding) m.w[Terms + engine::modern::MenTerm] = static_cast<double>(endingMan);
+    const long epochs = o.Number("--epochs", 2000);
+    const double ridge = std::strtod(o.Get("--ridge", "1e-6").c_str(), nullptr);
     std::vector<double> mean(n + 1, 0), square(n + 1, 0);
-    const double rate = 1.0, b1 = 0.9, b2 = 0.999;
+    const double b1 = 0.9, b2 = 0.999;
     for (long step = 1; step <= epochs; ++step) {
-        std::vector<std::vector<double>> parts(static_cast<std::size_t>(threads),
-                                               std::vector<double>(n, 0));
-        std::vector<double> temps(static_cast<std::size_t>(threads), 0);
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t) {
-            const std::size_t from =
-                samples.size() * static_cast<std::size_t>(t) / static_cast<std::size_t>(threads);
-            const std::size_t to = samples.size() * static_cast<std::size_t>(t + 1) /
-                                   static_cast<std::size_t>(threads);
-            pool.emplace_back(AddGradient, std::cref(m), std::cref(samples), from, to,
-                              std::ref(parts[static_cast<std::size_t>(t)]),
-                              std::ref(temps[static_cast<std::size_t>(t)]));
-        }
-        for (std::thread& t : pool) t.join();
-        std::vector<double> g(n + 1, 0);
-        for (int t = 0; t < threads; ++t) {
-            for (std::size_t i = 0; i < n; ++i) g[i] += parts[static_cast<std::size_t>(t)][i];
-            g[n] += temps[static_cast<std::size_t>(t)];
-        }
-        for (std::size_t i = 0; i < n; ++i) g[i] += 2 * ridge * m.w[i];
+        // Steps of a hundredth of a man at first, shrinking to a twentieth of
+        // that, so that the last ones settle instead of wandering round the
+        // minimum.
+        const double rate =
+            1.0 - 0.95 * static_cast<double>(step - 1) / static_cast<double>(epochs);
+        std::vector<double> g = Gradient(m, fit, threads);
+        // The ridge pulls every weight but the men's toward nought, which for
+        // the centred groups is the average square and formation.
+        for (std::size_t i = 0; i < n; ++i)
+            if (i != engine::modern::MenTerm && i != Terms + engine::modern::MenTerm)
+                g[i] += 2 * ridge * m.w[i];
+        for (std::size_t i = 0; i < n; ++i)
+            if (!seen[i]) g[i] = 0;
         g[engine::modern::MenTerm] = 0;
-        g[engine::modern::TermCount + engine::modern::MenTerm] = 0;
+        if (!foldEnding) g[Terms + engine::modern::MenTerm] = 0;
         for (std::size_t i = 0; i <= n; ++i) {
             mean[i] = b1 * mean[i] + (1 - b1) * g[i];
             square[i] = b2 * square[i] + (1 - b2) * g[i] * g[i];
@@ -494,10 +652,13 @@ int Fit(const Options& o) {
             if (i < n) m.w[i] -= delta;
             else m.temperature = std::max(10.0, m.temperature - delta);
         }
-        if (step % 50 == 0 || step == 1)
-            std::fprintf(stderr, "step %ld loss %.6f temperature %.1f\n", step, Loss(m, samples),
-                         m.temperature);
+        // Back to centred groups.
+        CentreGroups(m.w, seen, foldEnding);
+        if (step % 100 == 0 || step == 1)
+            std::fprintf(stderr, "step %ld loss %.6f held out %.6f temperature %.1f\n", step,
+                         Loss(m, fit, threads), Loss(m, held, threads), m.temperature);
     }
+    Report("fitted", m, fit, held, shares, threads);
     WriteWeights(o.words[0], m);
     return 0;
 }
