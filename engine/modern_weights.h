@@ -12,8 +12,9 @@
 // loss on the held-out games of 0.6052 against this table's 0.6355; then
 // 200 games against this table at 100,000 positions a move: 62 won, 83
 // drawn, 55 lost, 51.8 % with a standard error of 2.7. Tried afterwards at
-// 200,000 and 300,000 positions it scored 57.0 % and 57.2 %, but its ending
-// weighs a man at a tenth of the middle game's (README, "Levels 6 to 9").
+// 200,000 and 300,000 positions it scored 57.0 % and 57.2 %, at 250,000 to
+// confirm them 53.8 %; and its ending weighs a man at a tenth of the middle
+// game's (README, "Levels 6 to 9").
 #pragma once
 
 #include "engine/modern_eval.h"
