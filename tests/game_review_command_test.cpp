@@ -20,6 +20,7 @@
 #include "game/review.h"
 #include "savedgames/notation.h"
 #include "savedgames/pdn_files.h"
+#include "tests/orvande_command.h"
 #include "tests/published_games.h"
 
 namespace {
@@ -127,31 +128,7 @@ TEST(ReviewCommand, TheEnginesOwnChoiceScoresAsTheBest) {
     }
 }
 
-struct CommandRun {
-    int code;
-    std::string out, err;
-};
-
-CommandRun RunReview(const std::string& arguments) {
-    std::string errPath = ::testing::TempDir() + "orvande_review_err_XXXXXX";
-    const int fd = mkstemp(errPath.data());
-    if (fd < 0) return {-1, {}, {}};
-    close(fd);
-    const std::string command =
-        std::string(ORVANDE_BINARY) + " review " + arguments + " 2>" + errPath;
-    CommandRun r{-1, {}, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errPath, std::ios::binary);
-    r.err.assign(std::istreambuf_iterator<char>(err), {});
-    std::remove(errPath.c_str());
-    return r;
-}
+CommandRun RunReview(const std::string& arguments) { return RunOrvande("review " + arguments); }
 
 std::string Written(const std::string& name, const std::string& text) {
     const std::string path = ::testing::TempDir() + name;

@@ -22,6 +22,7 @@
 #include "rules/perft.h"
 #include "rules/stack.h"
 #include "tests/move_list_cases.h"
+#include "tests/orvande_command.h"
 
 using namespace rules;
 using namespace move_cases;
@@ -878,37 +879,6 @@ TEST(Settings, ReadClockGivesSecondsSinceMidnight) {
 }
 
 // The command-line tools, as other programs read them.
-namespace {
-
-struct CommandRun {
-    int code;
-    std::string out, err;
-};
-
-CommandRun RunOrvande(const std::string& arguments) {
-    // A file of its own: ctest runs the tests of this group side by side.
-    std::string errPath = ::testing::TempDir() + "orvande_rules_err_XXXXXX";
-    const int fd = mkstemp(errPath.data());
-    if (fd < 0) return {-1, {}, {}};
-    close(fd);
-    const std::string command = std::string(ORVANDE_BINARY) + " " + arguments + " 2>" + errPath;
-    CommandRun r{-1, {}, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* f = fopen(errPath.c_str(), "r")) {
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) r.err.append(buffer, n);
-        fclose(f);
-    }
-    std::remove(errPath.c_str());
-    return r;
-}
-
-}  // namespace
 
 TEST(Commands, MovesPrintsRecordsInOrder) {
     CommandRun r = RunOrvande("moves start --side human");
